@@ -47,6 +47,7 @@ constexpr CursorShape shape_from_picture() {
 constexpr CursorShape ARROW_SHAPE = shape_from_picture();
 constexpr std::uint8_t CURSOR_XOR_COLOUR = 0x0F;  // white on the default palette
 
+constexpr int FUNCTION_COUNT = 9;  // functions 0..8 exist
 constexpr int CENTRE_X = (MOUSE_FULL_MAX_X + 1) / 2;
 constexpr int CENTRE_Y = (MOUSE_FULL_MAX_Y + 1) / 2;
 
@@ -64,6 +65,7 @@ struct DriverState {
   MouseLimits limits{0, MOUSE_FULL_MAX_X, 0, MOUSE_FULL_MAX_Y};
   int cursor_flag = -1;
   SavedBackground saved;
+  int calls[FUNCTION_COUNT] = {};
 };
 
 DriverState state;
@@ -150,6 +152,7 @@ void reset_driver(Registers& regs) {
 
 void int33(Registers& regs) {
   if (!state.installed) return;
+  if (regs.ax < FUNCTION_COUNT) ++state.calls[regs.ax];
   switch (regs.ax) {
     case 0x00:  // reset driver and read status
       reset_driver(regs);
@@ -197,6 +200,9 @@ int mouse_buttons() { return state.buttons; }
 int mouse_cursor_flag() { return state.cursor_flag; }
 MouseLimits mouse_limits() { return state.limits; }
 bool mouse_cursor_drawn() { return state.saved.valid; }
+int mouse_function_calls(int function) {
+  return function >= 0 && function < FUNCTION_COUNT ? state.calls[function] : 0;
+}
 const CursorShape& cursor_shape() { return ARROW_SHAPE; }
 
 void reset_mouse_hardware() { state = DriverState{}; }

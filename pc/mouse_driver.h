@@ -37,6 +37,8 @@ int mouse_cursor_flag();  // 0 shown, negative hidden
 MouseLimits mouse_limits();
 // Whether the cursor is drawn in the frame buffer right now.
 bool mouse_cursor_drawn();
+// How often the program called a driver function (0..8) since power-on.
+int mouse_function_calls(int function);
 
 // The arrow, one row a word, leftmost pixel in the top bit; hot spot (0, 0).
 // A pixel becomes (old AND screen mask) XOR (cursor mask ? 0x0F : 0).
