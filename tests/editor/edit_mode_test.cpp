@@ -7,6 +7,7 @@
 #include "pc/keyboard_bios.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
+#include "devices/mouse.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
@@ -43,10 +44,12 @@ std::vector<Seen> run_passes(const std::vector<Pass>& passes) {
   test_support::run_program([&](std::int64_t check) {
     const auto index = static_cast<std::size_t>(check - 1);
     if (index > 0) {
-      const Pass& last = passes[index - 1];
+      // The cell the last pass polled: the place pulled into the interior.
+      const std::int32_t x = mouse_x;
+      const std::int32_t y = mouse_y;
       const int now = pc::mouse_function_calls(HIDE);
-      seen.push_back({occupancy_grid[last.x][last.y],
-                      pixel_without_cursor(last.x, last.y), now - hides});
+      seen.push_back({occupancy_grid[x][y], pixel_without_cursor(x, y),
+                      now - hides});
       hides = now;
       EXPECT_TRUE(test_support::world_invariants_hold()) << check;
     } else {

@@ -1,0 +1,97 @@
+// Detour probes: steps counted up to the clear line, bounded by the limit.
+#include "navigation/detour_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "navigation/obstacle_marking.h"
+#include "shell/world_state.h"
+#include "support/arena_fixture.h"
+
+namespace {
+
+using namespace handrail;
+
+class DetourProbe : public testing::Test {
+ protected:
+  void SetUp() override { test_support::clear_world(); }
+};
+
+TEST_F(DetourProbe, FirstStepAlreadyClearCountsZero) {
+  test_support::add_wall(30, 50);
+  mark_obstacle(30, 50, 1);
+  EXPECT_EQ(probe_side(FOLLOW_RIGHT, 29, 50, 2, 40, 50, 1), 0);
+  EXPECT_EQ(probe_side(FOLLOW_LEFT, 29, 50, 2, 40, 50, 1), 0);
+}
+
+// A comb: a spine along row 100 (columns 10..110) with four teeth of 51
+// cells going up from it in columns 20, 24, 28, 32, and the goal below the
+// spine. Walking right along the top, each tooth costs 2 * 51 + 2 steps;
+// from (12, 99) the 500th step is the first below the spine's right end,
+// (110, 101), where the line to the goal clears. Starting one cell further
+// on or back shifts the count by one, across the limit.
+TEST_F(DetourProbe, CountsUpToTheLimitAndNoFurther) {
+  test_support::add_wall_rect(10, 100, 110, 100);
+  for (std::int32_t x = 20; x <= 32; x += 4) {
+    test_support::add_wall_rect(x, 49, x, 99);
+  }
+  mark_obstacle(10, 100, 1);
+  const struct {
+    std::int32_t start_x;
+    std::int32_t count;
+  } cases[] = {{13, 498}, {12, 499}, {11, NO_ROUTE}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(probe_side(FOLLOW_RIGHT, c.start_x, 99, 2, 60, 110, 1), c.count)
+        << "from (" << c.start_x << ", 99)";
+  }
+  static_assert(PROBE_LIMIT == 500);
+}
+
+// Each way a probe can fail: a wall step finding nothing, a step onto the
+// border ring, and circling a lone cell while the goal stays hidden.
+TEST_F(DetourProbe, NoRoute) {
+  // Nothing marked next to the start cell.
+  test_support::add_wall(30, 30);
+  mark_obstacle(30, 30, 1);
+  EXPECT_EQ(probe_side(FOLLOW_LEFT, 60, 60, 2, 70, 60, 1), NO_ROUTE);
+  EXPECT_EQ(probe_side(FOLLOW_RIGHT, 60, 60, 2, 70, 60, 1), NO_ROUTE);
+
+  // The right probe climbs a wall up to row 1 and steps onto the ring.
+  test_support::clear_world();
+  test_support::add_wall_rect(30, 1, 30, 30);
+  mark_obstacle(30, 10, 1);
+  EXPECT_EQ(probe_side(FOLLOW_RIGHT, 29, 10, 2, 50, 10, 1), NO_ROUTE);
+  EXPECT_EQ(probe_side(FOLLOW_LEFT, 29, 10, 2, 50, 10, 1), 21);
+
+  // Circling the lone cell (20, 20) forever; the goal sits in a closed ring
+  // of cells marked with the same id far away.
+  test_support::clear_world();
+  test_support::add_wall(20, 20);
+  mark_obstacle(20, 20, 1);
+  for (std::int32_t i = 0; i < 5; ++i) {
+    mark_grid[78 + i][80] = mark_grid[78 + i][84] = 1;
+    mark_grid[78][80 + i] = mark_grid[82][80 + i] = 1;
+  }
+  EXPECT_EQ(probe_side(FOLLOW_LEFT, 19, 20, 2, 80, 82, 1), NO_ROUTE);
+  EXPECT_EQ(probe_side(FOLLOW_RIGHT, 19, 20, 2, 80, 82, 1), NO_ROUTE);
+}
+
+TEST_F(DetourProbe, WritesNothing) {
+  test_support::add_wall_rect(30, 40, 30, 60);
+  test_support::add_agent(1, 29, 50);
+  mark_obstacle(30, 50, 1);
+  static std::int32_t occupancy[ARENA_WIDTH][ARENA_HEIGHT];
+  static std::int32_t marks[ARENA_WIDTH][ARENA_HEIGHT];
+  std::memcpy(occupancy, occupancy_grid, sizeof occupancy);
+  std::memcpy(marks, mark_grid, sizeof marks);
+  const Agent before = agents[1];
+  EXPECT_EQ(probe_side(FOLLOW_LEFT, 29, 50, 2, 50, 50, 1), 10);
+  EXPECT_EQ(probe_side(FOLLOW_RIGHT, 29, 50, 2, 50, 50, 1), 10);
+  EXPECT_EQ(std::memcmp(occupancy, occupancy_grid, sizeof occupancy), 0);
+  EXPECT_EQ(std::memcmp(marks, mark_grid, sizeof marks), 0);
+  EXPECT_EQ(std::memcmp(&before, &agents[1], sizeof before), 0);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// Obstacle marking: exactly the start cell and the occupied cells joined to
+// it, for any shape up to the whole interior.
+#include "navigation/obstacle_marking.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "shell/world_state.h"
+#include "support/arena_fixture.h"
+
+namespace {
+
+using namespace handrail;
+using CellSet = std::set<std::pair<std::int32_t, std::int32_t>>;
+
+CellSet cells_marked_with(std::int32_t id) {
+  CellSet cells;
+  for (std::int32_t x = 0; x < ARENA_WIDTH; ++x) {
+    for (std::int32_t y = 0; y < ARENA_HEIGHT; ++y) {
+      if (mark_grid[x][y] == id) cells.insert({x, y});
+    }
+  }
+  return cells;
+}
+
+class ObstacleMarking : public testing::Test {
+ protected:
+  void SetUp() override { test_support::clear_world(); }
+};
+
+TEST_F(ObstacleMarking, WallsWithAGapAndAnAgentAtACorner) {
+  const CellSet joined = {{5, 5}, {6, 5}, {7, 5}, {7, 6}, {7, 7}};
+  CellSet through_gap = joined;
+  through_gap.insert({3, 5});
+  through_gap.insert({4, 5});
+  const struct {
+    std::int32_t x, y;
+    CellSet marked;
+  } cases[] = {
+      {6, 5, joined},   {7, 6, joined},       {4, 5, through_gap},
+      {8, 8, {{8, 8}}}, {20, 20, {{20, 20}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from (" << c.x << ", " << c.y << ")");
+    test_support::clear_world();
+    test_support::draw_arena({"#.###",  // row 5 from column 3
+                              "....#",  //
+                              "....#",  //
+                              ".....A"},
+                             3, 5);
+    mark_obstacle(c.x, c.y, 3);
+    EXPECT_EQ(cells_marked_with(3), c.marked);
+  }
+}
+
+TEST_F(ObstacleMarking, AgentsJoinThroughAnEdgeNotThroughACorner) {
+  test_support::draw_arena({"A##..",  // row 40 from column 40
+                            "...#B",  //
+                            "..C.."},
+                           40, 40);
+  mark_obstacle(41, 40, 7);
+  EXPECT_EQ(cells_marked_with(7), (CellSet{{40, 40}, {41, 40}, {42, 40}}));
+  mark_obstacle(44, 41, 8);
+  EXPECT_EQ(cells_marked_with(8), (CellSet{{43, 41}, {44, 41}}));
+  EXPECT_EQ(cells_marked_with(7).size(), 3u);
+}
+
+// Marks of another agent are replaced inside the set and kept outside it,
+// and marking again from the same cell changes nothing.
+TEST_F(ObstacleMarking, OverwritesOnlyInsideTheSetAndIsIdempotent) {
+  test_support::add_wall_rect(50, 50, 54, 52);
+  test_support::add_wall_rect(56, 50, 57, 52);
+  for (std::int32_t x = 1; x <= INTERIOR_MAX_X; ++x) {
+    for (std::int32_t y = 1; y <= INTERIOR_MAX_Y; ++y) mark_grid[x][y] = 12;
+  }
+  mark_obstacle(52, 51, 4);
+  CellSet block;
+  for (std::int32_t x = 50; x <= 54; ++x) {
+    for (std::int32_t y = 50; y <= 52; ++y) block.insert({x, y});
+  }
+  EXPECT_EQ(cells_marked_with(4), block);
+  for (std::int32_t x = 0; x < ARENA_WIDTH; ++x) {
+    for (std::int32_t y = 0; y < ARENA_HEIGHT; ++y) {
+      const bool ring = !is_interior(x, y);
+      const std::int32_t expected = block.count({x, y}) ? 4 : (ring ? 0 : 12);
+      ASSERT_EQ(mark_grid[x][y], expected) << x << "," << y;
+    }
+  }
+  static std::int32_t before[ARENA_WIDTH][ARENA_HEIGHT];
+  std::memcpy(before, mark_grid, sizeof before);
+  mark_obstacle(52, 51, 4);
+  EXPECT_EQ(std::memcmp(before, mark_grid, sizeof before), 0);
+}
+
+// Filled interiors and outlines along its edge: everything reached, the
+// ring never marked.
+TEST_F(ObstacleMarking, ShapesReachingTheEdgeOfTheInterior) {
+  const struct {
+    const char* what;
+    std::int32_t x0, y0, x1, y1;
+    bool outline;
+    std::int32_t start_x, start_y;
+    std::size_t marked;
+  } cases[] = {
+      {"whole interior from the middle", 1, 1, 118, 126, false, 60, 60, 14868},
+      {"whole interior from a corner", 1, 1, 118, 126, false, 118, 126, 14868},
+      {"outline of the interior", 1, 1, 118, 126, true, 1, 64, 484},
+      {"column 1", 1, 1, 1, 126, false, 1, 1, 126},
+      {"column 118", 118, 1, 118, 126, false, 118, 100, 126},
+      {"row 1", 1, 1, 118, 1, false, 30, 1, 118},
+      {"row 126", 1, 126, 118, 126, false, 118, 126, 118},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::clear_world();
+    if (c.outline) {
+      test_support::add_wall_outline(c.x0, c.y0, c.x1, c.y1);
+    } else {
+      test_support::add_wall_rect(c.x0, c.y0, c.x1, c.y1);
+    }
+    mark_obstacle(c.start_x, c.start_y, 1);
+    const CellSet marked = cells_marked_with(1);
+    EXPECT_EQ(marked.size(), c.marked);
+    for (const auto& [x, y] : marked) {
+      ASSERT_NE(occupancy_grid[x][y], 0) << x << "," << y;
+    }
+    EXPECT_TRUE(test_support::world_invariants_hold());
+  }
+}
+
+// One-cell-wide columns one cell apart, joined alternately at the top and
+// the bottom: 7,492 cells in one chain, marked from its far end.
+TEST_F(ObstacleMarking, WindingSerpentineIsMarkedCompletely) {
+  CellSet serpentine;
+  for (std::int32_t x = 1; x <= 117; x += 2) {
+    for (std::int32_t y = 1; y <= 126; ++y) serpentine.insert({x, y});
+    if (x < 117) serpentine.insert({x + 1, ((x - 1) / 2) % 2 == 0 ? 126 : 1});
+  }
+  for (const auto& [x, y] : serpentine) test_support::add_wall(x, y);
+  ASSERT_EQ(serpentine.size(), 59u * 126u + 58u);
+  mark_obstacle(117, 126, 2);  // the free end of the last column
+  EXPECT_EQ(cells_marked_with(2), serpentine);
+  test_support::clear_world();
+  for (const auto& [x, y] : serpentine) test_support::add_wall(x, y);
+  mark_obstacle(2, 1, 2);  // free start between the first two columns
+  CellSet with_start = serpentine;
+  with_start.insert({2, 1});
+  EXPECT_EQ(cells_marked_with(2), with_start);
+}
+
+}  // namespace
