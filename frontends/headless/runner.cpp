@@ -1,6 +1,107 @@
-// Placeholder until the runner lands.
+// The headless runner: a front end that feeds the emulated PC from a checked
+// script at each check for a key, and the run from power-on to the end.
 #include "frontends/headless/runner.h"
 
+#include <ostream>
+
+#include "frontends/headless/dumps.h"
+#include "frontends/headless/script.h"
+#include "pc/keyboard_bios.h"
+#include "pc/machine.h"
+#include "pc/mouse_driver.h"
+#include "shell/program.h"
+
 namespace headless {
-int run_script(std::istream&, std::string_view, std::ostream&, std::ostream&) { return 2; }
+namespace {
+
+constexpr auto ESCAPE = static_cast<std::uint16_t>(handrail::KEY_ESCAPE);
+
+// Reads the script at the first check and at the check after the last pass
+// a "passes" line granted. The lines up to the next "passes" all take
+// effect before that check is answered.
+class ScriptFrontEnd final : public pc::FrontEnd {
+ public:
+  ScriptFrontEnd(const std::vector<Command>& commands, std::ostream& out)
+      : commands_(commands), out_(out) {}
+
+  void at_key_check() override {
+    if (passes_left_ > 0) {
+      --passes_left_;
+      return;
+    }
+    if (read_until_passes()) return;
+    // Out of script: Esc ends the program, behind any keys just typed. A full
+    // buffer drops it, so it is typed again at later checks until it fits.
+    if (!escape_typed_) escape_typed_ = pc::type_key(ESCAPE);
+  }
+
+  // The first command not read yet; the end when all were read.
+  std::size_t next_command() const { return next_; }
+
+ private:
+  // Carries out commands up to and including the next "passes". Returns
+  // false when the script ran out before one.
+  bool read_until_passes() {
+    while (next_ < commands_.size()) {
+      const Command& command = commands_[next_++];
+      switch (command.kind) {
+        case CommandKind::mouse:
+          pc::move_mouse(pc::MOUSE_UNITS_PER_PIXEL_X * command.a, command.b);
+          pc::set_mouse_buttons(command.c);
+          break;
+        case CommandKind::key:
+          pc::type_key(static_cast<std::uint16_t>(command.a));  // or dropped
+          break;
+        case CommandKind::agents: print_agents(out_); break;
+        case CommandKind::screen: print_screen(out_); break;
+        case CommandKind::status: print_machine_line(out_, "status"); break;
+        case CommandKind::passes:
+          passes_left_ = command.a - 1;  // this check begins the first
+          return true;
+      }
+    }
+    return false;
+  }
+
+  const std::vector<Command>& commands_;
+  std::ostream& out_;
+  std::size_t next_ = 0;
+  std::int32_t passes_left_ = 0;  // granted passes after the current one
+  bool escape_typed_ = false;
+};
+
+void report(std::ostream& err, std::string_view name, std::int64_t line,
+            std::string_view message) {
+  err << name << ':';
+  if (line > 0) err << line << ':';
+  err << ' ' << message << '\n';
+}
+
+}  // namespace
+
+int run_script(std::istream& script_in, std::string_view name,
+               std::ostream& out, std::ostream& err) {
+  const Script script = read_script(script_in);
+  if (script.error) {
+    report(err, name, script.error->line, script.error->message);
+    return 2;
+  }
+
+  pc::power_on();
+  handrail::reset_program_globals();
+  ScriptFrontEnd front_end(script.commands, out);
+  pc::attach_front_end(&front_end);
+  handrail::main();
+  pc::attach_front_end(nullptr);
+
+  print_machine_line(out, "ended");
+  if (front_end.next_command() < script.commands.size()) {
+    out.flush();  // the ended line comes first when both go to one terminal
+    report(err, name, script.commands[front_end.next_command()].line,
+           "the program has already ended");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace headless

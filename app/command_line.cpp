@@ -1,0 +1,154 @@
+// Option parsing for handrail. Errors name the option at fault.
+#include "app/command_line.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace app {
+namespace {
+
+constexpr std::string_view USAGE =
+    R"(Usage: handrail [OPTION]...
+The handrail route-finding demo: 100 agents in a walled arena. Draw walls in
+edit mode, send the agents to a goal in simulation mode, Esc to quit.
+
+  --headless FILE  no window: the replay script in FILE ('-' for standard
+                   input) drives the program as fast as it runs; dumps go to
+                   standard output
+  --play FILE      the window, with the replay script in FILE driving the
+                   input at the window's pace; dumps go to standard output
+  --record FILE    the window, interactive; what the program read is written
+                   to FILE as a replay script
+  --speed N        window pace in passes per second (0: as fast as possible)
+  --scale N        window scale, 1 to 16
+  --fullscreen     full screen
+  --help           show this help and exit
+  --version        show the version and exit
+
+With no option, handrail opens the window and runs interactively. This build
+has no window yet: only --headless runs.
+
+Exit status: 0 when the program ended normally; 1 when the script has lines
+after the program ended; 2 for a bad command line or a bad script.
+)";
+
+// Decimal digits only; nullopt when not a number or above max.
+std::optional<int> parse_count(std::string_view text, int max) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > max) return std::nullopt;
+  }
+  return static_cast<int>(value);
+}
+
+class Parser {
+ public:
+  explicit Parser(std::span<const std::string_view> args) : args_(args) {}
+
+  ParsedCommandLine run() {
+    while (error_.empty() && next_ < args_.size()) {
+      const std::string_view arg = args_[next_++];
+      if (arg == "--help" || arg == "--version") {
+        (arg == "--help" ? options_.help : options_.version) = true;
+        break;
+      }
+      option(arg);
+    }
+    if (error_.empty() && !options_.help && !options_.version)
+      check_combination();
+    return {options_, error_};
+  }
+
+ private:
+  void option(std::string_view arg) {
+    if (arg == "--headless") return file_mode(arg, Mode::headless);
+    if (arg == "--play") return file_mode(arg, Mode::play);
+    if (arg == "--record") return file_mode(arg, Mode::record);
+    if (arg == "--speed") {
+      return number(arg, options_.speed, 0, std::numeric_limits<int>::max());
+    }
+    if (arg == "--scale") return number(arg, options_.scale, 1, MAX_SCALE);
+    if (arg == "--fullscreen") {
+      if (options_.fullscreen) return fail(std::string{arg} + " given twice");
+      options_.fullscreen = true;
+      return;
+    }
+    if (arg.starts_with("-")) {
+      return fail("unknown option '" + std::string{arg} + "'");
+    }
+    fail("unexpected argument '" + std::string{arg} + "'");
+  }
+
+  std::optional<std::string_view> value_of(std::string_view arg,
+                                           std::string_view what) {
+    if (next_ == args_.size()) {
+      fail(std::string{arg} + " needs " + std::string{what});
+      return std::nullopt;
+    }
+    return args_[next_++];
+  }
+
+  void file_mode(std::string_view arg, Mode mode) {
+    if (options_.mode != Mode::interactive) {
+      return fail(std::string{mode_option_} + " and " + std::string{arg} +
+                  " cannot be combined");
+    }
+    const auto file = value_of(arg, "a FILE");
+    if (!file) return;
+    options_.mode = mode;
+    options_.file = *file;
+    mode_option_ = arg;
+  }
+
+  void number(std::string_view arg, std::optional<int>& value, int min,
+              int max) {
+    if (value) return fail(std::string{arg} + " given twice");
+    const auto text = value_of(arg, "a number N");
+    if (!text) return;
+    const std::optional<int> parsed = parse_count(*text, max);
+    if (!parsed || *parsed < min) {
+      return fail(std::string{arg} + " takes a whole number " +
+                  std::to_string(min) + ".." + std::to_string(max) + ", got '" +
+                  std::string{*text} + "'");
+    }
+    value = parsed;
+  }
+
+  // The window's options mean nothing without it.
+  void check_combination() {
+    if (options_.mode != Mode::headless) return;
+    const char* window_option = options_.speed        ? "--speed"
+                                : options_.scale      ? "--scale"
+                                : options_.fullscreen ? "--fullscreen"
+                                                      : nullptr;
+    if (window_option != nullptr) {
+      fail(std::string{window_option} +
+           " is for the window and cannot be used with --headless");
+    }
+  }
+
+  void fail(std::string message) { error_ = std::move(message); }
+
+  std::span<const std::string_view> args_;
+  std::size_t next_ = 0;
+  Options options_;
+  std::string_view mode_option_;  // the option that chose the mode
+  std::string error_;
+};
+
+}  // namespace
+
+ParsedCommandLine parse_command_line(std::span<const std::string_view> args) {
+  return Parser{args}.run();
+}
+
+bool needs_window(const Options& options) {
+  return options.mode != Mode::headless;
+}
+
+std::string_view usage_text() { return USAGE; }
+
+}  // namespace app

@@ -1,0 +1,98 @@
+// The command line: every option, its argument, and what is refused.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::Mode;
+
+app::ParsedCommandLine parse(const std::vector<std::string_view>& args) {
+  return app::parse_command_line(args);
+}
+
+TEST(HeadlessCommandLine, ReadsEachOption) {
+  const app::Options none = parse({}).options;
+  EXPECT_EQ(none.mode, Mode::interactive);
+  EXPECT_TRUE(app::needs_window(none));
+
+  const app::ParsedCommandLine headless = parse({"--headless", "-"});
+  EXPECT_EQ(headless.error, "");
+  EXPECT_EQ(headless.options.mode, Mode::headless);
+  EXPECT_EQ(headless.options.file, "-");
+  EXPECT_FALSE(app::needs_window(headless.options));
+
+  const app::ParsedCommandLine play = parse(
+      {"--speed", "0", "--play", "p.txt", "--scale", "16", "--fullscreen"});
+  EXPECT_EQ(play.error, "");
+  EXPECT_EQ(play.options.mode, Mode::play);
+  EXPECT_EQ(play.options.file, "p.txt");
+  EXPECT_EQ(play.options.speed, 0);
+  EXPECT_EQ(play.options.scale, 16);
+  EXPECT_TRUE(play.options.fullscreen);
+  EXPECT_TRUE(app::needs_window(play.options));
+
+  const app::ParsedCommandLine record = parse({"--record", "--odd name"});
+  EXPECT_EQ(record.options.mode, Mode::record);
+  EXPECT_EQ(record.options.file, "--odd name");  // an option's value as given
+
+  // --help and --version answer whatever follows them.
+  EXPECT_TRUE(parse({"--help", "--bogus"}).options.help);
+  EXPECT_EQ(parse({"--help", "--bogus"}).error, "");
+  EXPECT_TRUE(parse({"--headless", "x", "--version"}).options.version);
+}
+
+struct Refused {
+  std::vector<std::string_view> args;
+  std::string error;
+};
+
+TEST(HeadlessCommandLine, RefusesWhatItCannotDo) {
+  const std::vector<Refused> cases = {
+      {{"--headless"}, "--headless needs a FILE"},
+      {{"--record"}, "--record needs a FILE"},
+      {{"--speed"}, "--speed needs a number N"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--speed=3"}, "unknown option '--speed=3'"},
+      {{"script.txt"}, "unexpected argument 'script.txt'"},
+      {{"--bogus", "--help"}, "unknown option '--bogus'"},
+      {{"--speed", "-1"},
+       "--speed takes a whole number 0..2147483647, got '-1'"},
+      {{"--speed", "fast"},
+       "--speed takes a whole number 0..2147483647, got 'fast'"},
+      {{"--speed", "99999999999999999999"},
+       "--speed takes a whole number 0..2147483647, got "
+       "'99999999999999999999'"},
+      {{"--scale", "0"}, "--scale takes a whole number 1..16, got '0'"},
+      {{"--scale", "17"}, "--scale takes a whole number 1..16, got '17'"},
+      {{"--scale", ""}, "--scale takes a whole number 1..16, got ''"},
+      {{"--speed", "1", "--speed", "2"}, "--speed given twice"},
+      {{"--fullscreen", "--fullscreen"}, "--fullscreen given twice"},
+      {{"--headless", "a", "--play", "b"},
+       "--headless and --play cannot be combined"},
+      {{"--record", "a", "--record", "b"},
+       "--record and --record cannot be combined"},
+      {{"--headless", "a", "--scale", "2"},
+       "--scale is for the window and cannot be used with --headless"},
+      {{"--fullscreen", "--headless", "a"},
+       "--fullscreen is for the window and cannot be used with --headless"},
+  };
+  for (const Refused& refused : cases) {
+    EXPECT_EQ(parse(refused.args).error, refused.error);
+  }
+}
+
+TEST(HeadlessCommandLine, UsageListsEveryOption) {
+  const std::string_view usage = app::usage_text();
+  for (std::string_view option :
+       {"--headless FILE", "--play FILE", "--record FILE", "--speed N",
+        "--scale N", "--fullscreen", "--help", "--version"}) {
+    EXPECT_NE(usage.find(option), std::string_view::npos) << option;
+  }
+}
+
+}  // namespace
