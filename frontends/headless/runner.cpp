@@ -21,10 +21,12 @@ constexpr auto ESCAPE = static_cast<std::uint16_t>(handrail::KEY_ESCAPE);
 // effect before that check is answered.
 class ScriptFrontEnd final : public pc::FrontEnd {
  public:
-  ScriptFrontEnd(const std::vector<Command>& commands, std::ostream& out)
-      : commands_(commands), out_(out) {}
+  ScriptFrontEnd(const std::vector<Command>& commands, std::ostream& out,
+                 const CheckObserver& observer)
+      : commands_(commands), out_(out), observer_(observer) {}
 
   void at_key_check() override {
+    if (observer_) observer_();
     if (passes_left_ > 0) {
       --passes_left_;
       return;
@@ -65,6 +67,7 @@ class ScriptFrontEnd final : public pc::FrontEnd {
 
   const std::vector<Command>& commands_;
   std::ostream& out_;
+  const CheckObserver& observer_;
   std::size_t next_ = 0;
   std::int32_t passes_left_ = 0;  // granted passes after the current one
   bool escape_typed_ = false;
@@ -80,7 +83,8 @@ void report(std::ostream& err, std::string_view name, std::int64_t line,
 }  // namespace
 
 int run_script(std::istream& script_in, std::string_view name,
-               std::ostream& out, std::ostream& err) {
+               std::ostream& out, std::ostream& err,
+               const CheckObserver& observer) {
   const Script script = read_script(script_in);
   if (script.error) {
     report(err, name, script.error->line, script.error->message);
@@ -89,7 +93,7 @@ int run_script(std::istream& script_in, std::string_view name,
 
   pc::power_on();
   handrail::reset_program_globals();
-  ScriptFrontEnd front_end(script.commands, out);
+  ScriptFrontEnd front_end(script.commands, out, observer);
   pc::attach_front_end(&front_end);
   handrail::main();
   pc::attach_front_end(nullptr);
