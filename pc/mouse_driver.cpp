@@ -45,7 +45,8 @@ constexpr CursorShape shape_from_picture() {
   return shape;
 }
 constexpr CursorShape ARROW_SHAPE = shape_from_picture();
-constexpr std::uint8_t CURSOR_XOR_COLOUR = 0x0F;  // white on the default palette
+constexpr std::uint8_t CURSOR_XOR_COLOUR =
+    0x0F;  // white on the default palette
 
 constexpr int FUNCTION_COUNT = 9;  // functions 0..8 exist
 constexpr int CENTRE_X = (MOUSE_FULL_MAX_X + 1) / 2;
@@ -105,7 +106,8 @@ void draw_cursor() {
     const int row = y - py;
     for (int x = left; x < right; ++x) {
       const auto bit = static_cast<std::uint16_t>(0x8000u >> (x - px));
-      const std::uint8_t and_mask = (ARROW_SHAPE.screen_mask[row] & bit) ? 0xFF : 0x00;
+      const std::uint8_t and_mask =
+          (ARROW_SHAPE.screen_mask[row] & bit) ? 0xFF : 0x00;
       const std::uint8_t xor_mask =
           (ARROW_SHAPE.cursor_mask[row] & bit) ? CURSOR_XOR_COLOUR : 0x00;
       line[x] = static_cast<std::uint8_t>((line[x] & and_mask) ^ xor_mask);

@@ -24,20 +24,21 @@ constexpr std::int32_t COLOUR_WALL = 3;   // cyan
 constexpr std::int32_t COLOUR_AGENT = 4;  // red
 constexpr std::int32_t COLOUR_FRAME = 8;  // dark grey
 
-// Values of Agent::follow.
-constexpr std::int32_t FOLLOW_NONE = 0;   // travelling a straight leg
-constexpr std::int32_t FOLLOW_LEFT = 1;   // obstacle on the counter-clockwise side
-constexpr std::int32_t FOLLOW_RIGHT = 2;  // obstacle on the clockwise side
+// Values of Agent::follow: travelling a straight leg, or walking around an
+// obstacle kept on the counter-clockwise (left) or clockwise (right) side.
+constexpr std::int32_t FOLLOW_NONE = 0;
+constexpr std::int32_t FOLLOW_LEFT = 1;
+constexpr std::int32_t FOLLOW_RIGHT = 2;
 
 // One agent. The field order is fixed: dumps and tests rely on it.
 struct Agent {
-  std::int32_t x;          // current cell
+  std::int32_t x;  // current cell
   std::int32_t y;
-  std::int32_t leg_x;      // where the current straight leg began
+  std::int32_t leg_x;  // where the current straight leg began
   std::int32_t leg_y;
-  std::int32_t goal_x;     // the goal; equal to (x, y) when at rest
+  std::int32_t goal_x;  // the goal; equal to (x, y) when at rest
   std::int32_t goal_y;
-  std::int32_t wall_x;     // obstacle cell kept at hand while following
+  std::int32_t wall_x;  // obstacle cell kept at hand while following
   std::int32_t wall_y;
   std::int32_t heading;    // direction code of the last wall-following move
   std::int32_t follow;     // FOLLOW_NONE, FOLLOW_LEFT or FOLLOW_RIGHT
@@ -67,9 +68,9 @@ inline constexpr DirectionStep DIRECTION_STEP[8] = {
 // Direction code of the unit move (dx, dy) at index (dy + 1) * 3 + (dx + 1);
 // the centre, no move, is -1.
 inline constexpr std::int32_t DIRECTION_OF_DELTA[9] = {
-    7, 0, 1,  //
-    6, -1, 2, //
-    5, 4, 3,
+    7, 0,  1,  //
+    6, -1, 2,  //
+    5, 4,  3,
 };
 
 inline constexpr bool is_interior(std::int32_t x, std::int32_t y) {

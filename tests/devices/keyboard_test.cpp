@@ -1,7 +1,8 @@
 // Keyboard access: key_ready peeks, key_read takes.
+#include "devices/keyboard.h"
+
 #include <gtest/gtest.h>
 
-#include "devices/keyboard.h"
 #include "pc/keyboard_bios.h"
 #include "pc/machine.h"
 

@@ -1,7 +1,8 @@
 // Mouse access: the conversions between driver units, pixels and buttons.
+#include "devices/mouse.h"
+
 #include <gtest/gtest.h>
 
-#include "devices/mouse.h"
 #include "pc/machine.h"
 #include "pc/mouse_driver.h"
 

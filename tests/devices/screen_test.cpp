@@ -1,7 +1,8 @@
 // Screen access: pixel addressing and the frame outline.
+#include "devices/screen.h"
+
 #include <gtest/gtest.h>
 
-#include "devices/screen.h"
 #include "pc/machine.h"
 #include "pc/video.h"
 
@@ -16,7 +17,8 @@ void fresh_graphics_screen() {
 
 int count_pixels(int colour) {
   int count = 0;
-  for (int i = 0; i < pc::FRAME_BUFFER_BYTES; ++i) count += VIDEO_BASE[i] == colour;
+  for (int i = 0; i < pc::FRAME_BUFFER_BYTES; ++i)
+    count += VIDEO_BASE[i] == colour;
   return count;
 }
 
@@ -34,10 +36,8 @@ TEST(Screen, PutPixelWritesTheLowByteAtRowTimes320PlusColumn) {
     std::int32_t x, y, colour;
     int offset, stored;
   } cases[] = {
-      {0, 0, 4, 0, 4},
-      {5, 2, 3, 645, 3},
-      {319, 199, 8, 63999, 8},
-      {7, 1, 0x1234, 327, 0x34},
+      {0, 0, 4, 0, 4},          {5, 2, 3, 645, 3},
+      {319, 199, 8, 63999, 8},  {7, 1, 0x1234, 327, 0x34},
       {10, 10, -1, 3210, 0xFF},
   };
   for (const auto& c : cases) {
@@ -51,8 +51,8 @@ TEST(Screen, PutPixelWritesTheLowByteAtRowTimes320PlusColumn) {
 TEST(Screen, DrawFrameSetsExactlyTheOutline) {
   const struct {
     std::int32_t x, y, width, height;
-  } cases[] = {{0, 0, 120, 128}, {10, 20, 1, 5}, {10, 20, 7, 1},
-               {300, 190, 20, 10}, {3, 4, 2, 2}, {50, 60, 1, 1}};
+  } cases[] = {{0, 0, 120, 128},   {10, 20, 1, 5}, {10, 20, 7, 1},
+               {300, 190, 20, 10}, {3, 4, 2, 2},   {50, 60, 1, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     fresh_graphics_screen();
@@ -60,8 +60,8 @@ TEST(Screen, DrawFrameSetsExactlyTheOutline) {
     int expected = 0;
     for (int y = 0; y < pc::SCREEN_HEIGHT_PIXELS; ++y) {
       for (int x = 0; x < pc::SCREEN_WIDTH_PIXELS; ++x) {
-        const bool inside = x >= c.x && x < c.x + c.width && y >= c.y &&
-                            y < c.y + c.height;
+        const bool inside =
+            x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
         const bool edge = x == c.x || x == c.x + c.width - 1 || y == c.y ||
                           y == c.y + c.height - 1;
         const bool on_outline = inside && edge;

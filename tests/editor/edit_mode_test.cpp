@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "devices/mouse.h"
 #include "pc/keyboard_bios.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
-#include "devices/mouse.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
@@ -48,8 +48,8 @@ std::vector<Seen> run_passes(const std::vector<Pass>& passes) {
       const std::int32_t x = mouse_x;
       const std::int32_t y = mouse_y;
       const int now = pc::mouse_function_calls(HIDE);
-      seen.push_back({occupancy_grid[x][y], pixel_without_cursor(x, y),
-                      now - hides});
+      seen.push_back(
+          {occupancy_grid[x][y], pixel_without_cursor(x, y), now - hides});
       hides = now;
       EXPECT_TRUE(test_support::world_invariants_hold()) << check;
     } else {
@@ -110,8 +110,8 @@ TEST(EditMode, ButtonsOnEachKindOfCell) {
 
 TEST(EditMode, ThePointerCannotReachTheFrame) {
   const std::vector<Pass> passes = {
-      {0, 0, LEFT}, {319, 199, LEFT}, {0, 127, LEFT}, {119, 0, LEFT},
-      {0, 0, RIGHT}, {200, 64, LEFT},
+      {0, 0, LEFT},   {319, 199, LEFT}, {0, 127, LEFT},
+      {119, 0, LEFT}, {0, 0, RIGHT},    {200, 64, LEFT},
   };
   run_passes(passes);  // checks the invariants, the frame among them
   // Each place was pulled to the nearest interior cell.

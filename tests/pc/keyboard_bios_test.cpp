@@ -1,8 +1,9 @@
 // The keyboard BIOS: the 15-key buffer and its two services.
+#include "pc/keyboard_bios.h"
+
 #include <gtest/gtest.h>
 
 #include "pc/interrupts.h"
-#include "pc/keyboard_bios.h"
 #include "pc/machine.h"
 
 namespace {

@@ -38,7 +38,8 @@ std::vector<std::uint8_t> screen_now() {
 int changed_pixels(const std::vector<std::uint8_t>& before) {
   const std::vector<std::uint8_t> now = screen_now();
   int changed = 0;
-  for (int i = 0; i < pc::FRAME_BUFFER_BYTES; ++i) changed += now[i] != before[i];
+  for (int i = 0; i < pc::FRAME_BUFFER_BYTES; ++i)
+    changed += now[i] != before[i];
   return changed;
 }
 
@@ -52,11 +53,13 @@ int expected_changes(const std::vector<std::uint8_t>& before, int px, int py) {
     for (int column = 0; column < pc::CURSOR_SIZE; ++column) {
       const int x = px + column;
       const int y = py + row;
-      if (x >= pc::SCREEN_WIDTH_PIXELS || y >= pc::SCREEN_HEIGHT_PIXELS) continue;
+      if (x >= pc::SCREEN_WIDTH_PIXELS || y >= pc::SCREEN_HEIGHT_PIXELS)
+        continue;
       const unsigned bit = 0x8000u >> column;
       const std::uint8_t old = before[y * pc::SCREEN_WIDTH_PIXELS + x];
       const std::uint8_t kept = (shape.screen_mask[row] & bit) ? old : 0;
-      const std::uint8_t now = kept ^ ((shape.cursor_mask[row] & bit) ? 0x0F : 0);
+      const std::uint8_t now =
+          kept ^ ((shape.cursor_mask[row] & bit) ? 0x0F : 0);
       changes += now != old;
     }
   }
@@ -104,8 +107,8 @@ TEST(MouseCursor, DrawnOnlyWhileTheFlagIsZeroAndRestoredExactly) {
 TEST(MouseCursor, MovingTakesTheCursorAlongAndLeavesNoTrace) {
   const std::vector<std::uint8_t> before = patterned_screen();
   call(0x01);
-  for (const auto& [x, y] : {std::pair{100, 100}, {110, 104}, {638, 199},
-                             {636, 190}, {2, 3}}) {
+  for (const auto& [x, y] :
+       {std::pair{100, 100}, {110, 104}, {638, 199}, {636, 190}, {2, 3}}) {
     pc::move_mouse(x, y);
     EXPECT_EQ(changed_pixels(before), expected_changes(before, x / 2, y));
   }
@@ -123,7 +126,8 @@ TEST(MouseCursor, HiddenByAModeSetWithoutLeavingItOnTheNewScreen) {
   regs.ax = 0x0013;
   pc::int10(regs);
   EXPECT_EQ(pc::mouse_cursor_flag(), -1);
-  EXPECT_EQ(changed_pixels(std::vector<std::uint8_t>(pc::FRAME_BUFFER_BYTES, 0)), 0);
+  EXPECT_EQ(
+      changed_pixels(std::vector<std::uint8_t>(pc::FRAME_BUFFER_BYTES, 0)), 0);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The mouse driver's functions: reset, limits, position and buttons, the
 // cursor flag, and a machine without a driver.
+#include "pc/mouse_driver.h"
+
 #include <gtest/gtest.h>
 
 #include "pc/interrupts.h"
 #include "pc/machine.h"
-#include "pc/mouse_driver.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(MouseDriver, ResetRestoresTheDefaultsAndReportsTheDriver) {
 TEST(MouseDriver, LimitsClampAtOnceAndFromThenOn) {
   struct Case {
     std::uint16_t min, max;
-    int moved_to;  // pointer after the limits, from 320
+    int moved_to;   // pointer after the limits, from 320
     int low, high;  // where moves to -1000 and to 1000 end
   };
   const Case horizontal[] = {
@@ -82,7 +83,7 @@ TEST(MouseDriver, ShowsDoNotAddUpBeyondVisibleButHidesDo) {
   const struct {
     std::uint16_t function;
     int flag_after;
-  } steps[] = {{0x01, 0}, {0x01, 0}, {0x02, -1}, {0x02, -2},
+  } steps[] = {{0x01, 0},  {0x01, 0}, {0x02, -1}, {0x02, -2},
                {0x01, -1}, {0x01, 0}, {0x00, -1}};
   for (const auto& step : steps) {
     call(step.function);

@@ -73,7 +73,8 @@ TEST_F(StartUp, PlacesTheAgentsOnTheirFixedCells) {
   }
   // No placement drew an occupied cell: exactly two draws per agent.
   std::uint32_t state = 1;
-  for (int i = 0; i < 2 * AGENT_COUNT; ++i) state = state * 1103515245u + 12345u;
+  for (int i = 0; i < 2 * AGENT_COUNT; ++i)
+    state = state * 1103515245u + 12345u;
   EXPECT_EQ(random_after_, state);
 }
 

@@ -1,7 +1,7 @@
 // The shared tables and the grid layout.
-#include <gtest/gtest.h>
-
 #include "shell/world_state.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -64,8 +64,8 @@ void send_agent(std::int32_t id, std::int32_t goal_x, std::int32_t goal_y) {
   agent.goal_y = goal_y;
 }
 
-void draw_arena(std::initializer_list<std::string_view> rows,
-                std::int32_t left, std::int32_t top) {
+void draw_arena(std::initializer_list<std::string_view> rows, std::int32_t left,
+                std::int32_t top) {
   std::int32_t y = top;
   for (std::string_view row : rows) {
     for (std::size_t i = 0; i < row.size(); ++i) {

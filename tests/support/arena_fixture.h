@@ -17,8 +17,8 @@ void clear_world();
 
 // Draws the rows of text with their first character at (left, top):
 // '#' a wall, 'A'..'Z' agents 1..26 at rest, anything else leaves the cell.
-void draw_arena(std::initializer_list<std::string_view> rows,
-                std::int32_t left, std::int32_t top);
+void draw_arena(std::initializer_list<std::string_view> rows, std::int32_t left,
+                std::int32_t top);
 
 void add_wall(std::int32_t x, std::int32_t y);
 // Walls on every cell of the rectangle (x0, y0)-(x1, y1), corners included.

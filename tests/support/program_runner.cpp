@@ -20,7 +20,8 @@ class TestFrontEnd : public pc::FrontEnd {
   void at_key_check() override {
     ++checks_;
     if (checks_ > CHECK_LIMIT) {
-      if (checks_ == CHECK_LIMIT + 1) ADD_FAILURE() << "the program did not end";
+      if (checks_ == CHECK_LIMIT + 1)
+        ADD_FAILURE() << "the program did not end";
       pc::type_key(handrail::KEY_ESCAPE);
       return;
     }
