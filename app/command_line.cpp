@@ -19,14 +19,25 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
                    input at the window's pace; dumps go to standard output
   --record FILE    the window, interactive; what the program read is written
                    to FILE as a replay script
-  --speed N        window pace in passes per second (0: as fast as possible)
-  --scale N        window scale, 1 to 16
+  --speed N        window pace in passes per second (0: as fast as possible;
+                   default 300, a movement tick 60 times a second)
+  --scale N        window scale, 1 to 16 (320 x 240 each; default: the
+                   largest that fits the desktop comfortably)
   --fullscreen     full screen
+  --nearest        plain nearest sampling at whole factors, not smoothed
+  --square-pixels  square pixels (16:10) instead of the monitor's 4:3
   --help           show this help and exit
   --version        show the version and exit
 
-With no option, handrail opens the window and runs interactively. This build
-has no window yet: only --headless runs.
+With no option, handrail opens the window and runs interactively.
+
+In the window, these keys go to the window, never to the program:
+  Alt+Enter        full screen on and off
+  Pause            halt the PC; the next key resumes (and is swallowed)
+  Ctrl+Alt+N       run one movement tick (5 passes), then halt
+  Ctrl+Alt+-       slower      Ctrl+Alt+=  faster   (keypad - and + too)
+  Ctrl+Alt+S       save a PNG screenshot in the current directory
+Closing the window types Esc, so the program ends its usual way.
 
 Exit status: 0 when the program ended normally; 1 when the script has lines
 after the program ended; 2 for a bad command line or a bad script.
@@ -71,15 +82,18 @@ class Parser {
       return number(arg, options_.speed, 0, std::numeric_limits<int>::max());
     }
     if (arg == "--scale") return number(arg, options_.scale, 1, MAX_SCALE);
-    if (arg == "--fullscreen") {
-      if (options_.fullscreen) return fail(std::string{arg} + " given twice");
-      options_.fullscreen = true;
-      return;
-    }
+    if (arg == "--fullscreen") return flag(arg, options_.fullscreen);
+    if (arg == "--nearest") return flag(arg, options_.nearest);
+    if (arg == "--square-pixels") return flag(arg, options_.square_pixels);
     if (arg.starts_with("-")) {
       return fail("unknown option '" + std::string{arg} + "'");
     }
     fail("unexpected argument '" + std::string{arg} + "'");
+  }
+
+  void flag(std::string_view arg, bool& value) {
+    if (value) return fail(std::string{arg} + " given twice");
+    value = true;
   }
 
   std::optional<std::string_view> value_of(std::string_view arg,
@@ -120,10 +134,12 @@ class Parser {
   // The window's options mean nothing without it.
   void check_combination() {
     if (options_.mode != Mode::headless) return;
-    const char* window_option = options_.speed        ? "--speed"
-                                : options_.scale      ? "--scale"
-                                : options_.fullscreen ? "--fullscreen"
-                                                      : nullptr;
+    const char* window_option = options_.speed           ? "--speed"
+                                : options_.scale         ? "--scale"
+                                : options_.fullscreen    ? "--fullscreen"
+                                : options_.nearest       ? "--nearest"
+                                : options_.square_pixels ? "--square-pixels"
+                                                         : nullptr;
     if (window_option != nullptr) {
       fail(std::string{window_option} +
            " is for the window and cannot be used with --headless");

@@ -18,8 +18,10 @@ struct Options {
   std::optional<int> speed;  // passes per second; 0 as fast as possible
   std::optional<int> scale;  // 1..MAX_SCALE
   bool fullscreen = false;
-  bool help = false;     // --help: the usage and nothing else
-  bool version = false;  // --version: the version and nothing else
+  bool nearest = false;        // plain nearest sampling at whole factors
+  bool square_pixels = false;  // 16:10 instead of 4:3
+  bool help = false;           // --help: the usage and nothing else
+  bool version = false;        // --version: the version and nothing else
 };
 
 struct ParsedCommandLine {

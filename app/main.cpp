@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "frontends/headless/runner.h"
+#include "frontends/window/run_window.h"
 
 namespace {
 
@@ -33,6 +34,18 @@ int run_headless(const std::string& file) {
   return headless::run_script(script, file, std::cout, std::cerr);
 }
 
+window::WindowOptions window_options(const app::Options& options) {
+  window::WindowOptions window;
+  window.passes_per_second = options.speed.value_or(window.passes_per_second);
+  window.scale = options.scale.value_or(0);
+  window.fullscreen = options.fullscreen;
+  window.nearest = options.nearest;
+  window.square_pixels = options.square_pixels;
+  if (options.mode == app::Mode::record) window.record_path = options.file;
+  if (options.mode == app::Mode::play) window.play_path = options.file;
+  return window;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,9 +65,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (app::needs_window(options)) {
-    return fail(
-        "the desktop window is not part of this build yet; only --headless "
-        "FILE runs");
+    return window::run_window(window_options(options), std::cout, std::cerr);
   }
   return run_headless(options.file);
 }

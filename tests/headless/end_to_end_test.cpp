@@ -36,17 +36,28 @@ class HeadlessEndToEnd : public ::testing::Test {
   }
 
   // Runs handrail with the arguments, already quoted for the shell.
-  Outcome handrail(const std::string& args) {
+  Outcome handrail(const std::string& args) { return handrail_in("", args); }
+
+  Outcome handrail_in(const std::string& prefix, const std::string& args) {
     const fs::path out = dir_ / "stdout";
     const fs::path err = dir_ / "stderr";
-    const std::string command = "'" HANDRAIL_BINARY "' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = prefix + "'" HANDRAIL_BINARY "' " + args +
+                                " >'" + out.string() + "' 2>'" + err.string() +
+                                "'";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw)) << command;
     return {WEXITSTATUS(raw), slurp(out), slurp(err)};
   }
 
+  // The same with no display to open a window on.
+  Outcome handrail_without_display(const std::string& args) {
+    return handrail_in("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+                       args);
+  }
+
   static std::string quote(const std::string& path) { return "'" + path + "'"; }
+
+  const fs::path& dir_path() const { return dir_; }
 
  private:
   static std::string slurp(const fs::path& path) {
@@ -105,7 +116,7 @@ TEST_F(HeadlessEndToEnd, BadScriptsAndFilesRunNothing) {
   EXPECT_NE(run.err.find("it is a directory"), std::string::npos) << run.err;
 }
 
-TEST_F(HeadlessEndToEnd, AnswersHelpAndVersionAndRefusesTheWindowForNow) {
+TEST_F(HeadlessEndToEnd, AnswersHelpAndVersionAndNeedsADisplayForTheWindow) {
   Outcome run = handrail("--help");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("--headless FILE"), std::string::npos);
@@ -115,12 +126,16 @@ TEST_F(HeadlessEndToEnd, AnswersHelpAndVersionAndRefusesTheWindowForNow) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "handrail " HANDRAIL_VERSION "\n");
 
-  for (const char* args : {"", "--play x.txt", "--record x.txt", "--fullscreen",
-                           "--speed 10 --scale 2"}) {
-    run = handrail(args);
+  // With no display the window modes say so before anything runs.
+  const std::string script = quote(write("s.txt", "passes 3\n"));
+  const std::string recording = quote((dir_path() / "rec.txt").string());
+  for (const std::string& args :
+       {std::string(), "--play " + script, "--record " + recording,
+        std::string("--fullscreen"), std::string("--speed 10 --scale 2")}) {
+    run = handrail_without_display(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_EQ(run.out, "") << args;
-    EXPECT_NE(run.err.find("window"), std::string::npos) << args;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << args;
   }
 
   for (const char* args : {"--bogus", "--headless", "--scale 0 --headless x"}) {

@@ -1,0 +1,45 @@
+// Where the picture sits in the window, and which screen pixel the host
+// pointer is over. No window system here: plain window pixels.
+#pragma once
+
+namespace window {
+
+constexpr int SCREEN_WIDTH = 320;
+constexpr int SCREEN_HEIGHT = 200;
+
+// A rectangle in the window's drawing pixels.
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The shape the picture is shown at: the mode's monitor showed 320 x 200 at
+// 4:3, each pixel 1.2 times as tall as wide; or square pixels (16:10).
+struct PictureShape {
+  int aspect_width = 4;
+  int aspect_height = 3;
+};
+constexpr PictureShape SHAPE_4_3{4, 3};
+constexpr PictureShape SHAPE_SQUARE{SCREEN_WIDTH, SCREEN_HEIGHT};
+
+// The largest rectangle of the shape that fits the window, centred; the
+// rest is the letterbox (bars left and right, or above and below).
+Rect letterbox(int window_width, int window_height, PictureShape shape);
+
+// The picture at whole factors only, for plain nearest sampling: the
+// largest factor k across that fits, each row k window pixels tall for
+// square pixels, 1.2 k rounded for 4:3 (less if the window is too low, but
+// never less than k), centred. At least one window pixel per pixel.
+Rect whole_factor_box(int window_width, int window_height, PictureShape shape);
+
+// The screen pixel under a window pixel, clamped into 0..319 x 0..199 so a
+// pointer over the letterbox or outside the window gives the nearest edge.
+struct ScreenPixel {
+  int x = 0, y = 0;
+  friend bool operator==(const ScreenPixel&, const ScreenPixel&) = default;
+};
+ScreenPixel screen_pixel(const Rect& picture, int window_x, int window_y);
+
+// Whether the window pixel is over the picture (not the letterbox).
+bool over_picture(const Rect& picture, int window_x, int window_y);
+
+}  // namespace window

@@ -1,0 +1,37 @@
+// Writes a session's input as a replay script while it happens: each line
+// is flushed at once, so a crash or a kill loses nothing already done.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+namespace window {
+
+constexpr std::int64_t MAX_PASSES_PER_LINE = 2'147'483'647;
+
+// Checks are numbered as the program meets them, the first being 1. The
+// front end reports, at check n and before it is answered, every change it
+// makes to the machine's input there; the recorder separates the changes of
+// different checks by "passes" lines. A replay then reads each batch at the
+// very check the window made it, as the runner reads a script.
+class Recorder {
+ public:
+  explicit Recorder(std::ostream& out);
+
+  // The physical mouse is now over screen pixel (x, y) with these buttons.
+  void mouse(std::int64_t check, int x, int y, int buttons);
+  // A keystroke typed into the buffer (whether or not it found room).
+  void key(std::int64_t check, std::uint16_t code);
+  // The program ended during pass checks_answered: the passes up to it.
+  void ended(std::int64_t checks_answered);
+
+ private:
+  void begin_batch(std::int64_t check);
+  void finish_line();
+  void write_passes(std::int64_t passes);
+
+  std::ostream& out_;
+  std::int64_t batch_check_ = 1;  // the runner reads first at check 1
+};
+
+}  // namespace window

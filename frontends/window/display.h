@@ -1,0 +1,70 @@
+// The window itself: an SDL window and renderer showing the emulated screen,
+// presented at the display's refresh and only when something changed.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "frontends/input/pacing.h"
+#include "frontends/window/picture.h"
+#include "frontends/input/pointer_mapping.h"
+
+namespace window {
+
+struct DisplayOptions {
+  int scale = 0;  // window size in 320 x 240 units; 0: the largest that fits
+  bool fullscreen = false;
+  Filter filter = Filter::sharp;
+  PictureShape shape = SHAPE_4_3;
+};
+
+class Display {
+ public:
+  // SDL's video must be initialised. Returns nullptr with a reason in error.
+  static std::unique_ptr<Display> open(const DisplayOptions& options,
+                                       std::string& error);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // At most once a refresh, draws and presents the screen if it differs from
+  // what was last presented, or if the window needs a redraw.
+  void present_if_changed(Clock::time_point now);
+  void needs_redraw() { stale_ = true; }
+  // Draws and presents at once, whatever changed.
+  void present_now();
+
+  void toggle_fullscreen();
+  void set_title(const std::string& title);
+
+  // A window position (in SDL's window coordinates) in drawing pixels, and
+  // where the picture is in those.
+  void to_drawing_pixels(int& x, int& y) const;
+  Rect picture_rect() const;
+
+  // The host pointer shows only off the picture; the driver's cursor is the
+  // one over it.
+  void show_host_pointer(bool show);
+
+  Uint32 window_id() const { return SDL_GetWindowID(window_); }
+
+ private:
+  Display(SDL_Window* window, SDL_Renderer* renderer, const DisplayOptions&);
+  void draw_now();
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<Picture> picture_;  // goes before the renderer
+  Clock::duration refresh_period_;
+  Clock::time_point next_present_{};
+  std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> shown_{};
+  int shown_mode_ = -2;  // no mode at all: the first present always draws
+  bool stale_ = true;
+  bool host_pointer_shown_ = true;
+};
+
+}  // namespace window

@@ -1,0 +1,337 @@
+// The window's turn at each check for a key.
+#include "frontends/window/window_front_end.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "frontends/window/screenshot.h"
+#include "frontends/window/sdl_keys.h"
+#include "pc/video.h"
+
+namespace window {
+namespace {
+
+constexpr std::uint16_t ESCAPE = 0x011B;
+constexpr std::uint16_t BREAK = 0x0000;  // Ctrl+Break: the BIOS stores 0
+// Events are taken at most this often when passes come faster.
+constexpr auto EVENT_INTERVAL = std::chrono::milliseconds(1);
+// Longer waits than this watch for events; shorter ones just sleep.
+constexpr auto WATCHFUL_WAIT = std::chrono::milliseconds(4);
+constexpr int PAUSED_WAIT_MS = 250;
+
+bool host_control_modifiers(Uint16 mod) {
+  return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) != 0;
+}
+
+bool is_modifier_or_lock(SDL_Scancode scancode) {
+  return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+         scancode == SDL_SCANCODE_CAPSLOCK ||
+         scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
+         scancode == SDL_SCANCODE_SCROLLLOCK || scancode == SDL_SCANCODE_MODE;
+}
+
+int button_bit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return BUTTON_LEFT;
+    case SDL_BUTTON_RIGHT: return BUTTON_RIGHT;
+    case SDL_BUTTON_MIDDLE: return BUTTON_MIDDLE;
+    default: return 0;
+  }
+}
+
+std::string rate_text(double passes_per_second) {
+  char text[32];
+  if (passes_per_second >= 100'000) {
+    std::snprintf(text, sizeof text, "%.1fM", passes_per_second / 1e6);
+  } else {
+    std::snprintf(text, sizeof text, "%.0f", passes_per_second);
+  }
+  return text;
+}
+
+}  // namespace
+
+WindowFrontEnd::WindowFrontEnd(Display& display, int passes_per_second,
+                               Input input, Recorder* recorder)
+    : display_(display),
+      pacer_(passes_per_second),
+      input_(input),
+      machine_(recorder) {
+  SDL_StopTextInput();  // keys are read as keys, never as composed text
+  update_title();
+}
+
+void WindowFrontEnd::at_key_check() {
+  const std::int64_t check = pc::key_checks_answered() + 1;
+  wait_until(pacer_.due(Clock::now()));
+  take_events(Clock::now());
+  while (paused_ && !closing_ && step_passes_ == 0) stay_paused();
+  if (step_passes_ > 0 && --step_passes_ == 0) {
+    paused_ = true;  // the next check waits again
+    update_title();
+  }
+  if (input_ == Input::person) {
+    feed_machine(check);
+  } else if (escape_pending_) {
+    type(check, ESCAPE);  // closed while playing: the program still ends
+  }
+  const Clock::time_point now = Clock::now();
+  display_.present_if_changed(now);
+  if (meter_.count_pass(now)) update_title();
+}
+
+// Sleeps until the pass is due; a long wait still answers the window.
+void WindowFrontEnd::wait_until(Clock::time_point due) {
+  while (true) {
+    const Clock::time_point now = Clock::now();
+    if (now >= due) return;
+    if (due - now <= WATCHFUL_WAIT) {
+      std::this_thread::sleep_until(due);
+      return;
+    }
+    const auto wait_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        due - now - WATCHFUL_WAIT / 2);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms.count())) != 0) {
+      handle(event);
+    }
+    display_.present_if_changed(Clock::now());
+  }
+}
+
+void WindowFrontEnd::take_events(Clock::time_point now) {
+  if (now - last_events_ < EVENT_INTERVAL) return;
+  last_events_ = now;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event);
+}
+
+void WindowFrontEnd::stay_paused() {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, PAUSED_WAIT_MS) != 0) handle(event);
+  while (SDL_PollEvent(&event) != 0) handle(event);
+  display_.present_if_changed(Clock::now());
+  if (!paused_) {
+    pacer_.restart(Clock::now());
+    meter_.restart(Clock::now());
+  }
+}
+
+void WindowFrontEnd::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: start_closing(); break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) start_closing();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        pointer_.release_all();
+      }
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        display_.show_host_pointer(true);
+      }
+      display_.needs_redraw();
+      break;
+    case SDL_KEYDOWN: handle_key_down(event.key); break;
+    case SDL_KEYUP: handle_key_up(event.key); break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: handle_pointer(event); break;
+    default: break;
+  }
+}
+
+void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
+  int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
+  int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
+  display_.to_drawing_pixels(x, y);
+  display_.show_host_pointer(!over_picture(display_.picture_rect(), x, y));
+  if (paused_ || input_ == Input::script) return;  // the machine stays
+  switch (event.type) {
+    case SDL_MOUSEMOTION: pointer_.moved(x, y); break;
+    case SDL_MOUSEBUTTONDOWN:
+      pointer_.pressed(button_bit(event.button.button), x, y);
+      break;
+    default: pointer_.released(button_bit(event.button.button), x, y); break;
+  }
+}
+
+// Host controls never reach the program. Returns true for one.
+bool WindowFrontEnd::handle_host_control(SDL_Scancode scancode, bool repeat) {
+  switch (scancode) {
+    case SDL_SCANCODE_N:  // one movement tick's worth of passes, then pause
+      if (!repeat) {
+        step_passes_ = PASSES_PER_MOVEMENT_TICK;
+        paused_ = false;
+        pacer_.restart(Clock::now());
+      }
+      return true;
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_KP_MINUS:
+      set_rate(slower_rate(pacer_.rate()));
+      return true;
+    case SDL_SCANCODE_EQUALS:
+    case SDL_SCANCODE_KP_PLUS:
+      set_rate(faster_rate(pacer_.rate()));
+      return true;
+    case SDL_SCANCODE_S:
+      if (!repeat) take_screenshot();
+      return true;
+    default: return false;
+  }
+}
+
+void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode scancode = key.keysym.scancode;
+  const Uint16 mod = key.keysym.mod;
+  const bool enter =
+      scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  if (enter && (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0) {
+    if (key.repeat == 0) display_.toggle_fullscreen();
+    return;
+  }
+  if (host_control_modifiers(mod) &&
+      handle_host_control(scancode, key.repeat)) {
+    return;
+  }
+  if (is_modifier_or_lock(scancode)) return;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  if (scancode == SDL_SCANCODE_PAUSE && !ctrl) {
+    if (key.repeat == 0) {
+      paused_ = !paused_;
+      step_passes_ = 0;
+      update_title();
+    }
+    return;
+  }
+  if (paused_) {  // the keystroke that ends a pause is swallowed
+    if (key.repeat == 0) {
+      paused_ = false;
+      update_title();
+    }
+    return;
+  }
+  if (input_ == Input::script) return;   // the script types the keys
+  if (scancode == SDL_SCANCODE_PAUSE) {  // Ctrl+Pause is Break
+    typed_.push_back(BREAK);
+    return;
+  }
+  const std::optional<input::HostKey> host = host_key(scancode);
+  if (!host) return;
+  const input::KeyModifiers modifiers{
+      (mod & KMOD_SHIFT) != 0, ctrl, (mod & KMOD_ALT) != 0,
+      (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0};
+  if (modifiers.alt) {
+    if (const std::optional<int> digit = input::keypad_digit(*host)) {
+      alt_numeric_.digit(*digit);
+      return;
+    }
+  }
+  if (const std::optional<std::uint16_t> code =
+          input::bios_code(*host, modifiers)) {
+    typed_.push_back(*code);
+  }
+}
+
+void WindowFrontEnd::handle_key_up(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode scancode = key.keysym.scancode;
+  const bool alt_key =
+      scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
+  if (!alt_key || (key.keysym.mod & KMOD_ALT) != 0) return;  // Alt still held
+  if (const std::optional<std::uint16_t> code = alt_numeric_.alt_released()) {
+    if (!paused_ && input_ == Input::person) typed_.push_back(*code);
+  }
+}
+
+void WindowFrontEnd::start_closing() {
+  if (closing_) return;
+  closing_ = true;
+  paused_ = false;
+  step_passes_ = 0;
+  escape_pending_ = true;
+  std::cout.flush();
+  // The program gets its usual way out; if it has not ended in time, the
+  // process leaves anyway, with what the recorder flushed already on disk.
+  std::thread([ended = ended_] {
+    std::this_thread::sleep_for(CLOSING_GRACE);
+    if (!ended->load()) {
+      std::fputs("handrail: the program did not end; closing anyway\n", stderr);
+      std::fflush(stdout);
+      std::_Exit(0);
+    }
+  }).detach();
+}
+
+void WindowFrontEnd::type(std::int64_t check, std::uint16_t code) {
+  const bool stored = machine_.key(check, code);  // a full buffer drops it
+  if (code == ESCAPE && escape_pending_ && stored) escape_pending_ = false;
+}
+
+void WindowFrontEnd::feed_machine(std::int64_t check) {
+  if (pointer_.known()) {
+    const HostPointer::Reading reading = pointer_.take();
+    const ScreenPixel pixel =
+        screen_pixel(display_.picture_rect(), reading.x, reading.y);
+    machine_.mouse(check, pixel.x, pixel.y, reading.buttons);
+  }
+  for (const std::uint16_t code : typed_) type(check, code);
+  typed_.clear();
+  if (escape_pending_)
+    type(check, ESCAPE);  // again at each check until it fits
+}
+
+void WindowFrontEnd::set_rate(int passes_per_second) {
+  pacer_.set_rate(passes_per_second, Clock::now());
+  meter_.restart(Clock::now());
+  update_title();
+}
+
+void WindowFrontEnd::take_screenshot() {
+  const std::string name = next_screenshot_name();
+  std::string error;
+  if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
+  if (write_screen_png(name, pc::frame_buffer(), error)) {
+    std::fprintf(stderr, "handrail: screenshot saved as %s\n", name.c_str());
+  } else {
+    std::fprintf(stderr, "handrail: cannot write %s: %s\n", name.c_str(),
+                 error.c_str());
+  }
+}
+
+void WindowFrontEnd::update_title() {
+  std::string title = "handrail - ";
+  if (paused_) {
+    title += "paused (Pause or any key resumes)";
+  } else {
+    title += pacer_.rate() == AS_FAST_AS_POSSIBLE
+                 ? std::string("as fast as possible")
+                 : std::to_string(pacer_.rate()) + " passes/s";
+    if (meter_.passes_per_second() > 0) {
+      title += ", running at " + rate_text(meter_.passes_per_second());
+    }
+  }
+  display_.set_title(title);
+}
+
+void WindowFrontEnd::program_ended() { ended_->store(true); }
+
+void WindowFrontEnd::wait_for_close() {
+  display_.show_host_pointer(true);
+  display_.present_now();
+  SDL_Event event;
+  while (!closing_ && SDL_WaitEvent(&event) != 0) {
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT &&
+         event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      return;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+        (event.key.keysym.scancode == SDL_SCANCODE_RETURN) &&
+        (event.key.keysym.mod & KMOD_ALT) != 0) {
+      display_.toggle_fullscreen();
+    }
+    if (event.type == SDL_WINDOWEVENT) display_.present_now();
+  }
+}
+
+}  // namespace window

@@ -1,0 +1,80 @@
+// The desktop window as the emulated PC's front end: at every check for a
+// key it paces the pass, takes the window's events, feeds the pointer and
+// the keys to the machine (or lets a script do it), and presents.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontends/input/key_mapping.h"
+#include "frontends/window/display.h"
+#include "frontends/input/host_pointer.h"
+#include "frontends/input/machine_input.h"
+#include "frontends/input/pacing.h"
+#include "frontends/input/recorder.h"
+#include "pc/keyboard_bios.h"
+
+namespace window {
+
+// After the window is closed, the program has this long to end its usual way.
+constexpr auto CLOSING_GRACE = std::chrono::seconds(2);
+
+class WindowFrontEnd final : public pc::FrontEnd {
+ public:
+  enum class Input : std::uint8_t {
+    person,  // the window's pointer and keys drive the machine
+    script,  // a replay script does, in its own turn right after this one
+  };
+  // recorder (may be null) gets every change the person makes.
+  WindowFrontEnd(Display& display, int passes_per_second, Input input,
+                 Recorder* recorder);
+
+  void at_key_check() override;
+
+  // The program has ended: the closing watchdog has nothing left to do.
+  void program_ended();
+  // Shows the blank text screen until the person closes the window.
+  void wait_for_close();
+  bool closing() const { return closing_; }
+
+ private:
+  void wait_until(Clock::time_point due);
+  void take_events(Clock::time_point now);
+  void handle(const SDL_Event& event);
+  void handle_key_down(const SDL_KeyboardEvent& key);
+  void handle_key_up(const SDL_KeyboardEvent& key);
+  bool handle_host_control(SDL_Scancode scancode, bool repeat);
+  void handle_pointer(const SDL_Event& event);
+  void stay_paused();
+  void start_closing();
+  void feed_machine(std::int64_t check);
+  void type(std::int64_t check, std::uint16_t code);
+  void set_rate(int passes_per_second);
+  void take_screenshot();
+  void update_title();
+
+  Display& display_;
+  Pacer pacer_;
+  PaceMeter meter_;
+  Input input_;
+  MachineInput machine_;
+
+  HostPointer pointer_;
+  std::vector<std::uint16_t> typed_;  // since the last check, in order
+  input::AltNumericEntry alt_numeric_;
+
+  bool paused_ = false;
+  int step_passes_ = 0;  // passes still to run before pausing again
+  bool closing_ = false;
+  bool escape_pending_ = false;
+  std::shared_ptr<std::atomic<bool>> ended_ =
+      std::make_shared<std::atomic<bool>>(false);  // shared with the watchdog
+  Clock::time_point last_events_{};
+};
+
+}  // namespace window

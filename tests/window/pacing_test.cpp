@@ -1,0 +1,100 @@
+// Due times of passes against a clock the test moves by hand.
+#include "frontends/input/pacing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using window::Clock;
+using window::Pacer;
+
+const Clock::time_point START = Clock::time_point{} + 1000s;
+
+TEST(Pacer, KeepsASteadyGridWhenPassesAreQuick) {
+  Pacer pacer(250);  // 4 ms apart
+  Clock::time_point now = START;
+  for (int pass = 0; pass < 10; ++pass) {
+    const Clock::time_point due = pacer.due(now);
+    EXPECT_EQ(due, START + pass * 4ms) << "pass " << pass;
+    now = due + 1ms;  // the pass takes 1 ms, then the front end sleeps
+  }
+}
+
+TEST(Pacer, AbsorbsSmallLatenessWithoutDrifting) {
+  Pacer pacer(250);
+  EXPECT_EQ(pacer.due(START), START);
+  // Woken 300 us late every time: still on the grid, so no drift.
+  for (int pass = 1; pass < 6; ++pass) {
+    EXPECT_EQ(pacer.due(START + pass * 4ms + 300us), START + pass * 4ms);
+  }
+}
+
+TEST(Pacer, DropsThePaceForASlowPassInsteadOfBursting) {
+  Pacer pacer(250);
+  pacer.due(START);
+  pacer.due(START + 4ms);
+  // The second pass took 50 ms: the third begins now, the rest follow at
+  // the normal spacing from there, none of them due at once.
+  const Clock::time_point late = START + 58ms;
+  EXPECT_EQ(pacer.due(late), late);
+  EXPECT_EQ(pacer.due(late), late + 4ms);
+  EXPECT_EQ(pacer.due(late + 4ms), late + 8ms);
+}
+
+TEST(Pacer, RateZeroNeverWaits) {
+  Pacer pacer(window::AS_FAST_AS_POSSIBLE);
+  for (int pass = 0; pass < 3; ++pass) {
+    EXPECT_EQ(pacer.due(START + pass * 1us), START + pass * 1us);
+  }
+}
+
+TEST(Pacer, ANewRateStartsFromNow) {
+  Pacer pacer(window::DEFAULT_PASSES_PER_SECOND);
+  pacer.due(START);
+  pacer.set_rate(10, START + 1ms);
+  EXPECT_EQ(pacer.rate(), 10);
+  EXPECT_EQ(pacer.due(START + 1ms), START + 1ms);
+  EXPECT_EQ(pacer.due(START + 2ms), START + 101ms);
+}
+
+TEST(Pacer, DefaultRateGivesSixtyMovementTicksASecond) {
+  EXPECT_EQ(
+      window::DEFAULT_PASSES_PER_SECOND / window::PASSES_PER_MOVEMENT_TICK, 60);
+  Pacer pacer(window::DEFAULT_PASSES_PER_SECOND);
+  Clock::time_point due{};
+  for (int pass = 0; pass <= 300; ++pass) due = pacer.due(START);
+  // 300 periods of 1/300 s (rounded down to whole nanoseconds).
+  EXPECT_GE(due - START, 1s - 300ns);
+  EXPECT_LE(due - START, 1s);
+}
+
+TEST(SpeedLadder, StepsDownAndUpToTheNeighbours) {
+  struct Step {
+    int from, slower, faster;
+  } steps[] = {
+      {300, 150, 600},
+      {5, 5, 15},
+      {250, 150, 300},  // off the ladder
+      {30000, 15000, window::AS_FAST_AS_POSSIBLE},
+      {window::AS_FAST_AS_POSSIBLE, 30000, window::AS_FAST_AS_POSSIBLE},
+      {1, 1, 5},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(window::slower_rate(step.from), step.slower) << step.from;
+    EXPECT_EQ(window::faster_rate(step.from), step.faster) << step.from;
+  }
+}
+
+TEST(PaceMeter, MeasuresPassesPerSecondOnceASecond) {
+  window::PaceMeter meter;
+  EXPECT_FALSE(meter.count_pass(START));
+  for (int pass = 1; pass < 150; ++pass) {
+    EXPECT_FALSE(meter.count_pass(START + pass * 5ms));
+  }
+  EXPECT_TRUE(meter.count_pass(START + 1s));  // 151 passes in 1 s
+  EXPECT_DOUBLE_EQ(meter.passes_per_second(), 151.0);
+  EXPECT_FALSE(meter.count_pass(START + 1s + 5ms));
+}
+
+}  // namespace

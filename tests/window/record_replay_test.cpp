@@ -1,0 +1,238 @@
+// Recording: the script's text, its flushing, and the proof that a session
+// replayed by the headless runner ends in exactly the state it ended in.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontends/headless/dumps.h"
+#include "frontends/headless/runner.h"
+#include "frontends/input/machine_input.h"
+#include "frontends/input/recorder.h"
+#include "pc/keyboard_bios.h"
+#include "pc/mouse_driver.h"
+#include "pc/video.h"
+#include "shell/world_state.h"
+#include "support/program_runner.h"
+
+namespace {
+
+using window::MachineInput;
+using window::Recorder;
+
+// The script text without its comment lines.
+std::string commands_of(const std::string& script) {
+  std::istringstream in(script);
+  std::string line;
+  std::string out;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] != '#') out += line + "\n";
+  }
+  return out;
+}
+
+TEST(Recorder, SeparatesTheChecksOfChangesByPasses) {
+  std::ostringstream out;
+  Recorder recorder(out);
+  recorder.mouse(1, 60, 61, 1);  // before the first check: no passes line
+  recorder.key(1, 0x3920);
+  recorder.mouse(2, 62, 61, 1);
+  recorder.key(9, 0x011B);
+  recorder.mouse(9, 0, 199, 0);
+  recorder.ended(12);  // the program left during pass 12
+  EXPECT_EQ(commands_of(out.str()),
+            "mouse 60 61 1\n"
+            "key 0x3920\n"
+            "passes 1\n"
+            "mouse 62 61 1\n"
+            "passes 7\n"
+            "key 0x011B\n"
+            "mouse 0 199 0\n"
+            "passes 4\n");
+}
+
+TEST(Recorder, ASessionWithoutInputIsItsPasses) {
+  std::ostringstream out;
+  Recorder recorder(out);
+  recorder.ended(1);
+  EXPECT_EQ(commands_of(out.str()), "passes 1\n");
+}
+
+TEST(Recorder, SplitsRunsLongerThanALineMayGrant) {
+  std::ostringstream out;
+  Recorder recorder(out);
+  recorder.key(1 + 2 * window::MAX_PASSES_PER_LINE + 5, 0x1E61);
+  EXPECT_EQ(commands_of(out.str()),
+            "passes 2147483647\npasses 2147483647\npasses 5\nkey 0x1E61\n");
+}
+
+TEST(Recorder, HasEveryLineOnDiskAsSoonAsItIsWritten) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("handrail-recorder-" + std::to_string(::getpid()) + ".txt");
+  auto on_disk = [&] {
+    std::ifstream in(path);
+    return commands_of(std::string(std::istreambuf_iterator<char>(in), {}));
+  };
+  {
+    std::ofstream file(path);
+    Recorder recorder(file);
+    recorder.mouse(1, 5, 6, 0);
+    EXPECT_EQ(on_disk(), "mouse 5 6 0\n");
+    recorder.key(3, 0x1C0D);
+    EXPECT_EQ(on_disk(), "mouse 5 6 0\npasses 2\nkey 0x1C0D\n");
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(MachineInput, AppliesAndRecordsOnlyChanges) {
+  std::ostringstream out;
+  Recorder recorder(out);
+  MachineInput machine(&recorder);
+  std::int64_t pointer_at_check_4 = -1;
+  test_support::run_program([&](std::int64_t check) {
+    if (check <= 3) machine.mouse(check, 40, 50, 0);  // the same at 1..3
+    if (check == 4) {
+      machine.mouse(check, 300, 50, 1);
+      pointer_at_check_4 = pc::mouse_x_units();
+    }
+    if (check == 5) machine.key(check, 0x011B);
+  });
+  EXPECT_EQ(commands_of(out.str()),
+            "mouse 40 50 0\npasses 3\nmouse 300 50 1\npasses 1\nkey 0x011B\n");
+  // The pixel the host pointer is over is recorded; the driver clamped it.
+  EXPECT_EQ(pointer_at_check_4, 2 * handrail::INTERIOR_MAX_X);
+}
+
+// What a session leaves behind, for comparing two runs.
+struct FinalState {
+  std::string agents;
+  std::string screen;
+  std::string machine;  // the "ended" line
+  std::int64_t walls = 0;
+};
+
+FinalState final_state() {
+  FinalState state;
+  std::ostringstream agents;
+  headless::print_agents(agents);
+  state.agents = agents.str();
+  std::vector<std::uint8_t> pixels(pc::FRAME_BUFFER_BYTES);
+  pc::screen_without_cursor(pixels.data());
+  state.screen = headless::screen_text(pixels.data());
+  std::ostringstream machine;
+  headless::print_machine_line(machine, "ended");
+  state.machine = machine.str();
+  for (const auto& column : handrail::occupancy_grid) {
+    for (std::int32_t cell : column) state.walls += cell == handrail::WALL_CELL;
+  }
+  return state;
+}
+
+// A person's session as what they do at which check: drawing a wall with
+// a drag, erasing a cell of it with the other button, clicks, a flood of
+// keys that overflows the buffer, a pointer far outside the arena, and Esc
+// with a mouse move at the same check.
+using Action = std::function<void(MachineInput&, std::int64_t check)>;
+
+std::multimap<std::int64_t, Action> session() {
+  std::multimap<std::int64_t, Action> actions;
+  auto mouse = [&](std::int64_t at, int x, int y, int b) {
+    actions.emplace(
+        at, [=](MachineInput& m, std::int64_t c) { m.mouse(c, x, y, b); });
+  };
+  auto key = [&](std::int64_t at, std::uint16_t code) {
+    actions.emplace(at,
+                    [=](MachineInput& m, std::int64_t c) { m.key(c, code); });
+  };
+  mouse(1, 60, 40, 1);
+  for (int step = 1; step <= 30; ++step) mouse(1 + step, 60, 40 + step, 1);
+  mouse(32, 60, 70, 0);
+  mouse(40, 300, 190, 2);  // outside the interior: the limits clamp it
+  mouse(41, 60, 55, 2);    // erase one cell of the wall
+  mouse(42, 60, 55, 0);
+  key(50, 0x3920);  // simulation
+  mouse(51, 90, 55, 1);
+  mouse(54, 90, 55, 0);
+  for (int n = 0; n < 20; ++n) key(1500, 0x1E61);  // 15 fit, 5 are dropped
+  key(1600, 0x3920);
+  mouse(1601, 20, 100, 1);
+  mouse(1602, 20, 100, 0);
+  key(4000, 0x011B);
+  mouse(4000, 0, 0, 0);
+  return actions;
+}
+
+TEST(RecordAndReplay, TheReplayEndsInTheStateTheSessionEndedIn) {
+  const auto actions = session();
+  std::ostringstream recording;
+  {
+    Recorder recorder(recording);
+    MachineInput machine(&recorder);
+    test_support::run_program([&](std::int64_t check) {
+      auto [first, last] = actions.equal_range(check);
+      for (auto it = first; it != last; ++it) it->second(machine, check);
+    });
+    recorder.ended(pc::key_checks_answered());
+  }
+  const FinalState live = final_state();
+  ASSERT_GT(live.walls, 20) << "the session should leave a wall behind";
+
+  std::istringstream script(recording.str());
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(headless::run_script(script, "recording", out, err), 0)
+      << err.str() << recording.str();
+  const FinalState replayed = final_state();
+  EXPECT_EQ(replayed.machine, live.machine);
+  EXPECT_EQ(out.str(), live.machine) << "only the ended line is printed";
+  EXPECT_EQ(replayed.agents, live.agents);
+  EXPECT_EQ(replayed.screen, live.screen);
+  EXPECT_EQ(replayed.walls, live.walls);
+}
+
+TEST(RecordAndReplay, AScreenDumpInsertedBeforeTheEndShowsTheLastScreen) {
+  // How the window test compares a screenshot: a "screen" line put in just
+  // before the batch that holds the closing Esc shows the world as the pass
+  // before it left it.
+  std::ostringstream recording;
+  std::string screen_before_escape;
+  {
+    Recorder recorder(recording);
+    MachineInput machine(&recorder);
+    test_support::run_program([&](std::int64_t check) {
+      if (check == 1) machine.mouse(check, 30, 30, 1);
+      if (check == 2) machine.mouse(check, 31, 31, 0);
+      if (check == 3) machine.key(check, 0x3920);
+      if (check == 4) machine.mouse(check, 50, 20, 1);
+      if (check == 5) machine.mouse(check, 50, 20, 0);
+      if (check == 700) {
+        std::vector<std::uint8_t> pixels(pc::FRAME_BUFFER_BYTES);
+        pc::screen_without_cursor(pixels.data());
+        screen_before_escape = headless::screen_text(pixels.data());
+        machine.key(check, 0x011B);
+      }
+    });
+    recorder.ended(pc::key_checks_answered());
+  }
+  std::string script = recording.str();
+  const std::size_t escape = script.rfind("key 0x011B");
+  ASSERT_NE(escape, std::string::npos);
+  script.insert(escape, "screen\n");
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(headless::run_script(in, "recording", out, err), 0) << err.str();
+  EXPECT_EQ(out.str().substr(0, 7), "screen\n");
+  EXPECT_EQ(out.str().substr(7, screen_before_escape.size()),
+            screen_before_escape);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Screenshots read back with libpng: the colours of the palette, the
+// pixels in their places, the 1.2 pixel shape.
+#include "frontends/window/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "pc/video.h"
+
+namespace {
+
+struct Image {
+  png_uint_32 width = 0, height = 0;
+  int colour_type = 0;
+  png_uint_32 per_unit_x = 0, per_unit_y = 0;
+  std::vector<png_byte> rgb;
+};
+
+// Reads an open PNG file; an unreadable one gives an empty image.
+Image read_png_from(std::FILE* file) {
+  Image image;
+  png_structp png =
+      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return Image{};
+  }
+  png_init_io(png, file);
+  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  image.width = png_get_image_width(png, info);
+  image.height = png_get_image_height(png, info);
+  image.colour_type = png_get_color_type(png, info);
+  int unit = 0;
+  png_get_pHYs(png, info, &image.per_unit_x, &image.per_unit_y, &unit);
+  png_bytepp rows = png_get_rows(png, info);
+  for (png_uint_32 y = 0; y < image.height; ++y) {
+    image.rgb.insert(image.rgb.end(), rows[y], rows[y] + image.width * 3);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return image;
+}
+
+Image read_png(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return Image{};
+  Image image = read_png_from(file);
+  std::fclose(file);
+  return image;
+}
+
+TEST(Screenshot, WritesTheScreenThroughThePalette) {
+  std::vector<std::uint8_t> frame(pc::FRAME_BUFFER_BYTES, 0);
+  frame[0] = 15;               // white, top left
+  frame[199 * 320 + 319] = 4;  // red, bottom right
+  frame[100 * 320 + 17] = 40;  // somewhere in a colour wheel
+  const std::string path =
+      (std::filesystem::temp_directory_path() /
+       ("handrail-shot-" + std::to_string(::getpid()) + ".png"))
+          .string();
+  std::string error;
+  ASSERT_TRUE(window::write_screen_png(path, frame.data(), error)) << error;
+  const Image image = read_png(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(image.width, 320u);
+  ASSERT_EQ(image.height, 200u);
+  EXPECT_EQ(image.colour_type, PNG_COLOR_TYPE_RGB);
+  EXPECT_EQ(image.per_unit_x * 5, image.per_unit_y * 6) << "1.2 times as tall";
+
+  auto expect_colour = [&](int x, int y, int index) {
+    const pc::Rgb6 c = pc::default_palette()[index];
+    const png_byte* p = &image.rgb[(y * 320 + x) * 3];
+    EXPECT_EQ(p[0], pc::to_8_bit(c.r)) << x << "," << y;
+    EXPECT_EQ(p[1], pc::to_8_bit(c.g)) << x << "," << y;
+    EXPECT_EQ(p[2], pc::to_8_bit(c.b)) << x << "," << y;
+  };
+  expect_colour(0, 0, 15);
+  expect_colour(319, 199, 4);
+  expect_colour(17, 100, 40);
+  expect_colour(1, 0, 0);
+  EXPECT_EQ(image.rgb[0], 255);                      // white is 63 -> 255
+  EXPECT_EQ(image.rgb[(199 * 320 + 319) * 3], 170);  // red is 42 -> 170
+}
+
+TEST(Screenshot, ReportsAFileThatCannotBeWritten) {
+  std::vector<std::uint8_t> frame(pc::FRAME_BUFFER_BYTES, 0);
+  std::string error;
+  EXPECT_FALSE(window::write_screen_png("/nonexistent-dir/shot.png",
+                                        frame.data(), error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

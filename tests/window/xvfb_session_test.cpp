@@ -1,0 +1,316 @@
+// The real window under Xvfb: a person's session driven with xdotool,
+// recorded, screenshotted, closed, and replayed headless to the same screen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pc/video.h"
+#include "x_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int SCALE = 2;  // a 640 x 480 window: 2 across, 2.4 down per pixel
+constexpr int WINDOW_WIDTH = 320 * SCALE;
+constexpr int WINDOW_HEIGHT = 240 * SCALE;
+constexpr int ARENA_WIDTH = 120;
+constexpr int ARENA_HEIGHT = 128;
+constexpr int COLOUR_WALL = 3;
+constexpr int COLOUR_AGENT = 4;
+
+struct Output {
+  int status = -1;
+  std::string text;
+};
+
+// Runs a shell command and keeps its standard output.
+Output shell(const std::string& command) {
+  Output output;
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    output.text.append(buffer, n);
+  }
+  const int status = ::pclose(pipe);
+  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+bool have(const char* tool) {
+  return shell(std::string("command -v ") + tool + " >/dev/null 2>&1").status ==
+         0;
+}
+
+// A child process in its own process group, ended when the test ends.
+class Child {
+ public:
+  Child(std::vector<std::string> argv, const std::string& log) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setpgid(0, 0);
+      const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) {
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+      }
+      // In a sanitizer build, the window's system libraries (D-Bus, a GL
+      // driver loaded and unloaded at run time) leave allocations the leak
+      // checker reports and cannot even name. Our own code's leaks are
+      // checked in this test program's other tests.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      const std::string options =
+          std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+      std::vector<char*> args;
+      for (std::string& arg : argv) args.push_back(arg.data());
+      args.push_back(nullptr);
+      ::execvp(args[0], args.data());
+      ::_exit(127);
+    }
+  }
+  ~Child() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // The exit status once it has exited within the time, or -1.
+  int wait_for_exit(std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+  bool running() { return !exited_ && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+};
+
+std::string temp_path(const std::string& name) {
+  return (std::filesystem::temp_directory_path() /
+          ("handrail-xvfb-" + std::to_string(::getpid()) + "-" + name))
+      .string();
+}
+
+// A free display number: no lock file and no socket for it.
+int free_display() {
+  for (int n = 90; n < 140; ++n) {
+    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (!std::filesystem::exists(lock) && !std::filesystem::exists(socket)) {
+      return n;
+    }
+  }
+  return -1;
+}
+
+// The window's pixel at the middle of screen pixel (x, y).
+int window_x(int x) { return x * SCALE + SCALE / 2; }
+int window_y(int y) { return (y * 12 + 6) * SCALE / 10; }
+
+struct Screenshot {
+  std::vector<unsigned char> rgb;  // WINDOW_WIDTH x WINDOW_HEIGHT
+  const unsigned char* at(int screen_x, int screen_y) const {
+    return &rgb[(window_y(screen_y) * WINDOW_WIDTH + window_x(screen_x)) * 3];
+  }
+};
+
+class XvfbSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (!have(tool)) GTEST_SKIP() << tool << " is not installed";
+    }
+    const int number = free_display();
+    if (number < 0) GTEST_SKIP() << "no free X display number";
+    display_ = ":" + std::to_string(number);
+    xvfb_ = std::make_unique<Child>(
+        std::vector<std::string>{"Xvfb", display_, "-screen", "0",
+                                 "1024x768x24", "-nolisten", "tcp"},
+        temp_path("xvfb.log"));
+    for (int tries = 0; tries < 100; ++tries) {
+      if (!xvfb_->running()) break;
+      if (x_client::display_answers(display_)) {
+        ready_ = true;
+        break;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    if (!ready_)
+      GTEST_SKIP() << "no X server could be started (Xvfb " << display_ << ")";
+    ::setenv("DISPLAY", display_.c_str(), 1);
+  }
+
+  // xdotool on our display; returns its output.
+  std::string xdotool(const std::string& arguments) {
+    const Output out = shell("DISPLAY=" + display_ + " xdotool " + arguments);
+    EXPECT_EQ(out.status, 0) << "xdotool " << arguments;
+    return out.text;
+  }
+
+  Screenshot screenshot(unsigned long window, const std::string& name) {
+    const std::string path = temp_path(name);
+    Screenshot shot;
+    const Output out =
+        shell("DISPLAY=" + display_ + " import -silent -window " +
+              std::to_string(window) + " -depth 8 rgb:" + path);
+    EXPECT_EQ(out.status, 0) << "import failed";
+    std::ifstream in(path, std::ios::binary);
+    shot.rgb.assign(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(path);
+    return shot;
+  }
+
+  std::string display_;
+  std::unique_ptr<Child> xvfb_;
+  bool ready_ = false;
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
+  const std::string record = temp_path("session.txt");
+  Child handrail(
+      {HANDRAIL_BINARY, "--record", record, "--scale", std::to_string(SCALE)},
+      temp_path("handrail.log"));
+
+  unsigned long window = 0;
+  for (int tries = 0; tries < 200 && window == 0; ++tries) {
+    const Output found =
+        shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
+    if (found.status == 0) window = std::stoul(found.text);
+    if (window == 0) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_NE(window, 0u) << "the window did not appear";
+  const std::string w = " --window " + std::to_string(window) + " ";
+  const std::string geometry =
+      xdotool("getwindowgeometry --shell " + std::to_string(window));
+  EXPECT_NE(geometry.find("WIDTH=" + std::to_string(WINDOW_WIDTH)),
+            std::string::npos)
+      << geometry;
+  EXPECT_NE(geometry.find("HEIGHT=" + std::to_string(WINDOW_HEIGHT)),
+            std::string::npos)
+      << geometry;
+  std::this_thread::sleep_for(300ms);  // start-up has drawn the agents
+
+  // A short wall down column 60, rows 40..55, pixel by pixel so that the
+  // program sees every cell at one of its passes.
+  std::string drag = "mousemove" + w + std::to_string(window_x(60)) + " " +
+                     std::to_string(window_y(40)) + " mousedown 1 ";
+  for (int y = 41; y <= 55; ++y) {
+    drag += "sleep 0.03 mousemove" + w + std::to_string(window_x(60)) + " " +
+            std::to_string(window_y(y)) + " ";
+  }
+  drag += "sleep 0.03 mouseup 1";
+  xdotool(drag);
+  xdotool("sleep 0.1 key space");  // to simulation mode
+  xdotool("sleep 0.1 mousemove" + w + std::to_string(window_x(90)) + " " +
+          std::to_string(window_y(48)) + " click 1");
+  // The pointer goes off the arena; the driver keeps the cursor at its edge.
+  xdotool("sleep 0.1 mousemove" + w + "639 479");
+  std::this_thread::sleep_for(3s);  // the agents walk
+  xdotool("key Pause");             // nothing runs now: the screen holds still
+  std::this_thread::sleep_for(400ms);
+  const Screenshot shot = screenshot(window, "shot.rgb");
+  ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
+
+  ASSERT_TRUE(x_client::ask_window_to_close(display_, window));
+  EXPECT_EQ(handrail.wait_for_exit(5s), 0) << "closing should end the program";
+
+  // Replay, with the screen and the pointer dumped just before the batch in
+  // which the closing typed Esc: the world as the paused window showed it.
+  std::ifstream recorded(record);
+  std::string script((std::istreambuf_iterator<char>(recorded)), {});
+  const std::size_t escape = script.rfind("key 0x011B");
+  ASSERT_NE(escape, std::string::npos) << script;
+  script.insert(escape, "screen\nstatus\n");
+  const std::string replay = temp_path("replay.txt");
+  std::ofstream(replay) << script;
+  const Output dumped =
+      shell(std::string(HANDRAIL_BINARY) + " --headless " + replay);
+  ASSERT_EQ(dumped.status, 0) << dumped.text;
+  const std::vector<std::string> lines = lines_of(dumped.text);
+  ASSERT_GE(lines.size(), 203u);
+  ASSERT_EQ(lines[0], "screen");
+  int pointer_x = -1;
+  int pointer_y = -1;
+  ASSERT_EQ(
+      std::sscanf(lines[201].c_str(), "status video=13 cursor=0 pointer=%d,%d",
+                  &pointer_x, &pointer_y),
+      2)
+      << lines[201];
+
+  const auto& palette = pc::default_palette();
+  int agents_seen = 0;
+  int mismatches = 0;
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      const bool under_cursor = x >= pointer_x && x < pointer_x + 16 &&
+                                y >= pointer_y && y < pointer_y + 16;
+      if (under_cursor) continue;  // the dump leaves the cursor out
+      const char c = lines[1 + y][x];
+      ASSERT_NE(c, '+') << "the arena uses the first 16 colours";
+      const int index = c <= '9' ? c - '0' : c - 'a' + 10;
+      const unsigned char* p = shot.at(x, y);
+      const pc::Rgb6 want = palette[index];
+      if (p[0] != pc::to_8_bit(want.r) || p[1] != pc::to_8_bit(want.g) ||
+          p[2] != pc::to_8_bit(want.b)) {
+        if (++mismatches <= 5) {
+          ADD_FAILURE() << "pixel " << x << "," << y << ": dump " << c
+                        << ", window " << int(p[0]) << "," << int(p[1]) << ","
+                        << int(p[2]);
+        }
+      }
+      agents_seen += index == COLOUR_AGENT;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
+  // The wall the drag drew, cyan in the window at its scaled places.
+  const pc::Rgb6 cyan = palette[COLOUR_WALL];
+  for (int y = 40; y <= 55; ++y) {
+    EXPECT_EQ(lines[1 + y][60], '3') << "wall cell 60," << y;
+    EXPECT_EQ(shot.at(60, y)[1], pc::to_8_bit(cyan.g)) << "wall 60," << y;
+  }
+  // The agents went toward the goal at (90, 48): more of them right of the
+  // wall than where they started, spread over the whole arena.
+  int near_goal = 0;
+  for (int y = 28; y <= 68; ++y) {
+    for (int x = 70; x <= 110; ++x) near_goal += lines[1 + y][x] == '4';
+  }
+  EXPECT_GT(near_goal, 50) << "the agents should have gathered at the goal";
+
+  std::filesystem::remove(record);
+  std::filesystem::remove(replay);
+}
+
+}  // namespace
