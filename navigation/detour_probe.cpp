@@ -1,15 +1,52 @@
-// Detour probes.
+// Detour probes, which stop early once their walker goes round in a circle.
 #include "navigation/detour_probe.h"
+
+#include <cstdint>
 
 #include "navigation/line_of_sight.h"
 #include "navigation/wall_following.h"
 #include "shell/world_state.h"
 
 namespace handrail {
+namespace {
+
+// The walker's states (cell and heading) that the current probe has tested
+// and found blocked: bit h of headings_seen[x][y] stands for heading h, and
+// only counts while seen_in_probe[x][y] holds the current probe's number.
+// A probe writes no grid, so its next step and every test depend only on its
+// state: a state seen again means that the walk goes round a cycle of
+// blocked states until the limit, and the answer is NO_ROUTE at once.
+std::int32_t seen_in_probe[ARENA_WIDTH][ARENA_HEIGHT];
+std::int32_t headings_seen[ARENA_WIDTH][ARENA_HEIGHT];
+std::int32_t probe_number = 0;
+
+void begin_probe() {
+  if (probe_number == INT32_MAX) {  // numbering starts over, table cleared
+    clear_grid(seen_in_probe);
+    probe_number = 0;
+  }
+  ++probe_number;
+}
+
+// Records the state; true when the current probe had it already.
+bool seen_before(std::int32_t x, std::int32_t y, std::int32_t heading) {
+  const std::int32_t bit = 1 << heading;
+  if (seen_in_probe[x][y] != probe_number) {
+    seen_in_probe[x][y] = probe_number;
+    headings_seen[x][y] = bit;
+    return false;
+  }
+  if ((headings_seen[x][y] & bit) != 0) return true;
+  headings_seen[x][y] |= bit;
+  return false;
+}
+
+}  // namespace
 
 std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
                         std::int32_t heading, std::int32_t goal_x,
                         std::int32_t goal_y, std::int32_t id) {
+  begin_probe();
   std::int32_t walker_x = x;
   std::int32_t walker_y = y;
   std::int32_t walker_heading = heading;
@@ -30,6 +67,7 @@ std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
     if (line_is_clear(walker_x, walker_y, goal_x, goal_y, id) == 1) {
       return count;
     }
+    if (seen_before(walker_x, walker_y, walker_heading)) return NO_ROUTE;
     ++count;
   } while (count < PROBE_LIMIT);
   return NO_ROUTE;

@@ -25,34 +25,22 @@ std::int32_t line_walk_length(const LineWalk& walk) {
   return walk.abs_dx >= walk.abs_dy ? walk.abs_dx : walk.abs_dy;
 }
 
-void line_walk_advance(LineWalk& walk) {
-  if (walk.abs_dx >= walk.abs_dy) {
-    walk.x += walk.step_x;
-    walk.error += walk.abs_dy;
-    if (walk.error >= walk.abs_dx) {
-      walk.error -= walk.abs_dx;
-      walk.y += walk.step_y;
-    }
-  } else {
-    walk.y += walk.step_y;
-    walk.error += walk.abs_dx;
-    if (walk.error >= walk.abs_dy) {
-      walk.error -= walk.abs_dy;
-      walk.x += walk.step_x;
-    }
-  }
-}
-
 std::int32_t line_step(std::int32_t leg_x, std::int32_t leg_y,
                        std::int32_t goal_x, std::int32_t goal_y, std::int32_t x,
                        std::int32_t y, std::int32_t leg_steps,
                        std::int32_t& next_x, std::int32_t& next_y) {
-  LineWalk walk = line_walk_begin(leg_x, leg_y, goal_x, goal_y);
-  for (std::int32_t i = 0; i <= leg_steps; ++i) line_walk_advance(walk);
-  next_x = walk.x;
-  next_y = walk.y;
-  const std::int32_t delta_x = walk.x - x;
-  const std::int32_t delta_y = walk.y - y;
+  // In closed form: after k steps the major axis has moved k cells and the
+  // minor one floor(k * minor / major), exactly where the walk would be.
+  const LineWalk walk = line_walk_begin(leg_x, leg_y, goal_x, goal_y);
+  const std::int32_t major = line_walk_length(walk);
+  const std::int32_t steps = leg_steps < 0 ? 0 : leg_steps + 1;
+  const std::int32_t minor_moved =
+      major == 0 ? 0 : steps * (walk.abs_dx + walk.abs_dy - major) / major;
+  const bool x_major = walk.abs_dx >= walk.abs_dy;
+  next_x = leg_x + walk.step_x * (x_major ? steps : minor_moved);
+  next_y = leg_y + walk.step_y * (x_major ? minor_moved : steps);
+  const std::int32_t delta_x = next_x - x;
+  const std::int32_t delta_y = next_y - y;
   if (magnitude(delta_x) > 1 || magnitude(delta_y) > 1) return -1;
   return DIRECTION_OF_DELTA[(delta_y + 1) * 3 + (delta_x + 1)];
 }

@@ -9,8 +9,9 @@ namespace handrail {
 // step at which the accumulated minor magnitude reaches the major one (error
 // starts at 0, threshold >=), so after k steps the minor axis has moved
 // floor(k * minor / major) cells. x is the major axis when |dx| >= |dy|.
-// Both line_step and line_is_clear walk with this rule and nothing else, so a
-// leg and a line of sight between the same end points visit the same cells.
+// line_is_clear walks with this rule and line_step computes where it lands
+// in closed form, so a leg and a line of sight between the same end points
+// visit the same cells.
 struct LineWalk {
   std::int32_t x;  // the cell reached so far
   std::int32_t y;
@@ -29,14 +30,32 @@ LineWalk line_walk_begin(std::int32_t x, std::int32_t y, std::int32_t goal_x,
 std::int32_t line_walk_length(const LineWalk& walk);
 
 // One step of the rule. Stepping on past the goal repeats the same pattern.
-void line_walk_advance(LineWalk& walk);
+// Defined here so that the line-of-sight walk, one call per cell, inlines it.
+inline void line_walk_advance(LineWalk& walk) {
+  if (walk.abs_dx >= walk.abs_dy) {
+    walk.x += walk.step_x;
+    walk.error += walk.abs_dy;
+    if (walk.error >= walk.abs_dx) {
+      walk.error -= walk.abs_dx;
+      walk.y += walk.step_y;
+    }
+  } else {
+    walk.y += walk.step_y;
+    walk.error += walk.abs_dx;
+    if (walk.error >= walk.abs_dy) {
+      walk.error -= walk.abs_dy;
+      walk.x += walk.step_x;
+    }
+  }
+}
 
 // The cell of the leg (leg_x, leg_y) -> (goal_x, goal_y) reached after
 // leg_steps + 1 steps from the leg start (the leg start itself when
 // leg_steps < 0), written to next_x, next_y always. Returns the direction
 // code of the move from (x, y) into that cell, -1 when the two coincide.
 // The caller stands on the cell reached after leg_steps steps; for a current
-// cell more than one cell away the result is -1 as well.
+// cell more than one cell away the result is -1 as well. Costs the same for
+// every leg_steps; (leg_steps + 1) * 125 must fit in 32 bits.
 std::int32_t line_step(std::int32_t leg_x, std::int32_t leg_y,
                        std::int32_t goal_x, std::int32_t goal_y, std::int32_t x,
                        std::int32_t y, std::int32_t leg_steps,

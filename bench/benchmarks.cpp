@@ -1,0 +1,187 @@
+// The benchmark suite. Every tick and marking scenario runs twice: in the
+// shipped navigation and, under the same name with "/straightforward", in
+// the plain form kept in bench/straightforward. Times are medians of
+// repetitions; compare within one run, the machine's pace drifts.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/layouts/layouts.h"
+#include "bench/layouts/world_snapshot.h"
+#include "bench/speed_up_reporter.h"
+#include "bench/straightforward/movement_tick.h"
+#include "bench/straightforward/obstacle_marking.h"
+#include "frontends/headless/runner.h"
+#include "navigation/obstacle_marking.h"
+#include "shell/world_state.h"
+#include "simulation/simulation_mode.h"
+
+namespace {
+
+// Unless the command line says otherwise: medians of seven repetitions.
+constexpr const char* DEFAULT_FLAGS[] = {
+    "--benchmark_repetitions=7", "--benchmark_report_aggregates_only=true",
+    "--benchmark_min_time=0.2"};
+constexpr int WARM_UP_TICKS = 3;
+// The open layout changes as its agents walk (all of them walk free for the
+// first 55 ticks); the others stand still. Every layout is put back to its
+// state after the warm-up this often, untimed.
+constexpr int TICKS_BETWEEN_RESTORES = 48;
+
+using Builder = void (*)();
+using Tick = void (*)();
+using Marking = void (*)(std::int32_t, std::int32_t, std::int32_t);
+
+void shipped_tick() { handrail::run_movement_tick(); }
+void straightforward_tick() { handrail::straightforward::movement_tick(); }
+
+void time_ticks(benchmark::State& state, Builder build, Tick tick) {
+  build();
+  for (int i = 0; i < WARM_UP_TICKS; ++i) tick();
+  const auto start_state = std::make_unique<bench::WorldSnapshot>();
+  bench::take_snapshot(*start_state);
+  int ticks_since_restore = 0;
+  for (auto _ : state) {
+    if (ticks_since_restore == TICKS_BETWEEN_RESTORES) {
+      bench::restore_snapshot(*start_state);
+      ticks_since_restore = 0;
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    tick();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    ++ticks_since_restore;
+  }
+}
+
+// Two ids in turn: a marking needs a grid without its id, and each marking
+// overwrites all of the other's marks.
+void time_marking(benchmark::State& state, Builder build, Marking mark,
+                  std::int32_t x, std::int32_t y) {
+  build();
+  std::int32_t id = 1;
+  for (auto _ : state) {
+    mark(x, y, id);
+    benchmark::ClobberMemory();
+    id = 3 - id;
+  }
+}
+
+// Edit mode with the mouse moving every 50 passes, along four rows of the
+// arena, no button held; the script's end types Esc.
+std::string edit_script() {
+  std::ostringstream script;
+  for (int i = 0; i < 400; ++i) {
+    const int x = 10 + (i % 100);
+    const int y = 10 + ((i / 100) % 4) * 30;
+    script << "mouse " << x << ' ' << y << " 0\npasses 50\n";
+  }
+  return script.str();
+}
+
+void time_edit_passes(benchmark::State& state) {
+  const std::string text = edit_script();
+  constexpr std::int64_t PASSES = 400 * 50;
+  for (auto _ : state) {
+    std::istringstream script(text);
+    std::ostringstream out;
+    std::ostringstream err;
+    if (headless::run_script(script, "edit", out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * PASSES);
+  state.counters["passes_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * PASSES),
+                         benchmark::Counter::kIsRate);
+}
+
+void repeated(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Unit(benchmark::kMicrosecond);
+}
+
+void register_tick(const std::string& scenario, Builder build) {
+  benchmark::RegisterBenchmark(("tick/" + scenario).c_str(), time_ticks, build,
+                               shipped_tick)
+      ->UseManualTime()
+      ->Apply(repeated);
+  benchmark::RegisterBenchmark(
+      ("tick/" + scenario + "/straightforward").c_str(), time_ticks, build,
+      straightforward_tick)
+      ->UseManualTime()
+      ->Apply(repeated);
+}
+
+void register_marking(const std::string& scenario, Builder build,
+                      std::int32_t x, std::int32_t y) {
+  benchmark::RegisterBenchmark(("mark/" + scenario).c_str(), time_marking,
+                               build, handrail::mark_obstacle, x, y)
+      ->Apply(repeated);
+  benchmark::RegisterBenchmark(
+      ("mark/" + scenario + "/straightforward").c_str(), time_marking, build,
+      handrail::straightforward::mark_obstacle, x, y)
+      ->Apply(repeated);
+}
+
+// The comb is the one layout with a long description; show it as built.
+void print_comb() {
+  bench::build_comb();
+  std::fprintf(stderr, "tick/comb layout:\n%s\n",
+               bench::arena_picture().c_str());
+}
+
+bool console_format(const std::vector<char*>& arguments) {
+  for (const char* argument : arguments) {
+    if (std::strncmp(argument, "--benchmark_format=", 19) == 0) {
+      return std::strcmp(argument + 19, "console") == 0;
+    }
+  }
+  return true;
+}
+
+// The default flags first, so that the command line's own come later and
+// win.
+std::vector<char*> with_default_flags(int argc, char** argv) {
+  std::vector<char*> arguments(argv, argv + argc);
+  for (const char* flag : DEFAULT_FLAGS) {
+    arguments.insert(arguments.begin() + 1, const_cast<char*>(flag));
+  }
+  return arguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_tick("open", bench::build_open);
+  register_tick("enclosed", bench::build_enclosed);
+  register_tick("comb", bench::build_comb);
+  register_marking("full", bench::build_full_obstacle, bench::FULL_MARK_START_X,
+                   bench::FULL_MARK_START_Y);
+  register_marking("serpentine", bench::build_serpentine,
+                   bench::SERPENTINE_MARK_START_X,
+                   bench::SERPENTINE_MARK_START_Y);
+  benchmark::RegisterBenchmark("runner/edit_passes", time_edit_passes)
+      ->Apply(repeated)
+      ->Unit(benchmark::kMillisecond);
+  std::vector<char*> arguments = with_default_flags(argc, argv);
+  const bool console = console_format(arguments);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  print_comb();
+  if (console) {
+    bench::SpeedUpReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,262 @@
+// The shipped navigation against the straightforward form it was made fast
+// from: every tick runs in both from the same world, and both must leave the
+// same grids, agent records and screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+
+#include "bench/layouts/layouts.h"
+#include "bench/layouts/world_snapshot.h"
+#include "bench/straightforward/line_of_sight.h"
+#include "bench/straightforward/movement_tick.h"
+#include "devices/mouse.h"
+#include "devices/screen.h"
+#include "navigation/line_of_sight.h"
+#include "shell/world_state.h"
+#include "simulation/simulation_mode.h"
+
+namespace {
+
+using namespace handrail;
+
+// Runs one movement tick in the shipped form, then again from the same start
+// in the straightforward form, and leaves the world as the latter left it.
+// Returns the first difference between the two results, "" when none.
+class SideBySide {
+ public:
+  std::string tick() {
+    bench::take_snapshot(*before_);
+    run_movement_tick();
+    bench::take_snapshot(*shipped_);
+    bench::restore_snapshot(*before_);
+    straightforward::movement_tick();
+    bench::take_snapshot(*plain_);
+    ++ticks_;
+    return bench::first_difference(*plain_, *shipped_);
+  }
+  std::int32_t ticks() const { return ticks_; }
+
+ private:
+  std::unique_ptr<bench::WorldSnapshot> before_ =
+      std::make_unique<bench::WorldSnapshot>();
+  std::unique_ptr<bench::WorldSnapshot> shipped_ =
+      std::make_unique<bench::WorldSnapshot>();
+  std::unique_ptr<bench::WorldSnapshot> plain_ =
+      std::make_unique<bench::WorldSnapshot>();
+  std::int32_t ticks_ = 0;
+};
+
+bool agent_moved_or_turned(std::int32_t id, std::int32_t x, std::int32_t y) {
+  const Agent& agent = agents[id];
+  return agent.x != x || agent.y != y || agent.follow != FOLLOW_NONE;
+}
+
+struct LayoutCase {
+  const char* name;
+  void (*build)();
+  std::int32_t ticks;
+};
+
+void PrintTo(const LayoutCase& layout, std::ostream* out) {
+  *out << layout.name;
+}
+
+class BenchmarkLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+// The open layout runs on until its agents crowd the goal and detour round
+// each other; the other two stand still, so a few ticks cover them.
+TEST_P(BenchmarkLayout, EveryTickAlike) {
+  GetParam().build();
+  SideBySide both;
+  for (std::int32_t i = 0; i < GetParam().ticks; ++i) {
+    const std::string difference = both.tick();
+    ASSERT_EQ(difference, "") << "after tick " << both.ticks();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, BenchmarkLayout,
+    ::testing::Values(LayoutCase{"open", bench::build_open, 160},
+                      LayoutCase{"enclosed", bench::build_enclosed, 6},
+                      LayoutCase{"comb", bench::build_comb, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The comb is only the worst case while all of its agents keep probing in
+// place: each finds no route in every tick and starts a new leg where it is.
+TEST(CombLayout, NoAgentEverLeavesItsCell) {
+  bench::build_comb();
+  std::int32_t start_x[AGENT_COUNT + 1] = {};
+  std::int32_t start_y[AGENT_COUNT + 1] = {};
+  for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) {
+    ASSERT_NE(agents[id].x, 0) << "agent " << id << " not placed";
+    start_x[id] = agents[id].x;
+    start_y[id] = agents[id].y;
+  }
+  for (std::int32_t tick = 0; tick < 2; ++tick) {
+    run_movement_tick();
+    for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) {
+      ASSERT_FALSE(agent_moved_or_turned(id, start_x[id], start_y[id]))
+          << "agent " << id;
+      ASSERT_NE(agents[id].goal_x, agents[id].x) << "agent " << id;
+    }
+  }
+}
+
+// A random session: walls, an enclosed cell, 100 agents, then ticks with
+// retargets, stops and wall edits in between, as a user could cause them.
+class RandomSession {
+ public:
+  explicit RandomSession(std::uint32_t seed) : random_(seed) {}
+
+  void build() {
+    bench::start_empty_arena();
+    const std::int32_t outlines = pick(0, 4);
+    for (std::int32_t i = 0; i < outlines; ++i) add_outline();
+    enclosed_x_ = pick(20, 100);
+    enclosed_y_ = pick(20, 100);
+    bench::add_wall_outline(enclosed_x_ - 3, enclosed_y_ - 3, enclosed_x_ + 3,
+                            enclosed_y_ + 3);
+    free_cell_if_wall(enclosed_x_, enclosed_y_);
+    const std::int32_t segments = pick(3, 25);
+    for (std::int32_t i = 0; i < segments; ++i) add_segment();
+    const std::int32_t scattered = pick(0, 600);
+    for (std::int32_t i = 0; i < scattered; ++i) {
+      const std::int32_t x = pick_x();
+      const std::int32_t y = pick_y();
+      if (occupancy_grid[x][y] == 0) bench::add_wall(x, y);
+    }
+    for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) place_agent(id);
+    mouse_show();
+  }
+
+  // What happens between two ticks; nothing most of the time.
+  void between_ticks() {
+    const std::int32_t roll = pick(0, 99);
+    if (roll < 6) {
+      retarget_all_agents(pick_x(), pick_y());
+    } else if (roll < 8) {
+      retarget_all_agents(enclosed_x_, enclosed_y_);
+    } else if (roll < 10) {
+      const Agent& someone = agents[pick(1, AGENT_COUNT)];
+      retarget_all_agents(someone.x, someone.y);  // a goal under an agent
+    } else if (roll < 11) {
+      stop_all_agents();
+    } else if (roll < 16) {
+      edit_walls();
+    }
+  }
+
+ private:
+  std::int32_t pick(std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random_);
+  }
+  std::int32_t pick_x() { return pick(INTERIOR_MIN_X, INTERIOR_MAX_X); }
+  std::int32_t pick_y() { return pick(INTERIOR_MIN_Y, INTERIOR_MAX_Y); }
+
+  void set_cell(std::int32_t x, std::int32_t y, std::int32_t value,
+                std::int32_t colour) {
+    occupancy_grid[x][y] = value;
+    put_pixel(x, y, colour);
+  }
+
+  void free_cell_if_wall(std::int32_t x, std::int32_t y) {
+    if (occupancy_grid[x][y] == WALL_CELL) set_cell(x, y, 0, COLOUR_EMPTY);
+  }
+
+  void add_outline() {
+    const std::int32_t x0 = pick(1, 100);
+    const std::int32_t y0 = pick(1, 100);
+    const std::int32_t x1 = std::min(INTERIOR_MAX_X, x0 + pick(2, 40));
+    const std::int32_t y1 = std::min(INTERIOR_MAX_Y, y0 + pick(2, 40));
+    bench::add_wall_outline(x0, y0, x1, y1);
+    // A gap now and then, so that some detours find a way in.
+    if (pick(0, 1) == 0) free_cell_if_wall(x0, pick(y0, y1));
+  }
+
+  void add_segment() {
+    std::int32_t x = pick_x();
+    std::int32_t y = pick_y();
+    const std::int32_t direction = pick(0, 7);
+    const std::int32_t length = pick(2, 60);
+    for (std::int32_t i = 0; i < length && is_interior(x, y); ++i) {
+      if (occupancy_grid[x][y] == 0) bench::add_wall(x, y);
+      x += DIRECTION_STEP[direction].dx;
+      y += DIRECTION_STEP[direction].dy;
+    }
+  }
+
+  void place_agent(std::int32_t id) {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    do {
+      x = pick_x();
+      y = pick_y();
+    } while (occupancy_grid[x][y] != 0);
+    bench::add_agent(id, x, y);
+  }
+
+  // As edit mode does: walls drawn on free cells, walls erased, the cursor
+  // hidden around each pixel. The agents keep their routes.
+  void edit_walls() {
+    const std::int32_t edits = pick(1, 40);
+    mouse_hide();
+    for (std::int32_t i = 0; i < edits; ++i) {
+      const std::int32_t x = pick_x();
+      const std::int32_t y = pick_y();
+      if (occupancy_grid[x][y] == 0) {
+        set_cell(x, y, WALL_CELL, COLOUR_WALL);
+      } else if (occupancy_grid[x][y] == WALL_CELL) {
+        set_cell(x, y, 0, COLOUR_EMPTY);
+      }
+    }
+    mouse_show();
+  }
+
+  std::mt19937 random_;
+  std::int32_t enclosed_x_ = 0;
+  std::int32_t enclosed_y_ = 0;
+};
+
+class RandomSessions : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(RandomSessions, EveryTickAlike) {
+  RandomSession session(GetParam());
+  session.build();
+  SideBySide both;
+  for (std::int32_t i = 0; i < 120; ++i) {
+    session.between_ticks();
+    const std::string difference = both.tick();
+    ASSERT_EQ(difference, "") << "after tick " << both.ticks();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSessions, ::testing::Range(1u, 13u));
+
+// Line tests in a row from a few start cells to a few goals while marks come
+// and go: an answer remembered from an earlier test must never outlive the
+// mark, the goal or the id it was found with.
+TEST(LineOfSight, RepeatedTestsAnswerAsFreshWalks) {
+  bench::start_empty_arena();
+  std::mt19937 random(7);
+  const auto pick = [&random](std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+  };
+  for (std::int32_t i = 0; i < 20000; ++i) {
+    const std::int32_t x = pick(40, 44);
+    const std::int32_t y = pick(40, 44);
+    const std::int32_t goal_x = pick(0, 1) == 0 ? 60 : pick(50, 70);
+    const std::int32_t goal_y = pick(0, 1) == 0 ? 60 : pick(50, 70);
+    const std::int32_t id = pick(1, 2);
+    mark_grid[pick(40, 70)][pick(40, 70)] = pick(0, 3);
+    ASSERT_EQ(line_is_clear(x, y, goal_x, goal_y, id),
+              straightforward::line_is_clear(x, y, goal_x, goal_y, id))
+        << "test " << i << " from (" << x << ", " << y << ") to (" << goal_x
+        << ", " << goal_y << ") for id " << id;
+  }
+}
+
+}  // namespace
