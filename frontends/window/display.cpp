@@ -90,6 +90,9 @@ void Display::draw_now() {
 
 void Display::present_if_changed(Clock::time_point now) {
   if (now < next_present_) return;
+  // Looked at once a refresh, changed or not: comparing the frame buffer at
+  // every pass would cost more than the passes.
+  next_present_ = now + refresh_period_;
   const int mode = pc::video_mode();
   const bool graphics = mode == pc::VIDEO_MODE_GRAPHICS;
   const bool changed =
@@ -97,7 +100,6 @@ void Display::present_if_changed(Clock::time_point now) {
       (graphics &&
        std::memcmp(shown_.data(), pc::frame_buffer(), shown_.size()) != 0);
   if (!changed && !stale_) return;
-  next_present_ = now + refresh_period_;
   if (graphics) std::memcpy(shown_.data(), pc::frame_buffer(), shown_.size());
   shown_mode_ = mode;
   stale_ = false;

@@ -20,6 +20,10 @@ constexpr auto EVENT_INTERVAL = std::chrono::milliseconds(1);
 // Longer waits than this watch for events; shorter ones just sleep.
 constexpr auto WATCHFUL_WAIT = std::chrono::milliseconds(4);
 constexpr int PAUSED_WAIT_MS = 250;
+// Passes due within this span of the one that woke the front end run at
+// once: the machine wakes about once a display frame, not once a pass, and
+// the picture, which changes only at the frame's refresh, is the same.
+constexpr auto BATCH_SPAN = std::chrono::microseconds(16'000);
 
 bool host_control_modifiers(Uint16 mod) {
   return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) != 0;
@@ -65,7 +69,11 @@ WindowFrontEnd::WindowFrontEnd(Display& display, int passes_per_second,
 
 void WindowFrontEnd::at_key_check() {
   const std::int64_t check = pc::key_checks_answered() + 1;
-  wait_until(pacer_.due(Clock::now()));
+  const Clock::time_point due = pacer_.due(Clock::now());
+  if (due > batch_end_) {
+    wait_until(due);
+    batch_end_ = due + BATCH_SPAN;
+  }
   take_events(Clock::now());
   while (paused_ && !closing_ && step_passes_ == 0) stay_paused();
   if (step_passes_ > 0 && --step_passes_ == 0) {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "frontends/input/key_mapping.h"
-#include "frontends/window/display.h"
 #include "frontends/input/host_pointer.h"
+#include "frontends/input/key_mapping.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/pacing.h"
 #include "frontends/input/recorder.h"
+#include "frontends/window/display.h"
 #include "pc/keyboard_bios.h"
 
 namespace window {
@@ -75,6 +75,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   std::shared_ptr<std::atomic<bool>> ended_ =
       std::make_shared<std::atomic<bool>>(false);  // shared with the watchdog
   Clock::time_point last_events_{};
+  Clock::time_point batch_end_{};  // passes due before this run unslept
 };
 
 }  // namespace window
