@@ -1,0 +1,243 @@
+// handrail-inspect: runs a replay script headless and writes the inspector's
+// view of the world, as the script's end (or a chosen moment) left it, to a
+// PNG file. The pictures of the documentation are made with it.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/headless/runner.h"
+#include "frontends/inspector/overlay.h"
+#include "frontends/inspector/panel.h"
+#include "frontends/inspector/png_file.h"
+#include "frontends/inspector/session_tracker.h"
+#include "frontends/inspector/view_model.h"
+#include "frontends/inspector/world_snapshot.h"
+#include "pc/video.h"
+
+namespace {
+
+using namespace inspector;
+
+constexpr std::string_view USAGE =
+    "usage: handrail-inspect [options] SCRIPT OUT.png\n"
+    "Runs the replay script SCRIPT with no window and writes the inspector's\n"
+    "view of the world after its last pass to OUT.png.\n"
+    "  --agent ID       the agent whose leg, wall cell, heading and marked\n"
+    "                   cells are drawn and described (1..100)\n"
+    "  --until OUTCOME  take the picture right after the first tick in which\n"
+    "                   that agent's step had OUTCOME: moved, arrived,\n"
+    "                   detour-left, detour-right, followed, gave-up,\n"
+    "                   no-route, new-leg\n"
+    "  --layers LIST    comma-separated, of states, goals, all-marks, leg,\n"
+    "                   marks, wall; or all (the default) or none\n"
+    "  --scale N        picture pixels per cell, 1..16 (default 4)\n"
+    "  --region X0,Y0,X1,Y1\n"
+    "                   only these cells of the arena, corners included\n"
+    "  --help           this text\n";
+
+struct Options {
+  std::string script;
+  std::string out;
+  std::int32_t agent = 0;
+  std::optional<StepOutcome> until;
+  Layers layers;
+  int scale = 4;
+  CellRect region = WHOLE_ARENA;
+};
+
+std::optional<StepOutcome> parse_outcome(std::string_view name) {
+  const std::pair<std::string_view, StepOutcome> table[] = {
+      {"moved", StepOutcome::moved},
+      {"arrived", StepOutcome::arrived},
+      {"detour-left", StepOutcome::detour_left},
+      {"detour-right", StepOutcome::detour_right},
+      {"followed", StepOutcome::followed},
+      {"gave-up", StepOutcome::gave_up},
+      {"no-route", StepOutcome::no_route},
+      {"new-leg", StepOutcome::new_leg},
+  };
+  for (const auto& [word, outcome] : table) {
+    if (word == name) return outcome;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> parse_number(std::string_view text, int low, int high) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// "X0,Y0,X1,Y1" inside the arena, X0 <= X1 and Y0 <= Y1.
+std::optional<CellRect> parse_region(std::string_view text) {
+  std::int32_t values[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = text.find(',');
+    if ((i < 3) != (comma != std::string_view::npos)) return std::nullopt;
+    const auto value = parse_number(
+        text.substr(0, comma), 0,
+        (i % 2 == 0 ? handrail::ARENA_WIDTH : handrail::ARENA_HEIGHT) - 1);
+    if (!value) return std::nullopt;
+    values[i] = *value;
+    if (i < 3) text.remove_prefix(comma + 1);
+  }
+  if (values[0] > values[2] || values[1] > values[3]) return std::nullopt;
+  return CellRect{values[0], values[1], values[2], values[3]};
+}
+
+// Reads the value of an option into options; false when it is not one.
+bool take_value(std::string_view option, std::string_view value,
+                Options& options) {
+  if (option == "--agent") {
+    const auto id = parse_number(value, 1, handrail::AGENT_COUNT);
+    if (id) options.agent = *id;
+    return id.has_value();
+  }
+  if (option == "--until") {
+    options.until = parse_outcome(value);
+    return options.until.has_value();
+  }
+  if (option == "--layers") {
+    const auto layers = parse_layers(value);
+    if (layers) options.layers = *layers;
+    return layers.has_value();
+  }
+  if (option == "--region") {
+    const auto region = parse_region(value);
+    if (region) options.region = *region;
+    return region.has_value();
+  }
+  if (option == "--scale") {
+    const auto scale = parse_number(value, 1, 16);
+    if (scale) options.scale = *scale;
+    return scale.has_value();
+  }
+  return false;
+}
+
+// Returns the options, or nothing after printing why not.
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  std::vector<std::string_view> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (word == "--help") {
+      std::cout << USAGE;
+      std::exit(0);
+    }
+    if (!word.starts_with("--")) {
+      files.push_back(word);
+      continue;
+    }
+    if (i + 1 == argc || !take_value(word, argv[i + 1], options)) {
+      std::cerr << "handrail-inspect: bad option " << word << " (see --help)\n";
+      return std::nullopt;
+    }
+    ++i;
+  }
+  if (files.size() != 2 || (options.until && options.agent == 0)) {
+    std::cerr << "handrail-inspect: "
+              << (files.size() != 2 ? "give a SCRIPT and an OUT.png"
+                                    : "--until needs --agent")
+              << " (see --help)\n";
+    return std::nullopt;
+  }
+  options.script = files[0];
+  options.out = files[1];
+  return options;
+}
+
+// Dumps the script asks for are not wanted here.
+class NullBuffer final : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+};
+
+// What the observer keeps: the world and the screen at the moment of the
+// picture, with the tracker's view of the session then.
+struct Capture {
+  SessionTracker tracker;
+  WorldSnapshot world;
+  std::vector<std::uint8_t> screen =
+      std::vector<std::uint8_t>(pc::FRAME_BUFFER_BYTES);
+  Mode mode = Mode::not_known;
+  TickReport last_tick;
+  std::int64_t check = 0;
+  bool taken = false;
+  bool frozen = false;
+};
+
+void observe(Capture& capture, const Options& options) {
+  capture.tracker.at_check();
+  if (capture.frozen || pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
+  take_snapshot(capture.world);
+  pc::screen_without_cursor(capture.screen.data());
+  capture.mode = capture.tracker.mode();
+  capture.last_tick = capture.tracker.last_tick();
+  ++capture.check;
+  capture.taken = true;
+  if (options.until && capture.tracker.last_pass_ticked() &&
+      capture.last_tick.outcomes[static_cast<std::size_t>(options.agent)] ==
+          *options.until) {
+    capture.frozen = true;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = parse_options(argc, argv);
+  if (!options) return 2;
+  std::ifstream script(options->script, std::ios::binary);
+  if (!script) {
+    std::cerr << "handrail-inspect: cannot read " << options->script << '\n';
+    return 2;
+  }
+
+  auto capture = std::make_unique<Capture>();
+  NullBuffer null_buffer;
+  std::ostream dumps(&null_buffer);
+  const int status =
+      headless::run_script(script, options->script, dumps, std::cerr,
+                           [&] { observe(*capture, *options); });
+  if (status == 2) return 2;
+  if (!capture->taken || (options->until && !capture->frozen)) {
+    std::cerr << "handrail-inspect: "
+              << (capture->taken ? "the chosen outcome never happened"
+                                 : "the program showed no arena")
+              << '\n';
+    return 3;
+  }
+
+  std::optional<AgentView> chosen;
+  if (options->agent != 0) chosen = view_agent(capture->world, options->agent);
+  PanelInputs inputs;
+  inputs.mode = capture->mode;
+  inputs.counts = count_states(capture->world.agents);
+  inputs.last_tick = &capture->last_tick;
+  inputs.chosen = chosen ? &*chosen : nullptr;
+  const RgbImage view = inspector_view(
+      screen_image(capture->screen.data()), capture->world, options->layers,
+      inputs.chosen, panel_lines(inputs), options->scale, options->region);
+  std::string error;
+  if (!write_png(view, options->out, error)) {
+    std::cerr << "handrail-inspect: " << error << '\n';
+    return 2;
+  }
+  std::cout << options->out << ": after check " << capture->check << ", tick "
+            << capture->last_tick.number << ", mode "
+            << mode_name(capture->mode) << '\n';
+  return 0;
+}

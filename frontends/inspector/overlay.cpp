@@ -1,0 +1,320 @@
+// Drawing the inspector's picture.
+#include "frontends/inspector/overlay.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "frontends/inspector/font.h"
+#include "pc/video.h"
+
+namespace inspector {
+
+using handrail::ARENA_HEIGHT;
+using handrail::ARENA_WIDTH;
+
+RgbImage::RgbImage(int width, int height, Rgb fill)
+    : width_(width),
+      height_(height),
+      bytes_(static_cast<std::size_t>(width) * height * 3) {
+  fill_rect(0, 0, width, height, fill);
+}
+
+Rgb RgbImage::at(int x, int y) const {
+  const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 3;
+  return {bytes_[i], bytes_[i + 1], bytes_[i + 2]};
+}
+
+void RgbImage::set(int x, int y, Rgb colour) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const std::size_t i = (static_cast<std::size_t>(y) * width_ + x) * 3;
+  bytes_[i] = colour.r;
+  bytes_[i + 1] = colour.g;
+  bytes_[i + 2] = colour.b;
+}
+
+void RgbImage::fill_rect(int x, int y, int w, int h, Rgb colour) {
+  for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row) {
+    for (int column = std::max(x, 0); column < std::min(x + w, width_);
+         ++column) {
+      set(column, row, colour);
+    }
+  }
+}
+
+void RgbImage::blend_rect(int x, int y, int w, int h, Rgb colour, int alpha) {
+  const auto mix = [alpha](std::uint8_t under, std::uint8_t over) {
+    return static_cast<std::uint8_t>((under * (256 - alpha) + over * alpha) /
+                                     256);
+  };
+  for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row) {
+    for (int column = std::max(x, 0); column < std::min(x + w, width_);
+         ++column) {
+      const Rgb under = at(column, row);
+      set(column, row,
+          {mix(under.r, colour.r), mix(under.g, colour.g),
+           mix(under.b, colour.b)});
+    }
+  }
+}
+
+void RgbImage::outline_rect(int x, int y, int w, int h, Rgb colour,
+                            int thickness) {
+  fill_rect(x, y, w, thickness, colour);
+  fill_rect(x, y + h - thickness, w, thickness, colour);
+  fill_rect(x, y, thickness, h, colour);
+  fill_rect(x + w - thickness, y, thickness, h, colour);
+}
+
+void RgbImage::draw_line(int x0, int y0, int x1, int y1, Rgb colour,
+                         int thickness) {
+  const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  const int half = thickness / 2;
+  for (int i = 0; i <= steps; ++i) {
+    const int x = steps == 0 ? x0 : x0 + (x1 - x0) * i / steps;
+    const int y = steps == 0 ? y0 : y0 + (y1 - y0) * i / steps;
+    fill_rect(x - half, y - half, thickness, thickness, colour);
+  }
+}
+
+void RgbImage::paste(const RgbImage& source, int x, int y) {
+  for (int row = 0; row < source.height(); ++row) {
+    for (int column = 0; column < source.width(); ++column) {
+      set(x + column, y + row, source.at(column, row));
+    }
+  }
+}
+
+RgbImage RgbImage::crop(int x, int y, int w, int h) const {
+  RgbImage part(w, h);
+  for (int row = std::max(0, -y); row < h && y + row < height_; ++row) {
+    for (int column = std::max(0, -x); column < w && x + column < width_;
+         ++column) {
+      part.set(column, row, at(x + column, y + row));
+    }
+  }
+  return part;
+}
+
+RgbImage screen_image(const std::uint8_t* indexed) {
+  const auto& palette = pc::default_palette();
+  RgbImage image(pc::SCREEN_WIDTH_PIXELS, pc::SCREEN_HEIGHT_PIXELS);
+  for (int y = 0; y < pc::SCREEN_HEIGHT_PIXELS; ++y) {
+    for (int x = 0; x < pc::SCREEN_WIDTH_PIXELS; ++x) {
+      const pc::Rgb6 entry = palette[indexed[y * pc::SCREEN_WIDTH_PIXELS + x]];
+      image.set(x, y,
+                {pc::to_8_bit(entry.r), pc::to_8_bit(entry.g),
+                 pc::to_8_bit(entry.b)});
+    }
+  }
+  return image;
+}
+
+RgbImage arena_view(const RgbImage& screen, int scale) {
+  RgbImage view(ARENA_WIDTH * scale, ARENA_HEIGHT * scale);
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      view.fill_rect(x * scale, y * scale, scale, scale, screen.at(x, y));
+    }
+  }
+  return view;
+}
+
+std::optional<Layers> parse_layers(std::string_view names) {
+  if (names == "all") return Layers{};
+  Layers layers{false, false, false, false, false, false};
+  if (names == "none") return layers;
+  const std::pair<std::string_view, bool Layers::*> table[] = {
+      {"states", &Layers::states},       {"goals", &Layers::goals},
+      {"all-marks", &Layers::all_marks}, {"leg", &Layers::leg},
+      {"marks", &Layers::marks},         {"wall", &Layers::wall},
+  };
+  while (true) {
+    const std::size_t comma = names.find(',');
+    const std::string_view name = names.substr(0, comma);
+    const auto* entry =
+        std::find_if(std::begin(table), std::end(table),
+                     [&](const auto& e) { return e.first == name; });
+    if (entry == std::end(table)) return std::nullopt;  // also an empty name
+    layers.*(entry->second) = true;
+    if (comma == std::string_view::npos) return layers;
+    names.remove_prefix(comma + 1);
+  }
+}
+
+Rgb state_colour(AgentState state) {
+  switch (state) {
+    case AgentState::at_rest: return {150, 150, 150};
+    case AgentState::on_leg: return {255, 215, 0};
+    case AgentState::following_left: return {255, 80, 255};
+    case AgentState::following_right: return {60, 230, 60};
+  }
+  return {0, 0, 0};
+}
+
+namespace {
+
+void draw_goal(RgbImage& view, int scale, std::int32_t x, std::int32_t y) {
+  // A ring one cell out from the goal cell, open at the cell itself.
+  const int thickness = std::max(1, scale / 4);
+  view.outline_rect((x - 1) * scale, (y - 1) * scale, 3 * scale, 3 * scale,
+                    GOAL_COLOUR, thickness);
+}
+
+// Whether draw_marks tints the cell.
+bool mark_drawn(const WorldSnapshot& world, const Layers& layers,
+                std::int32_t chosen_id, std::int32_t x, std::int32_t y) {
+  const std::int32_t mark = world.mark_at(x, y);
+  if (mark == 0) return false;
+  return (mark == chosen_id && layers.marks) || layers.all_marks;
+}
+
+void draw_marks(RgbImage& view, int scale, const WorldSnapshot& world,
+                const Layers& layers, std::int32_t chosen_id) {
+  for (std::int32_t x = 0; x < ARENA_WIDTH; ++x) {
+    for (std::int32_t y = 0; y < ARENA_HEIGHT; ++y) {
+      if (!mark_drawn(world, layers, chosen_id, x, y)) continue;
+      if (world.mark_at(x, y) == chosen_id && layers.marks) {
+        view.blend_rect(x * scale, y * scale, scale, scale, MARK_COLOUR, 170);
+      } else {
+        view.blend_rect(x * scale, y * scale, scale, scale, OTHER_MARK_COLOUR,
+                        110);
+      }
+    }
+  }
+}
+
+void draw_states(RgbImage& view, int scale, const WorldSnapshot& world,
+                 const Layers& layers, std::int32_t chosen_id) {
+  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+    const handrail::Agent& agent = world.agents[static_cast<std::size_t>(id)];
+    if (agent.x == 0) continue;  // not placed yet
+    // On a marked cell the mark shows as a frame around the state.
+    const bool marked = mark_drawn(world, layers, chosen_id, agent.x, agent.y);
+    const int inset = marked && scale >= 6 ? scale / 6 : 0;
+    view.fill_rect(agent.x * scale + inset, agent.y * scale + inset,
+                   scale - 2 * inset, scale - 2 * inset,
+                   state_colour(classify_agent(agent)));
+  }
+}
+
+void draw_leg(RgbImage& view, int scale, const AgentView& chosen) {
+  const int dot = std::max(1, scale / 2);
+  const int inset = (scale - dot + 1) / 2;
+  for (const Cell& cell : chosen.leg) {
+    view.fill_rect(cell.x * scale + inset, cell.y * scale + inset, dot, dot,
+                   LEG_COLOUR);
+  }
+}
+
+void draw_wall(RgbImage& view, int scale, const AgentView& chosen) {
+  const int thickness = std::max(1, scale / 4);
+  view.outline_rect(chosen.wall.x * scale, chosen.wall.y * scale, scale, scale,
+                    WALL_CELL_COLOUR, thickness);
+  // The heading: from the agent's cell one cell onwards.
+  const auto step = handrail::DIRECTION_STEP[chosen.heading & 7];
+  const int cx = chosen.record.x * scale + scale / 2;
+  const int cy = chosen.record.y * scale + scale / 2;
+  const int tx = cx + step.dx * scale * 3 / 2;
+  const int ty = cy + step.dy * scale * 3 / 2;
+  view.draw_line(cx + step.dx * (scale / 2 + thickness),
+                 cy + step.dy * (scale / 2 + thickness), tx, ty, CHOSEN_COLOUR,
+                 thickness);
+  view.fill_rect(tx - thickness, ty - thickness, 3 * thickness, 3 * thickness,
+                 CHOSEN_COLOUR);
+}
+
+}  // namespace
+
+void draw_layers(RgbImage& view, int scale, const WorldSnapshot& world,
+                 const Layers& layers, const AgentView* chosen) {
+  // The states inside the marks: an agent beside a wall is part of its
+  // obstacle, and shows both.
+  const std::int32_t chosen_id = chosen ? chosen->id : 0;
+  if (layers.all_marks || (layers.marks && chosen)) {
+    draw_marks(view, scale, world, layers, chosen_id);
+  }
+  if (layers.states) draw_states(view, scale, world, layers, chosen_id);
+  if (chosen && layers.leg) draw_leg(view, scale, *chosen);
+  if (layers.goals) {
+    std::set<std::pair<std::int32_t, std::int32_t>> goals;
+    for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+      const handrail::Agent& agent = world.agents[static_cast<std::size_t>(id)];
+      if (classify_agent(agent) != AgentState::at_rest) {
+        goals.insert({agent.goal_x, agent.goal_y});
+      }
+    }
+    for (const auto& [x, y] : goals) draw_goal(view, scale, x, y);
+  }
+  if (chosen) {
+    if (layers.wall && chosen->has_wall) draw_wall(view, scale, *chosen);
+    const int thickness = std::max(1, scale / 4);
+    view.outline_rect(chosen->record.x * scale - thickness,
+                      chosen->record.y * scale - thickness,
+                      scale + 2 * thickness, scale + 2 * thickness,
+                      CHOSEN_COLOUR, thickness);
+  }
+}
+
+void draw_text(RgbImage& image, int x, int y, std::string_view text, Rgb colour,
+               int scale) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Glyph& rows = glyph(text[i]);
+    const int left = x + static_cast<int>(i) * (GLYPH_WIDTH + 1) * scale;
+    for (int row = 0; row < GLYPH_HEIGHT; ++row) {
+      for (int column = 0; column < GLYPH_WIDTH; ++column) {
+        if (rows[static_cast<std::size_t>(row)] &
+            (1u << (GLYPH_WIDTH - 1 - column))) {
+          image.fill_rect(left + column * scale, y + row * scale, scale, scale,
+                          colour);
+        }
+      }
+    }
+  }
+}
+
+int text_width(std::size_t characters, int scale) {
+  return static_cast<int>(characters) * (GLYPH_WIDTH + 1) * scale;
+}
+
+namespace {
+
+constexpr int TEXT_SCALE = 2;
+constexpr int LINE_HEIGHT = (GLYPH_HEIGHT + 4) * TEXT_SCALE;
+constexpr int PANEL_MARGIN = 12;
+constexpr int SWATCH_ROOM = (GLYPH_HEIGHT + 3) * TEXT_SCALE;
+constexpr Rgb PANEL_BACKGROUND = {24, 24, 32};
+
+}  // namespace
+
+RgbImage inspector_view(const RgbImage& screen, const WorldSnapshot& world,
+                        const Layers& layers, const AgentView* chosen,
+                        const std::vector<PanelLine>& panel, int scale,
+                        const CellRect& region) {
+  RgbImage whole = arena_view(screen, scale);
+  draw_layers(whole, scale, world, layers, chosen);
+  const RgbImage arena = whole.crop(region.x0 * scale, region.y0 * scale,
+                                    (region.x1 - region.x0 + 1) * scale,
+                                    (region.y1 - region.y0 + 1) * scale);
+  const int panel_width =
+      2 * PANEL_MARGIN + SWATCH_ROOM + text_width(PANEL_CHARACTERS, TEXT_SCALE);
+  const int panel_height =
+      2 * PANEL_MARGIN + static_cast<int>(panel.size()) * LINE_HEIGHT;
+  RgbImage view(arena.width() + panel_width,
+                std::max(arena.height(), panel_height), PANEL_BACKGROUND);
+  view.paste(arena, 0, 0);
+  int y = PANEL_MARGIN;
+  const int left = arena.width() + PANEL_MARGIN;
+  for (const PanelLine& line : panel) {
+    if (line.swatch) {
+      view.fill_rect(left, y, GLYPH_HEIGHT * TEXT_SCALE,
+                     GLYPH_HEIGHT * TEXT_SCALE, *line.swatch);
+    }
+    draw_text(view, left + SWATCH_ROOM, y, line.text, line.colour, TEXT_SCALE);
+    y += LINE_HEIGHT;
+  }
+  return view;
+}
+
+}  // namespace inspector

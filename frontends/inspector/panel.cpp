@@ -1,0 +1,133 @@
+// The panel's lines.
+#include "frontends/inspector/panel.h"
+
+#include <cstdio>
+#include <string>
+
+namespace inspector {
+
+namespace {
+
+constexpr Rgb HEADING_COLOUR = {255, 255, 255};
+constexpr Rgb TEXT_COLOUR = {210, 210, 210};
+
+std::string number(std::int64_t value) { return std::to_string(value); }
+
+std::string decimal(const std::optional<double>& value, const char* format) {
+  if (!value) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, format, *value);
+  return text;
+}
+
+std::string cell(std::int32_t x, std::int32_t y) {
+  return number(x) + "," + number(y);
+}
+
+void add(std::vector<PanelLine>& lines, std::string text,
+         Rgb colour = TEXT_COLOUR, std::optional<Rgb> swatch = std::nullopt) {
+  lines.push_back({std::move(text), colour, swatch});
+}
+
+void add_chosen(std::vector<PanelLine>& lines, const AgentView& chosen,
+                const TickReport* last_tick) {
+  const handrail::Agent& a = chosen.record;
+  add(lines,
+      "agent " + number(chosen.id) + ": " +
+          std::string(state_name(chosen.state)),
+      HEADING_COLOUR, state_colour(chosen.state));
+  add(lines, "cell " + cell(a.x, a.y) + ", goal " + cell(a.goal_x, a.goal_y),
+      TEXT_COLOUR, GOAL_COLOUR);
+  add(lines,
+      "leg from " + cell(a.leg_x, a.leg_y) + ", step " + number(a.leg_steps),
+      TEXT_COLOUR, LEG_COLOUR);
+  if (chosen.has_wall) {
+    add(lines,
+        "wall " + cell(a.wall_x, a.wall_y) + ", heading " +
+            std::string(direction_name(a.heading)),
+        TEXT_COLOUR, WALL_CELL_COLOUR);
+  }
+  add(lines,
+      "cells holding its mark: " +
+          number(static_cast<std::int64_t>(chosen.marked.size())),
+      TEXT_COLOUR, MARK_COLOUR);
+  if (last_tick && last_tick->number > 0) {
+    add(lines,
+        "last tick: " +
+            std::string(outcome_name(
+                last_tick->outcomes[static_cast<std::size_t>(chosen.id)])));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> id_lines(std::string_view prefix,
+                                  const std::vector<std::int32_t>& ids,
+                                  std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line(prefix);
+  if (ids.empty()) return {line + "none"};
+  bool line_has_ids = false;
+  for (std::int32_t id : ids) {
+    const std::string word = number(id);
+    if (line_has_ids && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line = std::string(prefix.size(), ' ');
+      line_has_ids = false;
+    }
+    if (line_has_ids) line += ' ';
+    line += word;
+    line_has_ids = true;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+std::vector<PanelLine> panel_lines(const PanelInputs& inputs) {
+  std::vector<PanelLine> lines;
+  add(lines,
+      "mode: " + std::string(mode_name(inputs.mode)) +
+          (inputs.pace.paused ? " (paused)" : ""),
+      HEADING_COLOUR);
+  add(lines, "");
+  for (std::size_t s = 0; s < AGENT_STATE_COUNT; ++s) {
+    const auto state = static_cast<AgentState>(s);
+    std::string text(state_name(state));
+    text.resize(18, ' ');
+    add(lines, text + number(inputs.counts[s]), TEXT_COLOUR,
+        state_colour(state));
+  }
+  add(lines, "");
+  const TickReport* tick = inputs.last_tick;
+  if (tick && tick->number > 0) {
+    add(lines,
+        "tick " + number(tick->number) +
+            (tick->retargeted ? " (everyone re-aimed)" : ""),
+        HEADING_COLOUR);
+    for (const auto& [outcome, prefix] :
+         {std::pair{StepOutcome::gave_up, "gave up: "},
+          std::pair{StepOutcome::no_route, "no route: "}}) {
+      for (std::string& text :
+           id_lines(prefix, tick->ids_with(outcome), PANEL_CHARACTERS)) {
+        add(lines, std::move(text));
+      }
+    }
+  } else {
+    add(lines, "no movement tick seen yet", HEADING_COLOUR);
+  }
+  add(lines, "");
+  add(lines, "ticks/s: " + decimal(inputs.pace.ticks_per_second, "%.1f"));
+  add(lines, "pace: " + (inputs.pace.pace
+                             ? (*inputs.pace.pace == 0
+                                    ? std::string("as fast as possible")
+                                    : number(*inputs.pace.pace) + " passes/s")
+                             : std::string("-")));
+  add(lines, "last tick: " + decimal(inputs.pace.last_tick_ms, "%.3f") + " ms");
+  if (inputs.chosen) {
+    add(lines, "");
+    add_chosen(lines, *inputs.chosen, tick);
+  }
+  return lines;
+}
+
+}  // namespace inspector

@@ -1,0 +1,235 @@
+// The overlay: a magnified copy of the arena, layers only where they
+// belong, the panel's text and layer names.
+#include "frontends/inspector/overlay.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frontends/inspector/panel.h"
+#include "frontends/inspector/view_model.h"
+#include "frontends/inspector/world_snapshot.h"
+#include "pc/video.h"
+#include "shell/world_state.h"
+#include "simulation/simulation_mode.h"
+#include "support/arena_fixture.h"
+
+namespace {
+
+using namespace handrail;
+using inspector::Layers;
+using inspector::Rgb;
+using inspector::RgbImage;
+
+constexpr int SCALE = 4;
+
+std::vector<std::uint8_t> current_screen() {
+  std::vector<std::uint8_t> screen(pc::FRAME_BUFFER_BYTES);
+  pc::screen_without_cursor(screen.data());
+  return screen;
+}
+
+// The centre pixel of a cell in an arena view at SCALE.
+Rgb centre(const RgbImage& view, int x, int y) {
+  return view.at(x * SCALE + SCALE / 2, y * SCALE + SCALE / 2);
+}
+
+TEST(ScreenImage, PaletteColoursOfTheArena) {
+  test_support::clear_world();
+  test_support::add_wall(5, 7);
+  test_support::add_agent(1, 6, 7);
+  const RgbImage screen = inspector::screen_image(current_screen().data());
+  EXPECT_EQ(screen.width(), 320);
+  EXPECT_EQ(screen.height(), 200);
+  EXPECT_EQ(screen.at(5, 7), (Rgb{0, 170, 170}));  // cyan wall
+  EXPECT_EQ(screen.at(6, 7), (Rgb{170, 0, 0}));    // red agent
+  EXPECT_EQ(screen.at(0, 0), (Rgb{85, 85, 85}));   // dark grey frame
+  EXPECT_EQ(screen.at(7, 7), (Rgb{0, 0, 0}));
+
+  const RgbImage view = inspector::arena_view(screen, 3);
+  EXPECT_EQ(view.width(), 360);
+  EXPECT_EQ(view.height(), 384);
+  for (int dy = 0; dy < 3; ++dy) {
+    for (int dx = 0; dx < 3; ++dx) {
+      EXPECT_EQ(view.at(15 + dx, 21 + dy), (Rgb{0, 170, 170}));
+    }
+  }
+  EXPECT_EQ(view.at(18, 21), (Rgb{170, 0, 0}));
+}
+
+// Agent 1 follows the wall in column 30 (a tie won by the right side);
+// agent 2 stands at rest far off.
+class Layered : public testing::Test {
+ protected:
+  void SetUp() override {
+    test_support::clear_world();
+    test_support::add_wall_rect(30, 40, 30, 60);
+    test_support::add_wall(100, 100);
+    test_support::add_agent(1, 10, 50);
+    test_support::add_agent(2, 80, 20);
+    test_support::send_agent(1, 50, 50);
+    for (int t = 0; t < 22; ++t) run_movement_tick();
+    world_ = inspector::take_snapshot();
+    screen_ = inspector::screen_image(current_screen().data());
+    plain_ = inspector::arena_view(screen_, SCALE);
+    chosen_ = inspector::view_agent(world_, 1);
+  }
+
+  RgbImage layered(const Layers& layers) {
+    RgbImage view = plain_;
+    inspector::draw_layers(view, SCALE, world_, layers, &chosen_);
+    return view;
+  }
+
+  inspector::WorldSnapshot world_;
+  RgbImage screen_;
+  RgbImage plain_;
+  inspector::AgentView chosen_;
+};
+
+TEST_F(Layered, NoLayerNoChange) {
+  Layers none = *inspector::parse_layers("none");
+  inspector::RgbImage view = plain_;
+  inspector::draw_layers(view, SCALE, world_, none, nullptr);
+  EXPECT_EQ(view.bytes(), plain_.bytes());
+}
+
+TEST_F(Layered, EachLayerWhereItBelongs) {
+  const RgbImage view = layered(Layers{});
+  // States: following right, and at rest.
+  EXPECT_EQ(centre(view, 29, 47),
+            inspector::state_colour(inspector::AgentState::following_right));
+  EXPECT_EQ(centre(view, 80, 20),
+            inspector::state_colour(inspector::AgentState::at_rest));
+  // The chosen agent's marks tint the wall it follows, orange over cyan.
+  const Rgb marked = centre(view, 30, 55);
+  EXPECT_NE(marked, centre(plain_, 30, 55));
+  EXPECT_GT(marked.r, marked.b);
+  // A wall nobody marked, and an empty cell off every layer, are the copy.
+  EXPECT_EQ(centre(view, 100, 100), centre(plain_, 100, 100));
+  EXPECT_EQ(centre(view, 90, 90), (Rgb{0, 0, 0}));
+  // The abandoned leg runs along row 50 through cells the agent left.
+  EXPECT_EQ(centre(view, 15, 50), inspector::LEG_COLOUR);
+  // The goal's ring passes through the cells around it; the goal itself
+  // shows the leg's last cell.
+  EXPECT_EQ(view.at(49 * SCALE, 49 * SCALE), inspector::GOAL_COLOUR);
+  EXPECT_EQ(centre(view, 50, 50), inspector::LEG_COLOUR);
+  // The wall cell's outline: its far edge, not its centre.
+  EXPECT_EQ(view.at(31 * SCALE - 1, 47 * SCALE + 2),
+            inspector::WALL_CELL_COLOUR);
+  EXPECT_NE(centre(view, 30, 47), inspector::WALL_CELL_COLOUR);
+  // The heading, up: the cell above the agent.
+  EXPECT_EQ(centre(view, 29, 46), inspector::CHOSEN_COLOUR);
+}
+
+TEST_F(Layered, MarksOfTheChosenAgentOnlyWithTheirLayer) {
+  const RgbImage view = layered(*inspector::parse_layers("states"));
+  EXPECT_EQ(centre(view, 30, 55), centre(plain_, 30, 55));
+  EXPECT_EQ(centre(view, 15, 50), (Rgb{0, 0, 0}));
+}
+
+TEST_F(Layered, InspectorViewKeepsTheArenaBesideThePanel) {
+  const std::vector<inspector::PanelLine> panel = {
+      {"mode: edit", {220, 220, 220}, std::nullopt}};
+  const RgbImage view = inspector::inspector_view(
+      screen_, world_, *inspector::parse_layers("none"), nullptr, panel, SCALE);
+  EXPECT_GT(view.width(), plain_.width());
+  for (int y = 0; y < plain_.height(); y += 7) {
+    for (int x = 0; x < plain_.width(); x += 5) {
+      ASSERT_EQ(view.at(x, y), plain_.at(x, y)) << x << ", " << y;
+    }
+  }
+}
+
+TEST(ParseLayers, NamesAndLists) {
+  const struct {
+    const char* names;
+    bool valid;
+    Layers expected;
+  } cases[] = {
+      {"all", true, {true, true, true, true, true, true}},
+      {"none", true, {false, false, false, false, false, false}},
+      {"states", true, {true, false, false, false, false, false}},
+      {"leg,marks,wall", true, {false, false, false, true, true, true}},
+      {"goals,all-marks", true, {false, true, true, false, false, false}},
+      {"legs", false, {}},
+      {"states,", false, {}},
+      {"", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names);
+    const auto layers = inspector::parse_layers(c.names);
+    ASSERT_EQ(layers.has_value(), c.valid);
+    if (!c.valid) continue;
+    EXPECT_EQ(layers->states, c.expected.states);
+    EXPECT_EQ(layers->goals, c.expected.goals);
+    EXPECT_EQ(layers->all_marks, c.expected.all_marks);
+    EXPECT_EQ(layers->leg, c.expected.leg);
+    EXPECT_EQ(layers->marks, c.expected.marks);
+    EXPECT_EQ(layers->wall, c.expected.wall);
+  }
+}
+
+TEST(DrawText, GlyphPixelsAtTheirPlace) {
+  RgbImage image(40, 20);
+  inspector::draw_text(image, 2, 3, "I-", {255, 255, 255}, 1);
+  // 'I' is ".###." on its top row; '-' a full bar on row 3, 6 pixels on.
+  EXPECT_EQ(image.at(2, 3), (Rgb{0, 0, 0}));
+  EXPECT_EQ(image.at(3, 3), (Rgb{255, 255, 255}));
+  EXPECT_EQ(image.at(4, 4), (Rgb{255, 255, 255}));  // the stem
+  EXPECT_EQ(image.at(3, 4), (Rgb{0, 0, 0}));
+  EXPECT_EQ(image.at(8, 6), (Rgb{255, 255, 255}));
+  EXPECT_EQ(image.at(8, 5), (Rgb{0, 0, 0}));
+  // Lower case is drawn as upper case.
+  RgbImage lower(40, 20);
+  RgbImage upper(40, 20);
+  inspector::draw_text(lower, 0, 0, "leg", {255, 255, 255}, 2);
+  inspector::draw_text(upper, 0, 0, "LEG", {255, 255, 255}, 2);
+  EXPECT_EQ(lower.bytes(), upper.bytes());
+}
+
+TEST(IdLines, WrapsAtTheWidth) {
+  const struct {
+    std::vector<std::int32_t> ids;
+    std::size_t width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{}, 20, {"gave up: none"}},
+      {{7}, 20, {"gave up: 7"}},
+      {{1, 22, 33}, 20, {"gave up: 1 22 33"}},
+      {{1, 22, 33, 44}, 17, {"gave up: 1 22 33", "         44"}},
+      {{100, 99}, 12, {"gave up: 100", "         99"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(inspector::id_lines("gave up: ", c.ids, c.width), c.lines);
+  }
+}
+
+TEST(PanelLines, NamesWhoGaveUpAndWhoFoundNoRoute) {
+  inspector::TickReport tick;
+  tick.number = 12;
+  tick.outcomes[4] = inspector::StepOutcome::gave_up;
+  tick.outcomes[9] = inspector::StepOutcome::no_route;
+  tick.outcomes[10] = inspector::StepOutcome::no_route;
+  inspector::PanelInputs inputs;
+  inputs.mode = inspector::Mode::simulation;
+  inputs.last_tick = &tick;
+  inputs.pace.pace = 300;
+  std::vector<std::string> texts;
+  for (const auto& line : inspector::panel_lines(inputs)) {
+    EXPECT_LE(line.text.size(),
+              static_cast<std::size_t>(inspector::PANEL_CHARACTERS))
+        << line.text;
+    texts.push_back(line.text);
+  }
+  const auto has = [&](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(has("mode: simulation"));
+  EXPECT_TRUE(has("gave up: 4"));
+  EXPECT_TRUE(has("no route: 9 10"));
+  EXPECT_TRUE(has("pace: 300 passes/s"));
+  EXPECT_TRUE(has("ticks/s: -"));  // not measured: shown as such
+}
+
+}  // namespace
