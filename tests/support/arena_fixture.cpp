@@ -132,13 +132,26 @@ std::int32_t expected_colour(std::int32_t x, std::int32_t y) {
   }
   std::vector<std::uint8_t> screen(pc::FRAME_BUFFER_BYTES);
   pc::screen_without_cursor(screen.data());
-  for (std::int32_t y = 0; y < pc::SCREEN_HEIGHT_PIXELS; ++y) {
-    for (std::int32_t x = 0; x < pc::SCREEN_WIDTH_PIXELS; ++x) {
+  // Column by column over the arena, as the grid lies in memory.
+  for (std::int32_t x = 0; x < ARENA_WIDTH; ++x) {
+    for (std::int32_t y = 0; y < ARENA_HEIGHT; ++y) {
       const int pixel = screen[y * pc::SCREEN_WIDTH_PIXELS + x];
       if (pixel != expected_colour(x, y)) {
         return ::testing::AssertionFailure()
                << "pixel (" << x << ", " << y << ") is " << pixel
                << ", the grid says " << expected_colour(x, y);
+      }
+    }
+  }
+  // The rest of the screen is black.
+  for (std::int32_t y = 0; y < pc::SCREEN_HEIGHT_PIXELS; ++y) {
+    const std::int32_t from = y < ARENA_HEIGHT ? ARENA_WIDTH : 0;
+    for (std::int32_t x = from; x < pc::SCREEN_WIDTH_PIXELS; ++x) {
+      const int pixel = screen[y * pc::SCREEN_WIDTH_PIXELS + x];
+      if (pixel != COLOUR_EMPTY) {
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") outside the arena is "
+               << pixel;
       }
     }
   }
