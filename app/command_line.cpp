@@ -37,6 +37,9 @@ In the window, these keys go to the window, never to the program:
   Ctrl+Alt+N       run one movement tick (5 passes), then halt
   Ctrl+Alt+-       slower      Ctrl+Alt+=  faster   (keypad - and + too)
   Ctrl+Alt+S       save a PNG screenshot in the current directory
+  Ctrl+Alt+I       the inspector on and off: the agents' states, legs and
+                   marks beside the picture (point at an agent to choose it)
+  Ctrl+Alt+L       the inspector's next set of layers
 Closing the window types Esc, so the program ends its usual way.
 
 Exit status: 0 when the program ended normally; 1 when the script has lines

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -18,7 +19,7 @@ RgbImage::RgbImage(int width, int height, Rgb fill)
     : width_(width),
       height_(height),
       bytes_(static_cast<std::size_t>(width) * height * 3) {
-  fill_rect(0, 0, width, height, fill);
+  if (fill != Rgb{0, 0, 0}) fill_rect(0, 0, width, height, fill);
 }
 
 Rgb RgbImage::at(int x, int y) const {
@@ -35,10 +36,15 @@ void RgbImage::set(int x, int y, Rgb colour) {
 }
 
 void RgbImage::fill_rect(int x, int y, int w, int h, Rgb colour) {
+  const int x0 = std::max(x, 0);
+  const int x1 = std::min(x + w, width_);
+  if (x0 >= x1) return;
   for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row) {
-    for (int column = std::max(x, 0); column < std::min(x + w, width_);
-         ++column) {
-      set(column, row, colour);
+    std::uint8_t* p = bytes_.data() + pixel_index(x0, row);
+    for (int column = x0; column < x1; ++column, p += 3) {
+      p[0] = colour.r;
+      p[1] = colour.g;
+      p[2] = colour.b;
     }
   }
 }
@@ -79,21 +85,20 @@ void RgbImage::draw_line(int x0, int y0, int x1, int y1, Rgb colour,
 }
 
 void RgbImage::paste(const RgbImage& source, int x, int y) {
-  for (int row = 0; row < source.height(); ++row) {
-    for (int column = 0; column < source.width(); ++column) {
-      set(x + column, y + row, source.at(column, row));
-    }
+  const int from = std::max(0, -x);  // the source's first column pasted
+  const int to = std::min(source.width(), width_ - x);
+  if (from >= to) return;
+  const auto bytes = static_cast<std::size_t>(to - from) * 3;
+  for (int row = std::max(0, -y); row < std::min(source.height(), height_ - y);
+       ++row) {
+    std::memcpy(bytes_.data() + pixel_index(x + from, y + row),
+                source.bytes_.data() + source.pixel_index(from, row), bytes);
   }
 }
 
 RgbImage RgbImage::crop(int x, int y, int w, int h) const {
   RgbImage part(w, h);
-  for (int row = std::max(0, -y); row < h && y + row < height_; ++row) {
-    for (int column = std::max(0, -x); column < w && x + column < width_;
-         ++column) {
-      part.set(column, row, at(x + column, y + row));
-    }
-  }
+  part.paste(*this, -x, -y);
   return part;
 }
 
@@ -284,7 +289,6 @@ constexpr int TEXT_SCALE = 2;
 constexpr int LINE_HEIGHT = (GLYPH_HEIGHT + 4) * TEXT_SCALE;
 constexpr int PANEL_MARGIN = 12;
 constexpr int SWATCH_ROOM = (GLYPH_HEIGHT + 3) * TEXT_SCALE;
-constexpr Rgb PANEL_BACKGROUND = {24, 24, 32};
 
 }  // namespace
 

@@ -45,6 +45,10 @@ class RgbImage {
   RgbImage crop(int x, int y, int w, int h) const;
 
  private:
+  std::size_t pixel_index(int x, int y) const {
+    return (static_cast<std::size_t>(y) * width_ + x) * 3;
+  }
+
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> bytes_;
@@ -78,6 +82,7 @@ inline constexpr Rgb LEG_COLOUR = {255, 255, 170};
 inline constexpr Rgb GOAL_COLOUR = {255, 255, 255};
 inline constexpr Rgb CHOSEN_COLOUR = {255, 255, 255};
 inline constexpr Rgb WALL_CELL_COLOUR = {255, 60, 60};
+inline constexpr Rgb PANEL_BACKGROUND = {24, 24, 32};
 
 // Draws the layers over an arena view made by arena_view at this scale;
 // chosen may be null (no agent chosen).

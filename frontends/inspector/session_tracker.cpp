@@ -54,14 +54,26 @@ std::vector<std::int32_t> TickReport::ids_with(StepOutcome outcome) const {
   return ids;
 }
 
+// The agent table is copied only when a tick may be told from it: in
+// simulation mode. A front end calls this at every pass, and most passes of
+// a session go by in edit mode.
 void SessionTracker::at_check() {
-  AgentTable agents;
-  copy_agents(agents);
-  at_check(read_machine(), agents);
+  bool copied = false;
+  advance(read_machine(), [this, &copied]() -> const AgentTable& {
+    if (!copied) copy_agents(live_agents_);
+    copied = true;
+    return live_agents_;
+  });
 }
 
 void SessionTracker::at_check(const MachineReading& reading,
                               const AgentTable& agents) {
+  advance(reading, [&agents]() -> const AgentTable& { return agents; });
+}
+
+template <typename Agents>
+void SessionTracker::advance(const MachineReading& reading,
+                             const Agents& agents) {
   last_pass_ticked_ = false;
   if (!started_) {
     started_ = true;
@@ -73,11 +85,14 @@ void SessionTracker::at_check(const MachineReading& reading,
   if (!reading.driver_present) mode_ = Mode::not_known;
   if (reading.video_mode != pc::VIDEO_MODE_GRAPHICS) mode_ = Mode::ended;
   previous_ = reading;
-  previous_agents_ = agents;
+  // A tick runs only in simulation mode, and is told from the table as the
+  // check before it left it.
+  if (mode_ == Mode::simulation) previous_agents_ = agents();
 }
 
+template <typename Agents>
 void SessionTracker::after_pass(const MachineReading& reading,
-                                const AgentTable& agents) {
+                                const Agents& agents) {
   if (reading.polls == previous_.polls) {  // the pass took a key
     mode_ = other_mode(mode_);
     return;
@@ -87,13 +102,14 @@ void SessionTracker::after_pass(const MachineReading& reading,
   TickReport report;
   report.number = last_tick_.number + 1;
   report.retargeted = reading.mouse_left;
+  const AgentTable& now = agents();
   for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
     const handrail::Agent start =
         report.retargeted
             ? retargeted(previous_agents_[i], reading.mouse_x, reading.mouse_y)
             : previous_agents_[i];
-    report.outcomes[i] = classify_step(start, agents[i]);
+    report.outcomes[i] = classify_step(start, now[i]);
   }
   last_tick_ = report;
 }

@@ -64,13 +64,18 @@ class SessionTracker {
   const TickReport& last_tick() const { return last_tick_; }
 
  private:
-  void after_pass(const MachineReading& reading, const AgentTable& agents);
+  // agents() gives the table at this check; it is asked only when needed.
+  template <typename Agents>
+  void advance(const MachineReading& reading, const Agents& agents);
+  template <typename Agents>
+  void after_pass(const MachineReading& reading, const Agents& agents);
 
   bool started_ = false;
   Mode mode_ = Mode::not_known;
   bool last_pass_ticked_ = false;
   MachineReading previous_{};
   AgentTable previous_agents_{};
+  AgentTable live_agents_{};  // at_check()'s copy of the live table
   TickReport last_tick_{};
 };
 

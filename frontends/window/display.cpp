@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontends/inspector/overlay.h"
 #include "pc/video.h"
 
 namespace window {
@@ -11,6 +12,9 @@ namespace {
 
 constexpr int FALLBACK_REFRESH_HZ = 60;
 constexpr int COMFORT_PERCENT = 90;  // of the desktop's usable area
+// The side panel is made again at most this often: live enough to read,
+// and a fraction of the cost of once a refresh.
+constexpr auto PANEL_PERIOD = std::chrono::milliseconds(50);
 
 // The window's size at scale 1: 320 across and 240 (4:3) or 200 down.
 int unit_height(PictureShape shape) {
@@ -75,6 +79,7 @@ Display::Display(SDL_Window* window, SDL_Renderer* renderer,
 
 Display::~Display() {
   picture_.reset();  // its textures belong to the renderer
+  if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
@@ -84,8 +89,37 @@ void Display::draw_now() {
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const bool graphics = pc::video_mode() == pc::VIDEO_MODE_GRAPHICS;
-  picture_->draw(graphics ? pc::frame_buffer() : nullptr, width, height);
+  picture_->draw(graphics ? pc::frame_buffer() : nullptr,
+                 width - panel_width(width, height), height);
+  if (panel_texture_ != nullptr) {
+    const Rect r = side_panel_rect();
+    const SDL_Rect target{r.x, r.y, r.width, r.height};
+    SDL_RenderCopy(renderer_, panel_texture_, nullptr, &target);
+  }
   SDL_RenderPresent(renderer_);
+}
+
+void Display::upload_panel(const inspector::RgbImage& image) {
+  if (panel_texture_ == nullptr) {
+    panel_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING,
+                                       image.width(), image.height());
+    if (panel_texture_ == nullptr) return;
+    SDL_SetTextureScaleMode(panel_texture_, SDL_ScaleModeLinear);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(panel_texture_, nullptr, &pixels, &pitch) != 0) return;
+  const std::uint8_t* in = image.bytes().data();
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) +
+                                                 y * pitch);
+    for (int x = 0; x < image.width(); ++x, in += 3) {
+      row[x] = 0xFF000000u | (std::uint32_t{in[0]} << 16) |
+               (std::uint32_t{in[1]} << 8) | in[2];
+    }
+  }
+  SDL_UnlockTexture(panel_texture_);
 }
 
 void Display::present_if_changed(Clock::time_point now) {
@@ -99,7 +133,14 @@ void Display::present_if_changed(Clock::time_point now) {
       mode != shown_mode_ ||
       (graphics &&
        std::memcmp(shown_.data(), pc::frame_buffer(), shown_.size()) != 0);
-  if (!changed && !stale_) return;
+  const inspector::RgbImage* panel_image = nullptr;
+  if (panel_ != nullptr && (now >= next_panel_ || panel_texture_ == nullptr)) {
+    next_panel_ = now + PANEL_PERIOD;
+    panel_image = panel_->update(panel_texture_ == nullptr);
+  }
+  if (panel_image != nullptr) upload_panel(*panel_image);
+  if (!changed && !stale_ && panel_image == nullptr) return;
+
   if (graphics) std::memcpy(shown_.data(), pc::frame_buffer(), shown_.size());
   shown_mode_ = mode;
   stale_ = false;
@@ -141,7 +182,72 @@ Rect Display::picture_rect() const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  return picture_->placement(width, height);
+  return picture_->placement(width - panel_width(width, height), height);
+}
+
+// The panel's part of the drawing area: what the window was widened by, or
+// where it was not, as much as keeps the panel's shape, up to half.
+int Display::panel_width(int output_width, int output_height) const {
+  if (panel_ == nullptr) return 0;
+  int window_width = 0;
+  int window_height = 0;
+  SDL_GetWindowSize(window_, &window_width, &window_height);
+  if (widened_by_ > 0 && window_width > 0) {
+    return std::min(output_width / 2,
+                    static_cast<int>(std::int64_t{widened_by_} * output_width /
+                                     window_width));
+  }
+  return std::min(output_width / 2,
+                  output_height * panel_->width() / panel_->height());
+}
+
+Rect Display::side_panel_rect() const {
+  if (panel_ == nullptr) return {};
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const int across = panel_width(width, height);
+  const int down =
+      std::min(height, across * panel_->height() / panel_->width());
+  return {width - across, 0, down * panel_->width() / panel_->height(), down};
+}
+
+void Display::show_side_panel(SidePanel* panel) {
+  if (panel == panel_) return;
+  const bool resizable = (SDL_GetWindowFlags(window_) &
+                          (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &width, &height);
+  if (panel_ != nullptr && widened_by_ > 0 && resizable) {
+    SDL_SetWindowSize(window_, std::max(SCREEN_WIDTH / 2, width - widened_by_),
+                      height);
+  }
+  widened_by_ = 0;
+  panel_ = panel;
+  if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
+  panel_texture_ = nullptr;
+  stale_ = true;
+  next_present_ = Clock::time_point{};  // at once, not at the next refresh
+  if (panel_ == nullptr || !resizable) return;
+
+  int wanted = height * panel_->width() / panel_->height();
+  SDL_Rect usable{};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index >= 0 && SDL_GetDisplayUsableBounds(index, &usable) == 0 &&
+      usable.w > 0) {
+    wanted = std::min(wanted, usable.w - width);
+    if (x + width + wanted > usable.x + usable.w) {  // move left to fit
+      SDL_SetWindowPosition(
+          window_, std::max(usable.x, usable.x + usable.w - width - wanted), y);
+    }
+  }
+  if (wanted <= 0) return;  // no room: the picture's part narrows instead
+  SDL_SetWindowSize(window_, width + wanted, height);
+  widened_by_ = wanted;
 }
 
 void Display::show_host_pointer(bool show) {

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "frontends/input/pacing.h"
-#include "frontends/window/picture.h"
 #include "frontends/input/pointer_mapping.h"
+#include "frontends/window/picture.h"
+#include "frontends/window/side_panel.h"
 
 namespace window {
 
@@ -46,6 +47,13 @@ class Display {
   void to_drawing_pixels(int& x, int& y) const;
   Rect picture_rect() const;
 
+  // Shows the panel to the right of the picture (null: none). The window
+  // widens for it, and narrows again, so the picture stays as it was; where
+  // the window cannot change size the picture's part of it narrows instead.
+  void show_side_panel(SidePanel* panel);
+  // Where the panel's image is drawn, in drawing pixels; empty when none.
+  Rect side_panel_rect() const;
+
   // The host pointer shows only off the picture; the driver's cursor is the
   // one over it.
   void show_host_pointer(bool show);
@@ -55,12 +63,18 @@ class Display {
  private:
   Display(SDL_Window* window, SDL_Renderer* renderer, const DisplayOptions&);
   void draw_now();
+  void upload_panel(const inspector::RgbImage& image);
+  int panel_width(int output_width, int output_height) const;
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::unique_ptr<Picture> picture_;  // goes before the renderer
+  SidePanel* panel_ = nullptr;
+  SDL_Texture* panel_texture_ = nullptr;  // the panel's image, when shown
+  int widened_by_ = 0;  // window coordinates the window grew for the panel
   Clock::duration refresh_period_;
   Clock::time_point next_present_{};
+  Clock::time_point next_panel_{};
   std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> shown_{};
   int shown_mode_ = -2;  // no mode at all: the first present always draws
   bool stale_ = true;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,9 +17,10 @@
 
 #include "frontends/headless/runner.h"
 #include "frontends/headless/script.h"
-#include "frontends/window/display.h"
 #include "frontends/input/recorder.h"
+#include "frontends/window/display.h"
 #include "frontends/window/window_front_end.h"
+#include "frontends/window/window_loss.h"
 #include "pc/keyboard_bios.h"
 #include "pc/machine.h"
 #include "shell/program.h"
@@ -154,9 +156,24 @@ int run_window(const WindowOptions& options, std::ostream& out,
     err << "handrail: cannot open a window: " << error << '\n';
     return 2;
   }
-  if (script) return run_played(*display, options, *script, name, out, err);
-  run_interactive(*display, options, recorder ? &*recorder : nullptr);
-  return 0;
+  const WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
+  int status = 0;
+  if (script) {
+    status = run_played(*display, options, *script, name, out, err);
+  } else {
+    run_interactive(*display, options, recorder ? &*recorder : nullptr);
+  }
+  if (loss.window_gone()) {
+    // The program has ended its usual way and everything is written; SDL's
+    // tearing down of a window that no longer exists would only end in
+    // Xlib's error exit, so the process leaves without it.
+    record_file.flush();
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }
 
 }  // namespace window

@@ -68,8 +68,10 @@ WindowFrontEnd::WindowFrontEnd(Display& display, int passes_per_second,
 }
 
 void WindowFrontEnd::at_key_check() {
+  const Clock::time_point start = Clock::now();
+  inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
-  const Clock::time_point due = pacer_.due(Clock::now());
+  const Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
     wait_until(due);
     batch_end_ = due + BATCH_SPAN;
@@ -88,6 +90,7 @@ void WindowFrontEnd::at_key_check() {
   const Clock::time_point now = Clock::now();
   display_.present_if_changed(now);
   if (meter_.count_pass(now)) update_title();
+  inspector_->pass_begins();
 }
 
 // Sleeps until the pass is due; a long wait still answers the window.
@@ -154,7 +157,14 @@ void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
   int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
   display_.to_drawing_pixels(x, y);
   display_.show_host_pointer(!over_picture(display_.picture_rect(), x, y));
+  if (inspector_shown_) inspector_->point_at(cell_under(x, y));
   if (paused_ || input_ == Input::script) return;  // the machine stays
+  // Over the inspector's panel the pointer is not the program's; only a
+  // release gets through, to end a press made over the picture.
+  const Rect panel = display_.side_panel_rect();
+  if (panel.width > 0 && x >= panel.x && event.type != SDL_MOUSEBUTTONUP) {
+    return;
+  }
   switch (event.type) {
     case SDL_MOUSEMOTION: pointer_.moved(x, y); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -184,6 +194,12 @@ bool WindowFrontEnd::handle_host_control(SDL_Scancode scancode, bool repeat) {
       return true;
     case SDL_SCANCODE_S:
       if (!repeat) take_screenshot();
+      return true;
+    case SDL_SCANCODE_I:
+      if (!repeat) toggle_inspector();
+      return true;
+    case SDL_SCANCODE_L:
+      if (!repeat && inspector_shown_) inspector_->next_layers();
       return true;
     default: return false;
   }
@@ -306,7 +322,36 @@ void WindowFrontEnd::take_screenshot() {
   }
 }
 
+void WindowFrontEnd::toggle_inspector() {
+  inspector_shown_ = !inspector_shown_;
+  if (!inspector_shown_) inspector_->point_at(std::nullopt);
+  display_.show_side_panel(inspector_shown_ ? inspector_.get() : nullptr);
+}
+
+// The arena's cell under a drawing pixel: on the program's picture, or on
+// the inspector's copy of the arena.
+std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
+  const Rect picture = display_.picture_rect();
+  if (over_picture(picture, x, y)) {
+    const ScreenPixel pixel = screen_pixel(picture, x, y);
+    if (pixel.x < handrail::ARENA_WIDTH && pixel.y < handrail::ARENA_HEIGHT) {
+      return inspector::Cell{pixel.x, pixel.y};
+    }
+    return std::nullopt;
+  }
+  const Rect panel = display_.side_panel_rect();
+  if (panel.width <= 0 || panel.height <= 0 || x < panel.x || y < panel.y ||
+      x >= panel.x + panel.width || y >= panel.y + panel.height) {
+    return std::nullopt;
+  }
+  return cell_in_view(static_cast<int>(std::int64_t{x - panel.x} *
+                                       inspector_->width() / panel.width),
+                      static_cast<int>(std::int64_t{y - panel.y} *
+                                       inspector_->height() / panel.height));
+}
+
 void WindowFrontEnd::update_title() {
+  inspector_->set_pace(pacer_.rate(), paused_);
   std::string title = "handrail - ";
   if (paused_) {
     title += "paused (Pause or any key resumes)";

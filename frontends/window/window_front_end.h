@@ -17,6 +17,7 @@
 #include "frontends/input/pacing.h"
 #include "frontends/input/recorder.h"
 #include "frontends/window/display.h"
+#include "frontends/window/inspector_pane.h"
 #include "pc/keyboard_bios.h"
 
 namespace window {
@@ -57,6 +58,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void set_rate(int passes_per_second);
   void take_screenshot();
   void update_title();
+  void toggle_inspector();
+  std::optional<inspector::Cell> cell_under(int x, int y) const;
 
   Display& display_;
   Pacer pacer_;
@@ -76,6 +79,10 @@ class WindowFrontEnd final : public pc::FrontEnd {
       std::make_shared<std::atomic<bool>>(false);  // shared with the watchdog
   Clock::time_point last_events_{};
   Clock::time_point batch_end_{};  // passes due before this run unslept
+
+  // Follows every check from the first, shown or not, to know the mode.
+  std::unique_ptr<InspectorPane> inspector_ = std::make_unique<InspectorPane>();
+  bool inspector_shown_ = false;
 };
 
 }  // namespace window

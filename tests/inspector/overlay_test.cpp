@@ -233,3 +233,58 @@ TEST(PanelLines, NamesWhoGaveUpAndWhoFoundNoRoute) {
 }
 
 }  // namespace
+
+namespace inspector {
+namespace {
+
+// Pasting, cropping and filling clip at every edge: each is checked against
+// the pixel-by-pixel meaning, for rectangles inside, across each edge and
+// wholly outside.
+TEST(RgbImageClipping, PasteCropAndFillKeepToTheImage) {
+  RgbImage source(4, 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      source.set(x, y,
+                 {static_cast<std::uint8_t>(10 + x),
+                  static_cast<std::uint8_t>(20 + y), 1});
+    }
+  }
+  const Rgb background{7, 7, 7};
+  const Rgb fill{200, 100, 50};
+  const struct {
+    int x, y;
+  } offsets[] = {{0, 0}, {2, 1},   {-2, 0}, {0, -2}, {4, 3},
+                 {5, 1}, {-3, -2}, {-4, 0}, {1, 4},  {-10, -10}};
+  for (const auto& at : offsets) {
+    RgbImage pasted(5, 4, background);
+    pasted.paste(source, at.x, at.y);
+    const RgbImage cropped = source.crop(at.x, at.y, 3, 2);
+    RgbImage filled(5, 4, background);
+    filled.fill_rect(at.x, at.y, 3, 2, fill);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        const int sx = x - at.x;
+        const int sy = y - at.y;
+        const bool from_source = sx >= 0 && sy >= 0 && sx < 4 && sy < 3;
+        EXPECT_EQ(pasted.at(x, y), from_source ? source.at(sx, sy) : background)
+            << "paste at " << at.x << "," << at.y << ", pixel " << x << ","
+            << y;
+        const bool in_fill = sx >= 0 && sy >= 0 && sx < 3 && sy < 2;
+        EXPECT_EQ(filled.at(x, y), in_fill ? fill : background)
+            << "fill at " << at.x << "," << at.y << ", pixel " << x << "," << y;
+      }
+    }
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        const int sx = at.x + x;
+        const int sy = at.y + y;
+        const bool inside = sx >= 0 && sy >= 0 && sx < 4 && sy < 3;
+        EXPECT_EQ(cropped.at(x, y), (inside ? source.at(sx, sy) : Rgb{0, 0, 0}))
+            << "crop at " << at.x << "," << at.y << ", pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace inspector

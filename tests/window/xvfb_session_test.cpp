@@ -115,9 +115,12 @@ std::string temp_path(const std::string& name) {
       .string();
 }
 
-// A free display number: no lock file and no socket for it.
+// A free display number: no lock file and no socket for it. The search
+// starts at a place of this process's own, so that tests run side by side
+// seldom reach for the same number at once.
 int free_display() {
-  for (int n = 90; n < 140; ++n) {
+  for (int i = 0; i < 50; ++i) {
+    const int n = 90 + (static_cast<int>(::getpid()) + i) % 50;
     const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
     const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
     if (!std::filesystem::exists(lock) && !std::filesystem::exists(socket)) {
@@ -149,7 +152,7 @@ class XvfbSession : public ::testing::Test {
     display_ = ":" + std::to_string(number);
     xvfb_ = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", display_, "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"},
+                                 "2048x1024x24", "-nolisten", "tcp"},
         temp_path("xvfb.log"));
     for (int tries = 0; tries < 100; ++tries) {
       if (!xvfb_->running()) break;
@@ -311,6 +314,143 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
 
   std::filesystem::remove(record);
   std::filesystem::remove(replay);
+}
+
+// A script that draws a wall, sends the agents past it for 300 ticks and
+// goes back to edit mode, where the screen then holds still: the dumps mark
+// that moment.
+std::string still_ending_script() {
+  std::string script = "passes 600\n";  // time to switch the inspector on
+  for (int y = 40; y <= 55; ++y) {
+    script += "mouse 60 " + std::to_string(y) + " 1\npasses 1\n";
+  }
+  script += "mouse 60 55 0\npasses 1\nkey 0x3920\npasses 1\n";  // simulation
+  script += "mouse 90 48 1\npasses 1\nmouse 90 48 0\npasses 1500\n";
+  script += "key 0x3920\npasses 5\n";  // edit mode: nothing moves now
+  // The second screen dump only pushes the first ones out of the buffer.
+  script += "agents\nscreen\nstatus\nscreen\npasses 2000000\n";
+  return script;
+}
+
+struct PlayedWindow {
+  Screenshot shot;
+  int width = 0;
+  std::string dumps;
+};
+
+TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
+  const std::string script_path = temp_path("still.txt");
+  std::ofstream(script_path) << still_ending_script();
+
+  const auto play = [&](bool inspector, const std::string& name) {
+    PlayedWindow played;
+    const std::string log = temp_path(name + ".log");
+    Child handrail({HANDRAIL_BINARY, "--play", script_path, "--scale",
+                    std::to_string(SCALE), "--speed", "600"},
+                   log);
+    unsigned long window = 0;
+    for (int tries = 0; tries < 200 && window == 0; ++tries) {
+      const Output found =
+          shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
+      if (found.status == 0) window = std::stoul(found.text);
+      if (window == 0) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_NE(window, 0u) << "the window did not appear";
+    if (window == 0) return played;
+    const std::string id = std::to_string(window);
+    const auto width = [&] {
+      const std::string geometry = xdotool("getwindowgeometry --shell " + id);
+      const std::size_t at = geometry.find("WIDTH=");
+      return at == std::string::npos ? 0 : std::stoi(geometry.substr(at + 6));
+    };
+    // The pointer over an agent's starting place chooses it; the keys go
+    // to the window under the pointer.
+    xdotool("mousemove --window " + id + " " + std::to_string(window_x(30)) +
+            " " + std::to_string(window_y(30)));
+    if (inspector) {
+      xdotool("key ctrl+alt+i");
+      for (int tries = 0; tries < 100 && width() == WINDOW_WIDTH; ++tries) {
+        std::this_thread::sleep_for(20ms);
+      }
+    }
+    // Wait for the dumps: the program has reached its still ending.
+    for (int tries = 0; tries < 400; ++tries) {
+      std::ifstream in(log);
+      played.dumps.assign(std::istreambuf_iterator<char>(in), {});
+      const std::size_t status = played.dumps.find("status video=");
+      const std::size_t end = played.dumps.find('\n', status);
+      if (status != std::string::npos && end != std::string::npos) {
+        played.dumps.resize(end + 1);
+        break;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    std::this_thread::sleep_for(400ms);  // presented, panel included
+    played.width = width();
+    played.shot = screenshot(window, name + ".rgb");
+    x_client::ask_window_to_close(display_, window);
+    handrail.wait_for_exit(5s);
+    std::filesystem::remove(log);
+    return played;
+  };
+
+  const PlayedWindow plain = play(false, "plain");
+  const PlayedWindow inspected = play(true, "inspected");
+  std::filesystem::remove(script_path);
+
+  ASSERT_NE(plain.dumps.find("status video=13"), std::string::npos)
+      << plain.dumps;
+  // The machine and the world went the same way with the inspector on.
+  EXPECT_EQ(inspected.dumps, plain.dumps);
+  ASSERT_EQ(plain.width, WINDOW_WIDTH);
+  ASSERT_GT(inspected.width, WINDOW_WIDTH) << "the window should widen";
+  ASSERT_EQ(plain.shot.rgb.size(),
+            std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
+  ASSERT_EQ(inspected.shot.rgb.size(),
+            std::size_t(inspected.width) * WINDOW_HEIGHT * 3);
+
+  // The program's picture, pixel for pixel where it was.
+  int mismatches = 0;
+  for (int y = 0; y < WINDOW_HEIGHT; ++y) {
+    for (int x = 0; x < WINDOW_WIDTH; ++x) {
+      const unsigned char* a = &plain.shot.rgb[(y * WINDOW_WIDTH + x) * 3];
+      const unsigned char* b =
+          &inspected.shot.rgb[(std::size_t(y) * inspected.width + x) * 3];
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+        if (++mismatches <= 5) {
+          ADD_FAILURE() << "window pixel " << x << "," << y << ": " << int(a[0])
+                        << "," << int(a[1]) << "," << int(a[2])
+                        << " without the inspector, " << int(b[0]) << ","
+                        << int(b[1]) << "," << int(b[2]) << " with it";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  int agents_seen = 0;
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      const unsigned char* p = plain.shot.at(x, y);
+      agents_seen += p[0] > 100 && p[1] < 60 && p[2] < 60;  // red
+    }
+  }
+  EXPECT_GT(agents_seen, 50) << "the picture compared should show the agents";
+
+  // The panel beside it: its background, with text and the arena's copy
+  // drawn over it.
+  int lit = 0;
+  int bright = 0;
+  const int panel_width = inspected.width - WINDOW_WIDTH;
+  for (int y = 0; y < WINDOW_HEIGHT; ++y) {
+    for (int x = WINDOW_WIDTH; x < inspected.width; ++x) {
+      const unsigned char* p =
+          &inspected.shot.rgb[(std::size_t(y) * inspected.width + x) * 3];
+      lit += p[0] + p[1] + p[2] > 0;
+      bright += p[0] > 150 && p[1] > 150 && p[2] > 150;
+    }
+  }
+  EXPECT_GT(lit, panel_width * WINDOW_HEIGHT / 2) << "the panel is not shown";
+  EXPECT_GT(bright, 500) << "the panel shows no text";
 }
 
 }  // namespace

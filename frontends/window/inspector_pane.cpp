@@ -1,0 +1,179 @@
+// The inspector's pane in the window.
+#include "frontends/window/inspector_pane.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "pc/video.h"
+
+namespace window {
+namespace {
+
+using inspector::Cell;
+using inspector::Layers;
+
+constexpr auto METER_SPAN = std::chrono::seconds(1);
+
+bool same_lines(const std::vector<inspector::PanelLine>& a,
+                const std::vector<inspector::PanelLine>& b) {
+  return std::equal(
+      a.begin(), a.end(), b.begin(), b.end(),
+      [](const inspector::PanelLine& x, const inspector::PanelLine& y) {
+        return x.text == y.text && x.colour == y.colour && x.swatch == y.swatch;
+      });
+}
+
+bool same_world(const inspector::WorldSnapshot& a,
+                const inspector::WorldSnapshot& b) {
+  return a.occupancy == b.occupancy && a.marks == b.marks &&
+         std::memcmp(a.agents.data(), b.agents.data(), sizeof a.agents) == 0;
+}
+
+}  // namespace
+
+const std::vector<LayerChoice>& layer_choices() {
+  static const std::vector<LayerChoice> choices = {
+      {"all", Layers{}},
+      {"states, goals", {true, true, false, false, false, false}},
+      {"chosen agent", {false, false, false, true, true, true}},
+      {"marks", {false, false, true, false, true, false}},
+      {"none", {false, false, false, false, false, false}},
+  };
+  return choices;
+}
+
+std::optional<Cell> cell_in_view(int view_x, int view_y) {
+  if (view_x < 0 || view_y < 0) return std::nullopt;
+  const int x = view_x / INSPECTOR_ARENA_SCALE;
+  const int y = view_y / INSPECTOR_ARENA_SCALE;
+  if (x >= handrail::ARENA_WIDTH || y >= handrail::ARENA_HEIGHT) {
+    return std::nullopt;
+  }
+  return Cell{x, y};
+}
+
+std::int32_t agent_near(const inspector::WorldSnapshot& world, Cell cell) {
+  if (const std::int32_t id = inspector::agent_at(world, cell.x, cell.y)) {
+    return id;
+  }
+  std::int32_t best = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const std::int32_t id =
+          inspector::agent_at(world, cell.x + dx, cell.y + dy);
+      if (id != 0 && (best == 0 || id < best)) best = id;
+    }
+  }
+  return best;
+}
+
+void TickMeter::at_check(Clock::time_point now, bool ticked) {
+  if (!started_) {
+    started_ = true;
+    since_ = now;
+  }
+  ticks_ += ticked ? 1 : 0;
+  const Clock::duration span = now - since_;
+  if (span < METER_SPAN) return;
+  measured_ =
+      static_cast<double>(ticks_) / std::chrono::duration<double>(span).count();
+  ticks_ = 0;
+  since_ = now;
+}
+
+InspectorPane::InspectorPane()
+    : screen_(pc::FRAME_BUFFER_BYTES), shown_screen_(pc::FRAME_BUFFER_BYTES) {
+  // The view's width does not depend on what it shows.
+  width_ =
+      inspector::inspector_view(inspector::screen_image(screen_.data()), world_,
+                                Layers{}, nullptr, {}, INSPECTOR_ARENA_SCALE)
+          .width();
+}
+
+void InspectorPane::at_check(Clock::time_point now) {
+  tracker_.at_check();
+  const bool ticked = tracker_.last_pass_ticked();
+  if (ticked && pass_began_ != Clock::time_point{}) {
+    last_tick_ms_ =
+        std::chrono::duration<double, std::milli>(now - pass_began_).count();
+  }
+  tick_meter_.at_check(now, ticked);
+}
+
+// Only passes in simulation mode can tick; the clock is not read for the
+// others.
+void InspectorPane::pass_begins() {
+  if (tracker_.mode() == inspector::Mode::simulation) {
+    pass_began_ = Clock::now();
+  }
+}
+
+void InspectorPane::set_pace(int passes_per_second, bool paused) {
+  pace_ = passes_per_second;
+  paused_ = paused;
+}
+
+void InspectorPane::point_at(std::optional<Cell> cell) { pointer_ = cell; }
+
+void InspectorPane::next_layers() {
+  layer_choice_ = (layer_choice_ + 1) % layer_choices().size();
+}
+
+bool InspectorPane::same_as_shown() const {
+  return !image_.bytes().empty() && chosen_ == shown_chosen_ &&
+         layer_choice_ == shown_layer_choice_ && screen_ == shown_screen_ &&
+         same_lines(lines_, shown_lines_) && same_world(world_, shown_world_);
+}
+
+const inspector::RgbImage* InspectorPane::update(bool again) {
+  const bool graphics = pc::video_mode() == pc::VIDEO_MODE_GRAPHICS;
+  if (graphics) {
+    inspector::take_snapshot(world_);
+    pc::screen_without_cursor(screen_.data());
+  } else {
+    std::fill(screen_.begin(), screen_.end(), std::uint8_t{0});
+  }
+  if (pointer_) {
+    if (const std::int32_t id = agent_near(world_, *pointer_)) chosen_ = id;
+  }
+  std::optional<inspector::AgentView> chosen;
+  if (chosen_ != 0) chosen = inspector::view_agent(world_, chosen_);
+
+  inspector::PanelInputs inputs;
+  inputs.mode = tracker_.mode();
+  inputs.counts = inspector::count_states(world_.agents);
+  inputs.last_tick = &tracker_.last_tick();
+  inputs.pace.ticks_per_second = tick_meter_.ticks_per_second();
+  inputs.pace.pace = pace_;
+  inputs.pace.last_tick_ms = last_tick_ms_;
+  inputs.pace.paused = paused_;
+  inputs.chosen = chosen ? &*chosen : nullptr;
+  lines_ = inspector::panel_lines(inputs);
+  inspector::PanelLine layers;
+  layers.text = "layers: " + std::string(layer_choices()[layer_choice_].name) +
+                " (ctrl+alt+l)";
+  lines_.insert(lines_.begin() + 1, layers);
+  if (!chosen) {
+    inspector::PanelLine hint;
+    hint.text = "point at an agent to choose it";
+    lines_.push_back(hint);
+  }
+
+  if (!again && same_as_shown()) return nullptr;
+  const inspector::RgbImage view =
+      inspector::inspector_view(inspector::screen_image(screen_.data()), world_,
+                                layer_choices()[layer_choice_].layers,
+                                inputs.chosen, lines_, INSPECTOR_ARENA_SCALE);
+  image_ = inspector::RgbImage(width_, INSPECTOR_VIEW_HEIGHT,
+                               inspector::PANEL_BACKGROUND);
+  image_.paste(view, 0, 0);  // lines beyond the view's height are cut off
+  shown_world_ = world_;
+  shown_screen_ = screen_;
+  shown_lines_ = lines_;
+  shown_chosen_ = chosen_;
+  shown_layer_choice_ = layer_choice_;
+  return &image_;
+}
+
+}  // namespace window
