@@ -83,8 +83,12 @@ class Child {
       ::_exit(127);
     }
   }
+  // Asks a child still running to end (an X server then removes its lock
+  // file and socket), and kills it if it has not within five seconds.
   ~Child() {
-    if (pid_ > 0 && !exited_) {
+    if (pid_ <= 0 || exited_) return;
+    ::kill(pid_, SIGTERM);
+    if (wait_for_exit(std::chrono::seconds(5)) < 0) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
