@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "pc/video.h"
 #include "x_client.h"
 
@@ -56,62 +57,7 @@ bool have(const char* tool) {
          0;
 }
 
-// A child process in its own process group, ended when the test ends.
-class Child {
- public:
-  Child(std::vector<std::string> argv, const std::string& log) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::setpgid(0, 0);
-      const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-      }
-      // In a sanitizer build, the window's system libraries (D-Bus, a GL
-      // driver loaded and unloaded at run time) leave allocations the leak
-      // checker reports and cannot even name. Our own code's leaks are
-      // checked in this test program's other tests.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      const std::string options =
-          std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
-      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-      std::vector<char*> args;
-      for (std::string& arg : argv) args.push_back(arg.data());
-      args.push_back(nullptr);
-      ::execvp(args[0], args.data());
-      ::_exit(127);
-    }
-  }
-  // Asks a child still running to end (an X server then removes its lock
-  // file and socket), and kills it if it has not within five seconds.
-  ~Child() {
-    if (pid_ <= 0 || exited_) return;
-    ::kill(pid_, SIGTERM);
-    if (wait_for_exit(std::chrono::seconds(5)) < 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  // The exit status once it has exited within the time, or -1.
-  int wait_for_exit(std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-  }
-  bool running() { return !exited_ && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-
- private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-};
+using Child = ChildProcess;
 
 std::string temp_path(const std::string& name) {
   return (std::filesystem::temp_directory_path() /

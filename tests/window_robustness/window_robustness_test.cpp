@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "x_client.h"
 #include "x_focus.h"
 
@@ -88,69 +89,7 @@ std::string temp_path(const std::string& name) {
       .string();
 }
 
-// A child process in its own process group, killed if still running when
-// the object goes.
-class Child {
- public:
-  Child(std::vector<std::string> argv, const std::string& log) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::setpgid(0, 0);
-      const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-      }
-      // The window's system libraries leak what the leak checker cannot
-      // even name; our own code's leaks are checked by the other tests.
-      const char* asan = std::getenv("ASAN_OPTIONS");
-      const std::string options =
-          std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
-      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-      std::vector<char*> args;
-      for (std::string& arg : argv) args.push_back(arg.data());
-      args.push_back(nullptr);
-      ::execvp(args[0], args.data());
-      ::_exit(127);
-    }
-  }
-  ~Child() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // The exit status (128 + N for signal N) once it has exited within the
-  // time, or nullopt.
-  std::optional<int> wait_for_exit(std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return std::nullopt;
-  }
-  bool running() { return !exited_ && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-  void signal(int number) { ::kill(pid_, number); }
-  // Asks it to end (an X server then removes its lock and socket), and
-  // kills it if it does not.
-  void stop() {
-    if (pid_ <= 0 || exited_) return;
-    signal(SIGTERM);
-    if (!wait_for_exit(5s)) signal(SIGKILL);
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-};
+using Child = ChildProcess;
 
 // The window's pixel at the middle of screen pixel (x, y).
 int window_x(int x) { return x * SCALE + SCALE / 2; }
