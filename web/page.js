@@ -1,6 +1,7 @@
 // The page's side of the browser front end: shows the emulated screen on the
 // canvas, and hands pointer and key events to the program's front end
-// (frontends/web), which maps them as the desktop window does. Loaded before
+// (frontends/web), which maps them as the desktop window does. While the
+// inspector is on, its view goes on a second canvas beside the screen. Loaded before
 // handrail.js, which finds its settings in window.Module. Everything else
 // stays inside this function, clear of the module script's globals.
 (() => {
@@ -12,6 +13,11 @@ const SCREEN_HEIGHT = 200;
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const paceText = document.getElementById('pace');
+const inspectorCanvas = document.getElementById('inspector');
+const inspectorContext = inspectorCanvas.getContext('2d', { alpha: false });
+const inspectButton = document.getElementById('inspect');
+// The inspector's view is made again at most this often (as in the window).
+const INSPECTOR_PERIOD_MS = 50;
 
 // The screen at its own size, and a whole multiple of it for the sharp
 // scaling: nearest up to whole factors, then linear to the final size.
@@ -54,6 +60,12 @@ function start() {
     takeFrame: Module.cwrap('web_take_frame', 'number', []),
     checksAnswered: Module.cwrap('web_checks_answered', 'number', []),
     videoMode: Module.cwrap('web_video_mode', 'number', []),
+    inspectorShow: Module.cwrap('web_inspector_show', null, ['number']),
+    inspectorNextLayers: Module.cwrap('web_inspector_next_layers', null, []),
+    inspectorPointer: Module.cwrap('web_inspector_pointer', null, ['number', 'number']),
+    inspectorWidth: Module.cwrap('web_inspector_width', 'number', []),
+    inspectorHeight: Module.cwrap('web_inspector_height', 'number', []),
+    takeInspector: Module.cwrap('web_take_inspector', 'number', ['number']),
   };
   window.handrail = program;  // for the console, and for the page's test
   document.body.dataset.state = 'running';
@@ -111,6 +123,7 @@ function present() {
         new ImageData(pixels.slice(), SCREEN_WIDTH, SCREEN_HEIGHT), 0, 0);
     draw();
   }
+  presentInspector();
   requestAnimationFrame(present);
 }
 
@@ -135,6 +148,72 @@ function draw() {
   context.imageSmoothingQuality = 'low';
   context.drawImage(intermediate, x, y, width, height);
 }
+
+// --- The inspector -----------------------------------------------------
+
+// It only reads the machine and the world: the screen's canvas stays what
+// the program drew, whether the inspector is on or off.
+let inspectorShown = false;
+let inspectorDue = 0;        // performance.now() of its next turn
+let inspectorAgain = false;  // draw the next view even if unchanged
+
+function toggleInspector() {
+  if (program === null) return;
+  inspectorShown = !inspectorShown;
+  program.inspectorShow(inspectorShown ? 1 : 0);
+  if (inspectorShown) {
+    const width = program.inspectorWidth();
+    const height = program.inspectorHeight();
+    if (inspectorCanvas.width !== width || inspectorCanvas.height !== height) {
+      inspectorCanvas.width = width;
+      inspectorCanvas.height = height;
+    }
+    inspectorAgain = true;
+    inspectorDue = 0;
+  }
+  inspectorCanvas.hidden = !inspectorShown;
+  inspectButton.setAttribute('aria-pressed', inspectorShown ? 'true' : 'false');
+  document.body.dataset.inspector = inspectorShown ? 'on' : 'off';
+}
+
+function presentInspector() {
+  if (!inspectorShown) return;
+  const now = performance.now();
+  if (now < inspectorDue) return;
+  inspectorDue = now + INSPECTOR_PERIOD_MS;
+  const view = program.takeInspector(inspectorAgain ? 1 : 0);
+  if (view === 0) return;
+  inspectorAgain = false;
+  const width = inspectorCanvas.width;
+  const height = inspectorCanvas.height;
+  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, view, width * height * 4);
+  inspectorContext.putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
+}
+
+// The pointer over the inspector's canvas, in pixels of its view (drawn
+// whole, top left, at one scale: object-fit contain).
+function feedInspectorPointer(event) {
+  if (program === null || !inspectorShown) return;
+  const box = inspectorCanvas.getBoundingClientRect();
+  const scale = Math.min(box.width / inspectorCanvas.width,
+                         box.height / inspectorCanvas.height);
+  if (!(scale > 0)) return;
+  const x = Math.floor((event.clientX - box.left) / scale);
+  const y = Math.floor((event.clientY - box.top) / scale);
+  const inside = x >= 0 && y >= 0 && x < inspectorCanvas.width &&
+                 y < inspectorCanvas.height;
+  program.inspectorPointer(inside ? x : -1, inside ? y : -1);
+}
+
+inspectorCanvas.addEventListener('pointermove', feedInspectorPointer);
+inspectorCanvas.addEventListener('pointerleave',
+    () => program && inspectorShown && program.inspectorPointer(-1, -1));
+
+inspectButton.addEventListener('click', (event) => {
+  event.currentTarget.blur();  // keys go to the program, not the button
+  toggleInspector();
+  canvas.focus();
+});
 
 function showPace(rate, measured) {
   const wanted = rate === 0 ? 'as fast as possible' : `${rate} passes/s`;
@@ -184,6 +263,15 @@ document.addEventListener('keydown', (event) => {
     return;
   }
   if (program === null || event.metaKey) return;  // the host's own shortcuts
+  // The inspector's controls: the page's, never typed into the PC.
+  if (event.ctrlKey && event.altKey && (event.code === 'KeyI' || event.code === 'KeyL')) {
+    if (!event.repeat) {
+      if (event.code === 'KeyI') toggleInspector();
+      else program.inspectorNextLayers();
+    }
+    event.preventDefault();
+    return;
+  }
   if (program.keyDown(event.code, modifiers(event))) event.preventDefault();
 });
 document.addEventListener('keyup', (event) => {

@@ -33,20 +33,24 @@ WebFrontEnd::WebFrontEnd(Host host, int passes_per_second)
                                    pc::to_8_bit(c.b), 255};
     std::memcpy(&colours_[index], bytes, sizeof bytes);
   }
+  inspector_.set_pace(pacer_.rate(), false);
 }
 
 void WebFrontEnd::set_rate(int passes_per_second) {
   pacer_.set_rate(std::max(passes_per_second, 0), Clock::now());
   meter_.restart(Clock::now());
+  inspector_.set_pace(pacer_.rate(), false);
 }
 
 void WebFrontEnd::at_key_check() {
+  inspector_.at_check(Clock::now());  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
   pace();
   feed_machine(check);
   if (meter_.count_pass(Clock::now())) {
     host_.show_pace(pacer_.rate(), meter_.passes_per_second());
   }
+  inspector_.pass_begins();
 }
 
 // Waits until the pass may begin, in the browser's event loop.
@@ -106,7 +110,18 @@ bool WebFrontEnd::pointer(int x, int y, int buttons) {
     host_pointer_.moved(x, y);
     buttons_ = buttons;
   }
+  if (inspector_shown_) inspector_.point_at(cell_under(x, y));
   return window::over_picture(picture_, x, y);
+}
+
+// The arena's cell under a canvas drawing pixel, as the program sees it.
+std::optional<inspector::Cell> WebFrontEnd::cell_under(int x, int y) const {
+  if (!window::over_picture(picture_, x, y)) return std::nullopt;
+  const window::ScreenPixel pixel = window::screen_pixel(picture_, x, y);
+  if (pixel.x >= handrail::ARENA_WIDTH || pixel.y >= handrail::ARENA_HEIGHT) {
+    return std::nullopt;
+  }
+  return inspector::Cell{pixel.x, pixel.y};
 }
 
 void WebFrontEnd::pointer_lost() {
@@ -157,6 +172,35 @@ const std::uint8_t* WebFrontEnd::take_frame() {
     rgba_.fill(colours_[0]);  // text mode, or no mode yet: a blank screen
   }
   return reinterpret_cast<const std::uint8_t*>(rgba_.data());
+}
+
+void WebFrontEnd::show_inspector(bool shown) {
+  inspector_shown_ = shown;
+  if (!shown) inspector_.point_at(std::nullopt);
+}
+
+void WebFrontEnd::next_inspector_layers() {
+  if (inspector_shown_) inspector_.next_layers();
+}
+
+void WebFrontEnd::point_in_inspector(int x, int y) {
+  if (inspector_shown_) inspector_.point_at(window::cell_in_view(x, y));
+}
+
+const std::uint8_t* WebFrontEnd::take_inspector(bool again) {
+  if (!inspector_shown_) return nullptr;
+  const inspector::RgbImage* image = inspector_.update(again);
+  if (image == nullptr) return nullptr;
+  const std::vector<std::uint8_t>& rgb = image->bytes();
+  const std::size_t pixels = rgb.size() / 3;
+  inspector_rgba_.resize(pixels * 4);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    inspector_rgba_[i * 4] = rgb[i * 3];
+    inspector_rgba_[i * 4 + 1] = rgb[i * 3 + 1];
+    inspector_rgba_[i * 4 + 2] = rgb[i * 3 + 2];
+    inspector_rgba_[i * 4 + 3] = 255;
+  }
+  return inspector_rgba_.data();
 }
 
 }  // namespace web

@@ -1,11 +1,15 @@
 // The browser page as the emulated PC's front end: at every check for a key
 // it paces the pass (yielding to the browser while it waits) and feeds the
 // pointer and the keys the page reported since the last check. The page
-// takes the picture at its own refresh. No emscripten type in here.
+// takes the picture at its own refresh, and, while the inspector is shown,
+// the inspector's view (the window's inspector pane, drawn from copies of
+// the screen and the world) for a canvas of its own. No emscripten type in
+// here.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +18,8 @@
 #include "frontends/input/machine_input.h"
 #include "frontends/input/pacing.h"
 #include "frontends/input/pointer_mapping.h"
+#include "frontends/inspector/view_model.h"
+#include "frontends/window/inspector_pane.h"
 #include "pc/keyboard_bios.h"
 #include "pc/video.h"
 
@@ -62,7 +68,24 @@ class WebFrontEnd final : public pc::FrontEnd {
   // The program's entry returned: nothing more is fed to the machine.
   void program_ended() { ended_ = true; }
 
+  // The inspector: it follows the session at every check whether shown or
+  // not (it must see every pass to know the mode); the page's controls show
+  // it, hide it and step through its layers. None of it reaches the machine.
+  void show_inspector(bool shown);
+  bool inspector_shown() const { return inspector_shown_; }
+  void next_inspector_layers();
+  // The pointer at pixel (x, y) of the inspector's view; off the view's copy
+  // of the arena (negative, say) it points at no cell.
+  void point_in_inspector(int x, int y);
+  int inspector_width() const { return inspector_.width(); }
+  int inspector_height() const { return inspector_.height(); }
+  // The view as inspector_width() x inspector_height() RGBA bytes when it
+  // changed since last taken (or, with again, whether or not); nullptr when
+  // it did not, or while the inspector is hidden.
+  const std::uint8_t* take_inspector(bool again);
+
  private:
+  std::optional<inspector::Cell> cell_under(int x, int y) const;
   void pace();
   void sleep_for(window::Clock::duration wait);
   void feed_machine(std::int64_t check);
@@ -85,6 +108,10 @@ class WebFrontEnd final : public pc::FrontEnd {
   std::array<std::uint32_t, pc::FRAME_BUFFER_BYTES> rgba_{};
   bool shown_graphics_ = false;
   bool taken_once_ = false;
+
+  window::InspectorPane inspector_;
+  bool inspector_shown_ = false;
+  std::vector<std::uint8_t> inspector_rgba_;
 };
 
 }  // namespace web

@@ -151,4 +151,32 @@ EMSCRIPTEN_KEEPALIVE double web_checks_answered() {
 
 EMSCRIPTEN_KEEPALIVE int web_video_mode() { return pc::video_mode(); }
 
+// The inspector, shown (1) or hidden (0) by the page's controls.
+EMSCRIPTEN_KEEPALIVE void web_inspector_show(int shown) {
+  front_end().show_inspector(shown != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_inspector_next_layers() {
+  front_end().next_inspector_layers();
+}
+
+// The pointer over the inspector's canvas, in pixels of its view; negative
+// when it left the canvas.
+EMSCRIPTEN_KEEPALIVE void web_inspector_pointer(int x, int y) {
+  front_end().point_in_inspector(x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_inspector_width() {
+  return front_end().inspector_width();
+}
+EMSCRIPTEN_KEEPALIVE int web_inspector_height() {
+  return front_end().inspector_height();
+}
+
+// The inspector's view as RGBA bytes when it changed since last taken (or,
+// with again nonzero, whether or not), else 0; 0 while it is hidden.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_take_inspector(int again) {
+  return front_end().take_inspector(again != 0);
+}
+
 }  // extern "C"

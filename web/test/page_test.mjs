@@ -2,7 +2,10 @@
 // headless Chromium with playwright-core, and checks what the canvas shows.
 // A person's session: draw a wall with the mouse, press a key, hold the
 // left button on a goal, wait, check the wall and the agents that moved;
-// then Esc, and the page says the program has ended.
+// then Esc, and the page says the program has ended. On the way the
+// inspector is switched on: the screen's canvas shows the same pixels with
+// it as without it, and its own canvas shows the arena, the agents and the
+// panel.
 //   node page_test.mjs PAGE_DIR
 // Exit status 0 passed, 1 failed, 77 skipped (no browser that starts).
 import assert from 'node:assert/strict';
@@ -29,6 +32,15 @@ const COLOURS = {
   grey: [85, 85, 85],   // the arena's frame
   white: [255, 255, 255],
 };
+
+// The inspector's view: the arena magnified three times at its top left,
+// the panel to its right.
+const INSPECTOR_SCALE = 3;
+const INSPECTOR_ARENA_WIDTH = ARENA_WIDTH * INSPECTOR_SCALE;
+const AT_REST = [150, 150, 150];
+const ON_LEG = [255, 215, 0];
+const CHOSEN = [255, 255, 255];
+const PANEL_BACKGROUND = [24, 24, 32];
 
 function findChromium() {
   const names = process.env.HANDRAIL_CHROMIUM
@@ -126,6 +138,21 @@ class Session {
   // Every screen pixel as the canvas shows it at the pixel's centre, by
   // colour name: screen[y][x].
   async screen() {
+    const rgb = await this.rawScreen();
+    const rows = [];
+    for (let y = 0; y < SCREEN_HEIGHT; ++y) {
+      const row = [];
+      for (let x = 0; x < SCREEN_WIDTH; ++x) {
+        const i = (y * SCREEN_WIDTH + x) * 3;
+        row.push(classify(rgb[i], rgb[i + 1], rgb[i + 2]));
+      }
+      rows.push(row);
+    }
+    return rows;
+  }
+
+  // The same pixels as RGB triples, row after row.
+  async rawScreen() {
     const points = [];
     for (let y = 0; y < SCREEN_HEIGHT; ++y) {
       for (let x = 0; x < SCREEN_WIDTH; ++x) {
@@ -146,17 +173,74 @@ class Session {
       }
       return out;
     }, points);
-    const rows = [];
-    for (let y = 0; y < SCREEN_HEIGHT; ++y) {
-      const row = [];
-      for (let x = 0; x < SCREEN_WIDTH; ++x) {
-        const i = (y * SCREEN_WIDTH + x) * 3;
-        row.push(classify(rgb[i], rgb[i + 1], rgb[i + 2]));
-      }
-      rows.push(row);
-    }
-    return rows;
+    return rgb;
   }
+
+  // The inspector's canvas: its size, the RGB of the given view pixels, how
+  // many pixels of the panel are light (text) and of the arena in a colour,
+  // and a checksum of the whole.
+  async inspector(points = [], colour = ON_LEG) {
+    return this.page.evaluate(([points, arenaWidth, colour]) => {
+      const c = document.getElementById('inspector');
+      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const rgb = (x, y) => {
+        const i = (y * c.width + x) * 4;
+        return [data[i], data[i + 1], data[i + 2]];
+      };
+      let light = 0;
+      let coloured = 0;
+      let sum = 0;
+      for (let y = 0; y < c.height; ++y) {
+        for (let x = 0; x < c.width; ++x) {
+          const i = (y * c.width + x) * 4;
+          sum = (sum * 31 + data[i] * 7 + data[i + 1] * 3 + data[i + 2]) >>> 0;
+          if (x >= arenaWidth) {
+            if (data[i] >= 200 && data[i + 1] >= 200 && data[i + 2] >= 200) ++light;
+          } else if (data[i] === colour[0] && data[i + 1] === colour[1] &&
+                     data[i + 2] === colour[2]) {
+            ++coloured;
+          }
+        }
+      }
+      return { width: c.width, height: c.height, light, coloured, sum,
+               samples: points.map(([x, y]) => rgb(x, y)) };
+    }, [points, INSPECTOR_ARENA_WIDTH, colour]);
+  }
+
+  // The view pixel at the centre of an arena cell, and the one just left of
+  // the cell (where the chosen agent's outline runs).
+  static cellCentre({ x, y }) {
+    return [x * INSPECTOR_SCALE + 1, y * INSPECTOR_SCALE + 1];
+  }
+  static leftOf({ x, y }) {
+    return [x * INSPECTOR_SCALE - 1, y * INSPECTOR_SCALE + 1];
+  }
+
+  async waitForInspector(predicate, arg) {
+    await this.page.waitForFunction(predicate, arg, { timeout: 10_000, polling: 20 });
+  }
+}
+
+// How many screen pixels differ between two raw screens, and the first.
+function differences(a, b) {
+  let count = 0;
+  let first = null;
+  for (let i = 0; i < a.length; i += 3) {
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) {
+      if (first === null) {
+        const p = i / 3;
+        first = `(${p % SCREEN_WIDTH}, ${Math.floor(p / SCREEN_WIDTH)}): ` +
+                `${a.slice(i, i + 3)} vs ${b.slice(i, i + 3)}`;
+      }
+      ++count;
+    }
+  }
+  return { count, first };
+}
+
+function cellOf(key) {
+  const [x, y] = key.split(',').map(Number);
+  return { x, y };
 }
 
 // The cells of the screen in a colour, as "x,y" strings, leaving out a box
@@ -255,6 +339,142 @@ async function run(page) {
     agentsBefore = cellsOf(screen, 'red', PARK);
   });
 
+  await step('the inspector beside the screen leaves the screen as drawn', async () => {
+    // A page wide enough for the picture to keep its size beside the
+    // inspector: the screen's canvas can then be compared pixel for pixel.
+    await page.setViewportSize({ width: 2000, height: 800 });
+    await page.waitForFunction(() => document.getElementById('screen').width === 2000,
+                               null, { timeout: 5_000 });
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    const before = await session.rawScreen();
+    const fullWidth = session.geometry.width;
+    assert.equal(await page.locator('#inspector').isVisible(), false,
+                 'the inspector is off at first');
+    await page.keyboard.press('Control+Alt+KeyI');
+    await page.waitForSelector('#inspector', { state: 'visible', timeout: 5_000 });
+    assert.equal(await page.getAttribute('#inspect', 'aria-pressed'), 'true');
+    // The screen's canvas makes room for it, and the view is drawn.
+    await page.waitForFunction((full) => {
+      const c = document.getElementById('screen');
+      return c.width < full && c.width === Math.round(c.clientWidth);
+    }, fullWidth, { timeout: 5_000 });
+    await session.waitForInspector(() => {
+      const c = document.getElementById('inspector');
+      const d = c.getContext('2d').getImageData(1, 1, 1, 1).data;
+      return d[0] + d[1] + d[2] > 0;
+    });
+    const size = ({ width, height }) => ({ width, height });
+    const pictureBefore = size(session.picture);
+    await session.measure();
+    assert.deepEqual(size(session.picture), pictureBefore, 'the picture kept its size');
+    // The picture moved on the page: the pointer goes back to the same
+    // place on the screen.
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(5);
+    const on = await session.rawScreen();
+    const changed = differences(before, on);
+    assert.equal(changed.count, 0,
+                 `screen pixels changed with the inspector on, first ${changed.first}`);
+
+    const agents = [...agentsBefore].sort().map(cellOf);
+    const walls = [...wall].sort().map(cellOf);
+    const frame = [];
+    for (let x = 0; x < ARENA_WIDTH; ++x) frame.push({ x, y: 0 }, { x, y: ARENA_HEIGHT - 1 });
+    const points = [...frame, ...walls, ...agents].map(Session.cellCentre);
+    const view = await session.inspector(points);
+    assert.ok(view.width > INSPECTOR_ARENA_WIDTH && view.height >= ARENA_HEIGHT * INSPECTOR_SCALE,
+              `the view is ${view.width} x ${view.height}`);
+    let i = 0;
+    for (const cell of frame) {
+      assert.deepEqual(view.samples[i++], COLOURS.grey, `the copy's frame at ${cell.x},${cell.y}`);
+    }
+    for (const cell of walls) {
+      assert.deepEqual(view.samples[i++], COLOURS.cyan, `the copy's wall at ${cell.x},${cell.y}`);
+    }
+    for (const cell of agents) {
+      assert.deepEqual(view.samples[i++], AT_REST, `agent at rest at ${cell.x},${cell.y}`);
+    }
+    assert.ok(view.light >= 2000, `the panel has text (${view.light} light pixels)`);
+    const corner = await session.inspector([[view.width - 1, view.height - 1]]);
+    assert.deepEqual(corner.samples[0], PANEL_BACKGROUND, 'the panel\'s background');
+
+    // The agent under the pointer is chosen, and stays chosen when the
+    // pointer leaves it.
+    const chosen = agents.find(({ x, y }) => x > 5 && y > 5 && x < 90 &&
+        !agentsBefore.has(`${x - 1},${y}`) && !wall.has(`${x - 1},${y}`));
+    assert.ok(chosen, 'an agent to point at');
+    const left = Session.leftOf(chosen);
+    assert.notDeepEqual((await session.inspector([left])).samples[0], CHOSEN,
+                        'no outline before the agent is pointed at');
+    await session.moveTo(chosen.x, chosen.y);
+    await session.waitForInspector(([x, y]) => {
+      const d = document.getElementById('inspector').getContext('2d')
+          .getImageData(x, y, 1, 1).data;
+      return d[0] === 255 && d[1] === 255 && d[2] === 255;
+    }, left);
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(5);
+    const still = await session.inspector([left]);
+    assert.deepEqual(still.samples[0], CHOSEN, 'the agent stays chosen');
+
+    // Ctrl+Alt+L steps the layers (the panel names them).
+    await page.keyboard.press('Control+Alt+KeyL');
+    await session.waitForInspector((sum) => {
+      const c = document.getElementById('inspector');
+      const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let s = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        s = (s * 31 + data[i] * 7 + data[i + 1] * 3 + data[i + 2]) >>> 0;
+      }
+      return s !== sum;
+    }, still.sum);
+
+    // Over the inspector's copy of the arena the pointer chooses too, and
+    // the PC's mouse does not follow it there.
+    const other = agents.find(({ x, y }) => x > 5 && y > 5 && x < 90 &&
+        Math.max(Math.abs(x - chosen.x), Math.abs(y - chosen.y)) > 3 &&
+        !agentsBefore.has(`${x - 1},${y}`) && !wall.has(`${x - 1},${y}`));
+    assert.ok(other, 'a second agent to point at');
+    const spot = await page.evaluate(([x, y]) => {
+      const c = document.getElementById('inspector');
+      const box = c.getBoundingClientRect();
+      const scale = Math.min(box.width / c.width, box.height / c.height);
+      return { x: box.left + (x + 0.5) * scale, y: box.top + (y + 0.5) * scale };
+    }, Session.cellCentre(other));
+    await page.mouse.move(spot.x, spot.y);
+    await session.waitForInspector(([x, y]) => {
+      const d = document.getElementById('inspector').getContext('2d')
+          .getImageData(x, y, 1, 1).data;
+      return d[0] === 255 && d[1] === 255 && d[2] === 255;
+    }, Session.leftOf(other));
+
+    await session.passes(5);
+    const after = differences(before, await session.rawScreen());
+    assert.equal(after.count, 0,
+                 `screen pixels changed after the inspector's keys, first ${after.first}`);
+    // Its keys were not typed: the program is still in edit mode, where the
+    // left button draws walls.
+    const more = [{ x: 100, y: 8 }, { x: 101, y: 8 }, { x: 102, y: 8 }]
+        .filter(({ x, y }) => !agentsBefore.has(`${x},${y}`));
+    await session.moveTo(more[0].x, more[0].y);
+    await page.mouse.down();
+    for (const { x, y } of more) {
+      await session.moveTo(x, y);
+      await session.passes(2);
+    }
+    await page.mouse.up();
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    for (const { x, y } of more) wall.add(`${x},${y}`);
+    assert.deepEqual([...cellsOf(await session.screen(), 'cyan')].sort(), [...wall].sort(),
+                     'a wall drawn with the inspector on');
+    await page.setViewportSize({ width: 1000, height: 800 });
+    await page.waitForFunction(() => document.getElementById('screen').width < 1000,
+                               null, { timeout: 5_000 });
+    await session.measure();
+  });
+
   const goal = { x: 15, y: 110 };
   await step('a key, then a goal held with the left button', async () => {
     await page.keyboard.press('Space');  // any key but Esc: simulation mode
@@ -266,6 +486,17 @@ async function run(page) {
     await page.mouse.up();
     await session.moveTo(PARK.x, PARK.y);  // the cursor out of the way, no button
     await session.passes(2);
+    // The inspector follows: the agents on their legs in its copy.
+    await session.waitForInspector((colour) => {
+      const c = document.getElementById('inspector');
+      const data = c.getContext('2d').getImageData(0, 0, 360, 384).data;
+      let n = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        if (data[i] === colour[0] && data[i + 1] === colour[1] &&
+            data[i + 2] === colour[2]) ++n;
+      }
+      return n >= 9 * 20;  // twenty agents' cells or more
+    }, ON_LEG);
   });
 
   await step('the agents went to the goal around the wall', async () => {
@@ -281,6 +512,21 @@ async function run(page) {
     assert.ok(after >= 60, `most agents near the goal now (${after}, ${before} before)`);
     const stayed = [...agentsAfter].filter((c) => agentsBefore.has(c)).length;
     assert.ok(stayed < 20, `agents left their cells (${stayed} did not)`);
+  });
+
+  await step('the Inspector button switches it off again', async () => {
+    await page.click('#inspect');
+    await page.waitForSelector('#inspector', { state: 'hidden', timeout: 5_000 });
+    assert.equal(await page.getAttribute('#inspect', 'aria-pressed'), 'false');
+    await page.waitForFunction(() => {
+      const c = document.getElementById('screen');
+      return c.width === window.innerWidth;
+    }, null, { timeout: 5_000 });
+    await session.measure();
+    await session.passes(3);
+    const screen = await session.screen();
+    assert.equal(screen[ARENA_HEIGHT - 1][60], 'grey', 'the frame\'s bottom edge');
+    assert.equal(screen[64][ARENA_WIDTH - 1], 'grey', 'the frame\'s right edge');
   });
 
   await step('the page maps keys to the BIOS codes of a US keyboard', async () => {
