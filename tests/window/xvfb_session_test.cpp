@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "display_claim.h"
 #include "pc/video.h"
 #include "x_client.h"
 
@@ -65,21 +66,6 @@ std::string temp_path(const std::string& name) {
       .string();
 }
 
-// A free display number: no lock file and no socket for it. The search
-// starts at a place of this process's own, so that tests run side by side
-// seldom reach for the same number at once.
-int free_display() {
-  for (int i = 0; i < 50; ++i) {
-    const int n = 90 + (static_cast<int>(::getpid()) + i) % 50;
-    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-    if (!std::filesystem::exists(lock) && !std::filesystem::exists(socket)) {
-      return n;
-    }
-  }
-  return -1;
-}
-
 // The window's pixel at the middle of screen pixel (x, y).
 int window_x(int x) { return x * SCALE + SCALE / 2; }
 int window_y(int y) { return (y * 12 + 6) * SCALE / 10; }
@@ -97,16 +83,22 @@ class XvfbSession : public ::testing::Test {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       if (!have(tool)) GTEST_SKIP() << tool << " is not installed";
     }
-    const int number = free_display();
-    if (number < 0) GTEST_SKIP() << "no free X display number";
-    display_ = ":" + std::to_string(number);
+    // Numbers of our own, claimed: tests run side by side must never share
+    // a server, or one's keys would reach the other's window.
+    for (int i = 0; i < 50 && claim_ < 0; ++i) {
+      const int n = 90 + (static_cast<int>(::getpid()) + i) % 50;
+      claim_ = claim_display(n);
+      if (claim_ >= 0) display_ = ":" + std::to_string(n);
+    }
+    if (claim_ < 0) GTEST_SKIP() << "no free X display number";
     xvfb_ = std::make_unique<Child>(
         std::vector<std::string>{"Xvfb", display_, "-screen", "0",
                                  "2048x1024x24", "-nolisten", "tcp"},
         temp_path("xvfb.log"));
     for (int tries = 0; tries < 100; ++tries) {
       if (!xvfb_->running()) break;
-      if (x_client::display_answers(display_)) {
+      // Ours answers, not some other server that took the number meanwhile.
+      if (x_client::display_answers(display_) && xvfb_->running()) {
         ready_ = true;
         break;
       }
@@ -137,7 +129,13 @@ class XvfbSession : public ::testing::Test {
     return shot;
   }
 
+  void TearDown() override {
+    xvfb_.reset();  // the server goes before its number's lock
+    if (claim_ >= 0) ::close(claim_);
+  }
+
   std::string display_;
+  int claim_ = -1;  // the lock on the display number
   std::unique_ptr<Child> xvfb_;
   bool ready_ = false;
 };

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "display_claim.h"
 #include "x_client.h"
 #include "x_focus.h"
 
@@ -146,7 +147,8 @@ class WindowRobustness : public ::testing::Test {
     const auto give_up = std::chrono::steady_clock::now() + 5min;
     while (display_.empty() && std::chrono::steady_clock::now() < give_up) {
       for (int n = FIRST_DISPLAY; n <= LAST_DISPLAY && display_.empty(); ++n) {
-        if (claim_display(n)) display_ = ":" + std::to_string(n);
+        claim_ = claim_display(n);
+        if (claim_ >= 0) display_ = ":" + std::to_string(n);
       }
       if (display_.empty()) std::this_thread::sleep_for(100ms);
     }
@@ -177,35 +179,6 @@ class WindowRobustness : public ::testing::Test {
       std::filesystem::remove(temp_path("xvfb.log"));
     }
     if (claim_ >= 0) ::close(claim_);
-  }
-
-  // Takes the number's test lock and checks no server has it.
-  bool claim_display(int n) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("handrail-robust-display-" + std::to_string(n)))
-                                 .string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !display_free(n)) {
-      ::close(fd);
-      return false;
-    }
-    claim_ = fd;
-    return true;
-  }
-
-  // No server has the number: no lock file, or one left by a server that
-  // no longer runs (Xvfb takes those over), and no socket that answers.
-  static bool display_free(int n) {
-    const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-    std::ifstream in(lock);
-    long pid = 0;
-    if (in >> pid && pid > 0 &&
-        (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) {
-      return false;
-    }
-    if (!in.is_open() && std::filesystem::exists(lock)) return false;
-    return !x_client::display_answers(":" + std::to_string(n));
   }
 
   // The window's id put in for %w.
