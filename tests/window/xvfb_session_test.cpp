@@ -19,6 +19,7 @@
 #include "child_process.h"
 #include "display_claim.h"
 #include "pc/video.h"
+#include "shell_command.h"
 #include "x_client.h"
 
 namespace {
@@ -32,31 +33,6 @@ constexpr int ARENA_WIDTH = 120;
 constexpr int ARENA_HEIGHT = 128;
 constexpr int COLOUR_WALL = 3;
 constexpr int COLOUR_AGENT = 4;
-
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-// Runs a shell command and keeps its standard output.
-Output shell(const std::string& command) {
-  Output output;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    output.text.append(buffer, n);
-  }
-  const int status = ::pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
-
-bool have(const char* tool) {
-  return shell(std::string("command -v ") + tool + " >/dev/null 2>&1").status ==
-         0;
-}
 
 using Child = ChildProcess;
 

@@ -27,6 +27,7 @@
 
 #include "child_process.h"
 #include "display_claim.h"
+#include "shell_command.h"
 #include "x_client.h"
 #include "x_focus.h"
 
@@ -45,31 +46,6 @@ constexpr auto EXIT_DEADLINE = 15s;
 constexpr auto WINDOW_DEADLINE = 20s;
 constexpr const char* WATCHDOG_MESSAGE = "did not end; closing anyway";
 constexpr const char* LOSS_MESSAGE = "window was destroyed from outside";
-
-struct Output {
-  int status = -1;
-  std::string text;
-};
-
-// Runs a shell command and keeps its standard output.
-Output shell(const std::string& command) {
-  Output output;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    output.text.append(buffer, n);
-  }
-  const int status = ::pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
-}
-
-bool have(const char* tool) {
-  return shell(std::string("command -v ") + tool + " >/dev/null 2>&1").status ==
-         0;
-}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
