@@ -131,7 +131,12 @@ int run_window(const WindowOptions& options, std::ostream& out,
   VideoSubsystem video;
   std::string error = video.ready ? "" : SDL_GetError();
   if (video.ready && !real_display()) {
-    error = "no display to show it on (is DISPLAY set?); --headless needs none";
+    const char* display = std::getenv("DISPLAY");
+    error =
+        display != nullptr && *display != '\0'
+            ? std::string("cannot connect to the X display '") + display + "'"
+            : "no display to show it on (is DISPLAY set?); --headless "
+              "needs none";
   }
   if (!error.empty()) {
     err << "handrail: cannot open a window: " << error << '\n';

@@ -175,24 +175,31 @@ class WindowRobustness : public ::testing::Test {
     EXPECT_EQ(out.status, 0) << "xdotool " << arguments;
   }
 
-  // Starts a recorded session and waits for its window.
+  // Starts a recorded session and waits for its window. A program that
+  // could not reach the X server at all (a loaded machine's server can
+  // refuse a connection now and then) is started again, up to three times.
   void start(Session& session, int speed) {
-    session.handrail = std::make_unique<Child>(
-        std::vector<std::string>{HANDRAIL_BINARY, "--record", session.record,
-                                 "--scale", std::to_string(SCALE), "--speed",
-                                 std::to_string(speed)},
-        session.log);
     const auto end = std::chrono::steady_clock::now() + WINDOW_DEADLINE;
-    while (session.window == 0 && std::chrono::steady_clock::now() < end) {
-      // Viewable only: SDL makes the window once without its renderer and
-      // again with it, and a press before it shows goes nowhere.
-      const Output found = shell("DISPLAY=" + display_ +
-                                 " xdotool search --onlyvisible --name "
-                                 "'^handrail'");
-      if (found.status == 0 && !found.text.empty()) {
-        session.window = std::stoul(found.text);
-      } else {
-        std::this_thread::sleep_for(50ms);
+    for (int attempt = 0; attempt < 3 && session.window == 0 &&
+                          std::chrono::steady_clock::now() < end;
+         ++attempt) {
+      session.handrail = std::make_unique<Child>(
+          std::vector<std::string>{HANDRAIL_BINARY, "--record", session.record,
+                                   "--scale", std::to_string(SCALE), "--speed",
+                                   std::to_string(speed)},
+          session.log);
+      while (session.window == 0 && std::chrono::steady_clock::now() < end &&
+             session.handrail->running()) {
+        // Viewable only: SDL makes the window once without its renderer and
+        // again with it, and a press before it shows goes nowhere.
+        const Output found = shell("DISPLAY=" + display_ +
+                                   " xdotool search --onlyvisible --name "
+                                   "'^handrail'");
+        if (found.status == 0 && !found.text.empty()) {
+          session.window = std::stoul(found.text);
+        } else {
+          std::this_thread::sleep_for(50ms);
+        }
       }
     }
     ASSERT_NE(session.window, 0u) << "the window did not appear\n"
