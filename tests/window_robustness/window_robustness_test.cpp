@@ -542,10 +542,11 @@ TEST_P(ClosedWhileBusy, EndsTheProgramItsUsualWay) {
   const std::vector<std::pair<int, int>> outline = free_outline();
   ASSERT_FALSE(outline.empty()) << "no square free of agents";
   std::string stroke = to(outline[0].first, outline[0].second) + "mousedown 1";
-  // Twice round: a pointer that moves on before the program looks skips a
-  // cell, as a fast hand does, and a busy machine may look late.
-  for (int round = 0; round < 2; ++round) {
-    for (const auto& [x, y] : outline) stroke += " sleep 0.01" + to(x, y);
+  // Four times round: a pointer that moves on before the program looks
+  // skips a cell, as a fast hand does, and a busy machine (the sanitizer
+  // build beside other tests) may look late more than once.
+  for (int round = 0; round < 4; ++round) {
+    for (const auto& [x, y] : outline) stroke += " sleep 0.015" + to(x, y);
   }
   xdotool(stroke + " sleep 0.02 mouseup 1", session);
   xdotool("sleep 0.1 key space", session);
