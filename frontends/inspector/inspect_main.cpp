@@ -17,6 +17,7 @@
 #include "frontends/inspector/panel.h"
 #include "frontends/inspector/png_file.h"
 #include "frontends/inspector/session_tracker.h"
+#include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/view_model.h"
 #include "frontends/inspector/world_snapshot.h"
 #include "pc/video.h"
@@ -36,7 +37,7 @@ constexpr std::string_view USAGE =
     "                   detour-left, detour-right, followed, gave-up,\n"
     "                   no-route, new-leg\n"
     "  --layers LIST    comma-separated, of states, goals, all-marks, leg,\n"
-    "                   marks, wall; or all (the default) or none\n"
+    "                   marks, wall, probes; or all (the default) or none\n"
     "  --scale N        picture pixels per cell, 1..16 (default 4)\n"
     "  --region X0,Y0,X1,Y1\n"
     "                   only these cells of the arena, corners included\n"
@@ -174,6 +175,8 @@ struct Capture {
       std::vector<std::uint8_t>(pc::FRAME_BUFFER_BYTES);
   Mode mode = Mode::not_known;
   TickReport last_tick;
+  std::optional<StepStory> race;  // the chosen agent's, in the last tick
+  LastingOutcomes lasting;
   std::int64_t check = 0;
   bool taken = false;
   bool frozen = false;
@@ -186,6 +189,12 @@ void observe(Capture& capture, const Options& options) {
   pc::screen_without_cursor(capture.screen.data());
   capture.mode = capture.tracker.mode();
   capture.last_tick = capture.tracker.last_tick();
+  if (options.agent != 0) {
+    if (capture.tracker.last_pass_ticked()) {
+      capture.race = capture.tracker.race_of(options.agent);
+    }
+    capture.lasting = capture.tracker.lasting(options.agent);
+  }
   ++capture.check;
   capture.taken = true;
   if (options.until && capture.tracker.last_pass_ticked() &&
@@ -222,7 +231,11 @@ int main(int argc, char** argv) {
   }
 
   std::optional<AgentView> chosen;
-  if (options->agent != 0) chosen = view_agent(capture->world, options->agent);
+  if (options->agent != 0) {
+    chosen = view_agent(capture->world, options->agent);
+    chosen->race = capture->race ? &*capture->race : nullptr;
+    chosen->lasting = &capture->lasting;
+  }
   PanelInputs inputs;
   inputs.mode = capture->mode;
   inputs.counts = count_states(capture->world.agents);

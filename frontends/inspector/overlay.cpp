@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frontends/inspector/font.h"
+#include "frontends/inspector/tick_replay.h"
 #include "pc/video.h"
 
 namespace inspector {
@@ -128,12 +129,13 @@ RgbImage arena_view(const RgbImage& screen, int scale) {
 
 std::optional<Layers> parse_layers(std::string_view names) {
   if (names == "all") return Layers{};
-  Layers layers{false, false, false, false, false, false};
+  Layers layers{false, false, false, false, false, false, false};
   if (names == "none") return layers;
   const std::pair<std::string_view, bool Layers::*> table[] = {
       {"states", &Layers::states},       {"goals", &Layers::goals},
       {"all-marks", &Layers::all_marks}, {"leg", &Layers::leg},
       {"marks", &Layers::marks},         {"wall", &Layers::wall},
+      {"probes", &Layers::probes},
   };
   while (true) {
     const std::size_t comma = names.find(',');
@@ -156,6 +158,12 @@ Rgb state_colour(AgentState state) {
     case AgentState::following_right: return {60, 230, 60};
   }
   return {0, 0, 0};
+}
+
+Rgb probe_colour(std::int32_t side) {
+  return state_colour(side == handrail::FOLLOW_LEFT
+                          ? AgentState::following_left
+                          : AgentState::following_right);
 }
 
 namespace {
@@ -213,6 +221,30 @@ void draw_leg(RgbImage& view, int scale, const AgentView& chosen) {
   }
 }
 
+// The obstacle as the step marked it, then each probe's cells as a dot in
+// its side's colour (the right one smaller, so a cell both walked shows
+// both), and a frame round the cell where each walk stopped.
+void draw_race(RgbImage& view, int scale, const StepStory& race) {
+  for (const Cell& cell : race.obstacle) {
+    view.blend_rect(cell.x * scale, cell.y * scale, scale, scale, MARK_COLOUR,
+                    150);
+  }
+  for (const auto* walk : {&race.left, &race.right}) {
+    if (!*walk || (*walk)->cells.empty()) continue;
+    const bool left = (*walk)->side == handrail::FOLLOW_LEFT;
+    const int dot = std::max(1, left ? scale * 3 / 4 : scale / 2);
+    const int inset = (scale - dot + 1) / 2;
+    const Rgb colour = probe_colour((*walk)->side);
+    for (const Cell& cell : (*walk)->cells) {
+      view.fill_rect(cell.x * scale + inset, cell.y * scale + inset, dot, dot,
+                     colour);
+    }
+    const Cell end = (*walk)->cells.back();
+    view.outline_rect(end.x * scale, end.y * scale, scale, scale, colour,
+                      std::max(1, scale / 5));
+  }
+}
+
 void draw_wall(RgbImage& view, int scale, const AgentView& chosen) {
   const int thickness = std::max(1, scale / 4);
   view.outline_rect(chosen.wall.x * scale, chosen.wall.y * scale, scale, scale,
@@ -242,6 +274,9 @@ void draw_layers(RgbImage& view, int scale, const WorldSnapshot& world,
   }
   if (layers.states) draw_states(view, scale, world, layers, chosen_id);
   if (chosen && layers.leg) draw_leg(view, scale, *chosen);
+  if (chosen && chosen->race && layers.probes) {
+    draw_race(view, scale, *chosen->race);
+  }
   if (layers.goals) {
     std::set<std::pair<std::int32_t, std::int32_t>> goals;
     for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {

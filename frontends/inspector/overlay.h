@@ -69,6 +69,8 @@ struct Layers {
   bool leg = true;        // the chosen agent's leg, start to goal
   bool marks = true;      // the cells holding the chosen agent's id
   bool wall = true;       // the chosen agent's wall cell and heading
+  bool probes = true;     // the chosen agent's probe walks and the obstacle
+                          // its step marked, when it probed or gave up
 };
 
 // Parses "states,goals,leg" and the like; "all" and "none" as well.
@@ -76,6 +78,8 @@ struct Layers {
 std::optional<Layers> parse_layers(std::string_view names);
 
 Rgb state_colour(AgentState state);
+// The colour of a probe walk on that side: the colour of following it.
+Rgb probe_colour(std::int32_t side);
 inline constexpr Rgb MARK_COLOUR = {255, 140, 0};  // the chosen agent's
 inline constexpr Rgb OTHER_MARK_COLOUR = {90, 110, 255};
 inline constexpr Rgb LEG_COLOUR = {255, 255, 170};

@@ -130,6 +130,19 @@ void SessionTracker::after_pass(const MachineReading& reading,
   after_tick_ = now;
 }
 
+std::optional<StepStory> SessionTracker::race_of(std::int32_t id) const {
+  if (id < 1 || id > handrail::AGENT_COUNT || last_tick_.number == 0) {
+    return std::nullopt;
+  }
+  switch (last_tick_.outcomes[static_cast<std::size_t>(id)]) {
+    case StepOutcome::detour_left:
+    case StepOutcome::detour_right:
+    case StepOutcome::no_route:
+    case StepOutcome::gave_up: return explain_step(*before_tick_, id);
+    default: return std::nullopt;
+  }
+}
+
 void SessionTracker::forget_changed_goals(const AgentTable& agents) {
   for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
     const handrail::Agent& agent = agents[static_cast<std::size_t>(id)];

@@ -105,6 +105,9 @@ class SessionTracker {
     return lasting_[static_cast<std::size_t>(id)];
   }
   const TimelineRow& last_row() const { return last_row_; }
+  // The story of agent id's step in the last tick, worked out again, when
+  // that step marked an obstacle and probed or gave up; else nothing.
+  std::optional<StepStory> race_of(std::int32_t id) const;
 
  private:
   // world() gives the world at this check; it is asked only when needed.

@@ -35,10 +35,10 @@ bool same_world(const inspector::WorldSnapshot& a,
 const std::vector<LayerChoice>& layer_choices() {
   static const std::vector<LayerChoice> choices = {
       {"all", Layers{}},
-      {"states, goals", {true, true, false, false, false, false}},
-      {"chosen agent", {false, false, false, true, true, true}},
-      {"marks", {false, false, true, false, true, false}},
-      {"none", {false, false, false, false, false, false}},
+      {"states, goals", {true, true, false, false, false, false, false}},
+      {"chosen agent", {false, false, false, true, true, true, true}},
+      {"marks", {false, false, true, false, true, false, false}},
+      {"none", {false, false, false, false, false, false, false}},
   };
   return choices;
 }
@@ -138,7 +138,16 @@ const inspector::RgbImage* InspectorPane::update(bool again) {
     if (const std::int32_t id = agent_near(world_, *pointer_)) chosen_ = id;
   }
   std::optional<inspector::AgentView> chosen;
-  if (chosen_ != 0) chosen = inspector::view_agent(world_, chosen_);
+  if (chosen_ != 0) {
+    chosen = inspector::view_agent(world_, chosen_);
+    if (race_tick_ != tracker_.ticks_seen() || race_agent_ != chosen_) {
+      race_ = tracker_.race_of(chosen_);
+      race_tick_ = tracker_.ticks_seen();
+      race_agent_ = chosen_;
+    }
+    chosen->race = race_ ? &*race_ : nullptr;
+    chosen->lasting = &tracker_.lasting(chosen_);
+  }
 
   inspector::PanelInputs inputs;
   inputs.mode = tracker_.mode();

@@ -14,6 +14,7 @@
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/panel.h"
 #include "frontends/inspector/session_tracker.h"
+#include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/view_model.h"
 #include "frontends/inspector/world_snapshot.h"
 #include "frontends/window/side_panel.h"
@@ -87,6 +88,10 @@ class InspectorPane final : public SidePanel {
   std::optional<inspector::Cell> pointer_;
   std::int32_t chosen_ = 0;
   std::size_t layer_choice_ = 0;
+  // The chosen agent's race in the last tick, worked out once a tick.
+  std::optional<inspector::StepStory> race_;
+  std::int64_t race_tick_ = -1;
+  std::int32_t race_agent_ = 0;
 
   int width_ = 0;
   // What the image on show was made from, to make it again only on a change.
