@@ -207,7 +207,7 @@ void SessionTracker::keep_outcomes() {
 void SessionTracker::count_tick(std::int64_t check, const AgentTable& now) {
   TimelineRow row;
   row.tick = last_tick_.number;
-  row.check = check;
+  row.passes = check;
   const AgentTable& start = before_tick_->agents;
   for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);

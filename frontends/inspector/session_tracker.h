@@ -69,7 +69,7 @@ struct LastingOutcomes {
 // route in this tick or not.
 struct TimelineRow {
   std::int64_t tick = 0;
-  std::int64_t check = 0;     // the check at which the tick was seen
+  std::int64_t passes = 0;    // passes run, the tick's the last of them
   bool goal_changed = false;  // some agent's goal changed since the last tick
   std::int32_t at_goal = 0;
   std::int32_t gave_up = 0;
