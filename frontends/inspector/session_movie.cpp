@@ -51,7 +51,7 @@ void SessionMovie::at_check(const SessionTracker& tracker) {
   }
   if (!ticked) return;
   ++ticks_;
-  if ((ticks_ - 1) % look_.every != 0) return;
+  if (ticks_ % look_.every != 0) return;  // a frame after every N ticks
   add_frame(tracker,
             static_cast<double>(look_.every) * TICK_PASSES / look_.speed);
 }
