@@ -318,40 +318,34 @@ int text_width(std::size_t characters, int scale) {
   return static_cast<int>(characters) * (GLYPH_WIDTH + 1) * scale;
 }
 
-namespace {
-
-constexpr int TEXT_SCALE = 2;
-constexpr int LINE_HEIGHT = (GLYPH_HEIGHT + 4) * TEXT_SCALE;
-constexpr int PANEL_MARGIN = 12;
-constexpr int SWATCH_ROOM = (GLYPH_HEIGHT + 3) * TEXT_SCALE;
-
-}  // namespace
-
 RgbImage inspector_view(const RgbImage& screen, const WorldSnapshot& world,
                         const Layers& layers, const AgentView* chosen,
                         const std::vector<PanelLine>& panel, int scale,
-                        const CellRect& region) {
+                        const CellRect& region, int text_scale) {
+  const int line_height = (GLYPH_HEIGHT + 4) * text_scale;
+  const int swatch_room = (GLYPH_HEIGHT + 3) * text_scale;
+  const int margin = 6 * text_scale;
   RgbImage whole = arena_view(screen, scale);
   draw_layers(whole, scale, world, layers, chosen);
   const RgbImage arena = whole.crop(region.x0 * scale, region.y0 * scale,
                                     (region.x1 - region.x0 + 1) * scale,
                                     (region.y1 - region.y0 + 1) * scale);
   const int panel_width =
-      2 * PANEL_MARGIN + SWATCH_ROOM + text_width(PANEL_CHARACTERS, TEXT_SCALE);
+      2 * margin + swatch_room + text_width(PANEL_CHARACTERS, text_scale);
   const int panel_height =
-      2 * PANEL_MARGIN + static_cast<int>(panel.size()) * LINE_HEIGHT;
+      2 * margin + static_cast<int>(panel.size()) * line_height;
   RgbImage view(arena.width() + panel_width,
                 std::max(arena.height(), panel_height), PANEL_BACKGROUND);
   view.paste(arena, 0, 0);
-  int y = PANEL_MARGIN;
-  const int left = arena.width() + PANEL_MARGIN;
+  int y = margin;
+  const int left = arena.width() + margin;
   for (const PanelLine& line : panel) {
     if (line.swatch) {
-      view.fill_rect(left, y, GLYPH_HEIGHT * TEXT_SCALE,
-                     GLYPH_HEIGHT * TEXT_SCALE, *line.swatch);
+      view.fill_rect(left, y, GLYPH_HEIGHT * text_scale,
+                     GLYPH_HEIGHT * text_scale, *line.swatch);
     }
-    draw_text(view, left + SWATCH_ROOM, y, line.text, line.colour, TEXT_SCALE);
-    y += LINE_HEIGHT;
+    draw_text(view, left + swatch_room, y, line.text, line.colour, text_scale);
+    y += line_height;
   }
   return view;
 }

@@ -116,10 +116,12 @@ constexpr CellRect WHOLE_ARENA = {0, 0, handrail::ARENA_WIDTH - 1,
                                   handrail::ARENA_HEIGHT - 1};
 
 // The whole inspector view: the magnified arena (or the region of it) with
-// its layers on the left, the panel's lines on the right.
+// its layers on the left, the panel's lines on the right, each font pixel
+// text_scale x text_scale picture pixels.
 RgbImage inspector_view(const RgbImage& screen, const WorldSnapshot& world,
                         const Layers& layers, const AgentView* chosen,
                         const std::vector<PanelLine>& panel, int scale,
-                        const CellRect& region = WHOLE_ARENA);
+                        const CellRect& region = WHOLE_ARENA,
+                        int text_scale = 2);
 
 }  // namespace inspector

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,16 @@ namespace window {
 
 // Picture pixels per cell of the inspector's copy of the arena.
 constexpr int INSPECTOR_ARENA_SCALE = 3;
-// The view's height, fixed so the panel never jumps: room for 30 lines.
-constexpr int INSPECTOR_VIEW_HEIGHT = 704;
+// The panel's text: each font pixel one picture pixel, so a front end
+// showing the view at a whole scale with nearest sampling keeps it sharp.
+constexpr int INSPECTOR_TEXT_SCALE = 1;
+// The view's height, fixed so the panel never jumps: the height of a window
+// at scale 2, with room for 40 lines.
+constexpr int INSPECTOR_VIEW_HEIGHT = 480;
+// The strip chart of the last ticks, under the copy of the arena.
+constexpr int STRIP_TICKS = 300;
+constexpr int STRIP_TOP = 404;
+constexpr int STRIP_HEIGHT = 64;
 
 // The layers the inspector's layer control steps through, in turn.
 struct LayerChoice {
@@ -78,10 +87,12 @@ class InspectorPane final : public SidePanel {
 
  private:
   bool same_as_shown() const;
+  void draw_strip();
 
   inspector::SessionTracker tracker_;
   TickMeter tick_meter_;
   std::optional<double> last_tick_ms_;
+  std::deque<inspector::TimelineRow> recent_;  // the last STRIP_TICKS ticks
   Clock::time_point pass_began_{};
   int pace_ = DEFAULT_PASSES_PER_SECOND;
   bool paused_ = false;
@@ -103,6 +114,7 @@ class InspectorPane final : public SidePanel {
   std::vector<inspector::PanelLine> shown_lines_;
   std::int32_t shown_chosen_ = -1;
   std::size_t shown_layer_choice_ = 0;
+  std::int64_t shown_strip_tick_ = -1;
   inspector::RgbImage image_;
 };
 
