@@ -72,6 +72,7 @@ function start() {
   paceText.textContent = 'running';
   fitCanvas();
   new ResizeObserver(fitCanvas).observe(canvas);
+  new ResizeObserver(fitInspector).observe(inspectorCanvas.parentElement);
   requestAnimationFrame(present);
   canvas.focus();
 }
@@ -172,8 +173,25 @@ function toggleInspector() {
     inspectorDue = 0;
   }
   inspectorCanvas.hidden = !inspectorShown;
+  fitInspector();
   inspectButton.setAttribute('aria-pressed', inspectorShown ? 'true' : 'false');
   document.body.dataset.inspector = inspectorShown ? 'on' : 'off';
+}
+
+// The inspector's text is a bitmap font: its canvas is shown at a whole
+// number of the display's pixels per pixel of its view, the largest that
+// fits the stage's height and half its width (at least one), never
+// smoothed.
+function fitInspector() {
+  if (!inspectorShown) return;
+  const ratio = window.devicePixelRatio || 1;
+  const stage = inspectorCanvas.parentElement.getBoundingClientRect();
+  const scale = Math.max(1, Math.floor(Math.min(
+      stage.height * ratio / inspectorCanvas.height,
+      stage.width * ratio / 2 / inspectorCanvas.width)));
+  inspectorCanvas.style.width = `${inspectorCanvas.width * scale / ratio}px`;
+  inspectorCanvas.style.height = `${inspectorCanvas.height * scale / ratio}px`;
+  inspectorCanvas.dataset.scale = String(scale);
 }
 
 function presentInspector() {

@@ -42,7 +42,9 @@ constexpr std::string_view USAGE =
     "                   tick: the arena as the screen shows it (or, with\n"
     "                   --layers, the inspector's copy with those layers), at\n"
     "                   the monitor's 4:3 shape\n"
-    "  --every N        a movie frame every N ticks (default 1)\n"
+    "  --every N        a movie frame every N ticks (default: 1, or as few\n"
+    "                   as make a frame last 2/100 s, since browsers play\n"
+    "                   shorter frames slower: 2 at 300 passes a second)\n"
     "  --speed N        the pace the movie plays at, passes per second\n"
     "                   (default 300, as the window's)\n"
     "  --agent ID       the agent whose leg, wall cell, heading and marked\n"
@@ -70,7 +72,7 @@ struct Options {
   Layers layers;
   bool layers_given = false;
   std::optional<int> scale;
-  int every = 1;
+  std::optional<int> every;
   int speed = 300;
   CellRect region = WHOLE_ARENA;
 };
@@ -148,8 +150,13 @@ bool take_value(std::string_view option, std::string_view value,
   }
   if (option == "--every" || option == "--speed") {
     const auto number = parse_number(value, 1, 100000);
-    if (number) (option == "--every" ? options.every : options.speed) = *number;
-    return number.has_value();
+    if (!number) return false;
+    if (option == "--every") {
+      options.every = *number;
+    } else {
+      options.speed = *number;
+    }
+    return true;
   }
   if (option == "--region") {
     const auto region = parse_region(value);
@@ -201,6 +208,15 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return options;
 }
 
+// Ticks a frame so that a frame lasts at least 2/100 s at the pace: the
+// shortest delay browsers play as written.
+int shortest_every(int speed) {
+  constexpr int TICK_PASSES = 5;
+  int every = 1;
+  while (every * TICK_PASSES * 100 < 2 * speed) ++every;
+  return every;
+}
+
 // Dumps the script asks for are not wanted here.
 class NullBuffer final : public std::streambuf {
  protected:
@@ -233,7 +249,10 @@ void observe(Capture& capture, const Options& options) {
   if (capture.movie && pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) {
     capture.movie->at_check(capture.tracker);
   }
-  if (capture.frozen || pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
+  if (options.out.empty() || capture.frozen ||
+      pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) {
+    return;  // no picture asked for, or its moment has passed
+  }
   take_snapshot(capture.world);
   pc::screen_without_cursor(capture.screen.data());
   capture.mode = capture.tracker.mode();
@@ -312,7 +331,7 @@ int main(int argc, char** argv) {
   if (!options->movie.empty()) {
     MovieLook look;
     look.scale = options->scale.value_or(look.scale);
-    look.every = options->every;
+    look.every = options->every.value_or(shortest_every(options->speed));
     look.speed = options->speed;
     if (options->layers_given) look.layers = options->layers;
     look.agent = options->agent;

@@ -30,6 +30,7 @@ class RgbImage {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  std::uint8_t* data() { return bytes_.data(); }  // for writing rows fast
 
   Rgb at(int x, int y) const;
   // Pixels outside the image are left alone.

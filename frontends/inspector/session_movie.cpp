@@ -1,6 +1,9 @@
 // The session's movie.
 #include "frontends/inspector/session_movie.h"
 
+#include <array>
+#include <cstring>
+
 #include "pc/video.h"
 #include "shell/world_state.h"
 
@@ -11,14 +14,21 @@ constexpr int TICK_PASSES = 5;  // passes of the simulation loop per tick
 
 // The arena's pixels of the indexed screen through the default palette.
 RgbImage arena_pixels(const std::vector<std::uint8_t>& screen) {
-  const auto& palette = pc::default_palette();
+  static const auto colours = [] {
+    std::array<std::array<std::uint8_t, 3>, 256> table{};
+    const auto& palette = pc::default_palette();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      table[i] = {pc::to_8_bit(palette[i].r), pc::to_8_bit(palette[i].g),
+                  pc::to_8_bit(palette[i].b)};
+    }
+    return table;
+  }();
   RgbImage arena(handrail::ARENA_WIDTH, handrail::ARENA_HEIGHT);
+  std::uint8_t* to = arena.data();
   for (int y = 0; y < handrail::ARENA_HEIGHT; ++y) {
-    for (int x = 0; x < handrail::ARENA_WIDTH; ++x) {
-      const pc::Rgb6 entry = palette[screen[y * pc::SCREEN_WIDTH_PIXELS + x]];
-      arena.set(x, y,
-                {pc::to_8_bit(entry.r), pc::to_8_bit(entry.g),
-                 pc::to_8_bit(entry.b)});
+    for (int x = 0; x < handrail::ARENA_WIDTH; ++x, to += 3) {
+      std::memcpy(to, colours[screen[y * pc::SCREEN_WIDTH_PIXELS + x]].data(),
+                  3);
     }
   }
   return arena;

@@ -61,12 +61,18 @@ void SessionTracker::at_check() {
   bool copied = false;
   advance(read_machine(), [this, &copied]() -> const WorldSnapshot& {
     if (!copied) {
-      copy_occupancy(live_->occupancy);
+      if (occupancy_may_have_changed()) copy_occupancy(live_->occupancy);
       copy_agents(live_->agents);
     }
     copied = true;
     return *live_;
   });
+}
+
+// In simulation mode only a tick moves anything on the grid; so the grid
+// is kept again after a tick and when the mode has just begun.
+bool SessionTracker::occupancy_may_have_changed() const {
+  return last_pass_ticked_ || !previous_in_simulation_;
 }
 
 void SessionTracker::at_check(const MachineReading& reading,
@@ -92,10 +98,11 @@ void SessionTracker::advance(const MachineReading& reading,
   // check before it left it.
   if (mode_ == Mode::simulation) {
     const WorldSnapshot& now = world();
-    previous_->occupancy = now.occupancy;
+    if (occupancy_may_have_changed()) previous_->occupancy = now.occupancy;
     previous_->agents = now.agents;
     forget_changed_goals(now.agents);
   }
+  previous_in_simulation_ = mode_ == Mode::simulation;
 }
 
 template <typename World>
@@ -112,11 +119,11 @@ void SessionTracker::after_pass(const MachineReading& reading,
   TickReport report;
   report.number = last_tick_.number + 1;
   report.retargeted = reading.mouse_left;
-  before_tick_->occupancy = previous_->occupancy;
+  std::swap(before_tick_, previous_);  // kept again below, the tick ran
   const AgentTable& now = world().agents;
   for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
-    const handrail::Agent& previous = previous_->agents[i];
+    const handrail::Agent previous = before_tick_->agents[i];
     before_tick_->agents[i] =
         report.retargeted
             ? retargeted(previous, reading.mouse_x, reading.mouse_y)

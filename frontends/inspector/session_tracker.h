@@ -115,6 +115,7 @@ class SessionTracker {
   void advance(const MachineReading& reading, const World& world);
   template <typename World>
   void after_pass(const MachineReading& reading, const World& world);
+  bool occupancy_may_have_changed() const;
   void forget_changed_goals(const AgentTable& agents);
   void keep_outcomes();
   void count_tick(std::int64_t check, const AgentTable& now);
@@ -123,6 +124,7 @@ class SessionTracker {
   Mode mode_ = Mode::not_known;
   bool last_pass_ticked_ = false;
   MachineReading previous_reading_{};
+  bool previous_in_simulation_ = false;  // the last check was in it
   // The world at the last check in simulation mode, the world the last tick
   // started from, and at_check()'s copy of the live world.
   std::unique_ptr<WorldSnapshot> previous_ = std::make_unique<WorldSnapshot>();

@@ -396,6 +396,19 @@ async function run(page) {
       assert.deepEqual(view.samples[i++], AT_REST, `agent at rest at ${cell.x},${cell.y}`);
     }
     assert.ok(view.light >= 2000, `the panel has text (${view.light} light pixels)`);
+    // Shown at a whole number of device pixels per view pixel, unsmoothed.
+    const shown = await page.evaluate(() => {
+      const c = document.getElementById('inspector');
+      const box = c.getBoundingClientRect();
+      return { across: box.width * devicePixelRatio / c.width,
+               down: box.height * devicePixelRatio / c.height,
+               rendering: getComputedStyle(c).imageRendering };
+    });
+    assert.ok(Number.isInteger(Math.round(shown.across * 1000) / 1000) &&
+              shown.across >= 1 && Math.abs(shown.across - shown.down) < 1e-3,
+              `the view is shown at ${shown.across} x ${shown.down}`);
+    assert.ok(['pixelated', 'crisp-edges'].includes(shown.rendering),
+              `the view is drawn ${shown.rendering}`);
     const corner = await session.inspector([[view.width - 1, view.height - 1]]);
     assert.deepEqual(corner.samples[0], PANEL_BACKGROUND, 'the panel\'s background');
 
