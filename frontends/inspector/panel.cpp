@@ -54,10 +54,6 @@ void add_race(std::vector<PanelLine>& lines, const StepStory& race) {
   }
   const std::string decision = decision_text(race);
   if (!decision.empty()) add_wrapped(lines, decision, HEADING_COLOUR);
-  const std::string reason = reason_text(race.kind);
-  if (!reason.empty() && race.kind != StepKind::no_route) {
-    add_wrapped(lines, "why: " + reason);
-  }
 }
 
 void add_lasting(std::vector<PanelLine>& lines, const LastingOutcomes& kept) {
