@@ -213,6 +213,18 @@ TEST(IdLines, WrapsAtTheWidth) {
   }
 }
 
+// The panel's lines as text, each checked to fit the panel's width.
+std::vector<std::string> panel_texts(const inspector::PanelInputs& inputs) {
+  std::vector<std::string> texts;
+  for (const auto& line : inspector::panel_lines(inputs)) {
+    EXPECT_LE(line.text.size(),
+              static_cast<std::size_t>(inspector::PANEL_CHARACTERS))
+        << line.text;
+    texts.push_back(line.text);
+  }
+  return texts;
+}
+
 TEST(PanelLines, NamesWhoGaveUpAndWhoFoundNoRoute) {
   inspector::TickReport tick;
   tick.number = 12;
@@ -223,13 +235,7 @@ TEST(PanelLines, NamesWhoGaveUpAndWhoFoundNoRoute) {
   inputs.mode = inspector::Mode::simulation;
   inputs.last_tick = &tick;
   inputs.pace.pace = 300;
-  std::vector<std::string> texts;
-  for (const auto& line : inspector::panel_lines(inputs)) {
-    EXPECT_LE(line.text.size(),
-              static_cast<std::size_t>(inspector::PANEL_CHARACTERS))
-        << line.text;
-    texts.push_back(line.text);
-  }
+  const std::vector<std::string> texts = panel_texts(inputs);
   const auto has = [&](const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   };
@@ -306,14 +312,7 @@ std::vector<std::string> chosen_texts(const inspector::AgentView& chosen) {
   inspector::PanelInputs inputs;
   inputs.last_tick = &tick;
   inputs.chosen = &chosen;
-  std::vector<std::string> texts;
-  for (const auto& line : inspector::panel_lines(inputs)) {
-    EXPECT_LE(line.text.size(),
-              static_cast<std::size_t>(inspector::PANEL_CHARACTERS))
-        << line.text;
-    texts.push_back(line.text);
-  }
-  return texts;
+  return panel_texts(inputs);
 }
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {

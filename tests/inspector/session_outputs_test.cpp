@@ -150,16 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TimelineCsv, HeaderAndRows) {
   std::ostringstream csv;
   inspector::write_timeline_header(csv);
-  TimelineRow row;
-  row.tick = 3;
-  row.passes = 146;
-  row.goal_changed = true;
-  row.at_goal = 1;
-  row.gave_up = 2;
-  row.on_leg = 90;
-  row.no_route = 4;
-  row.following_left = 1;
-  row.following_right = 2;
+  TimelineRow row{.tick = 3,
+                  .passes = 146,
+                  .goal_changed = true,
+                  .at_goal = 1,
+                  .gave_up = 2,
+                  .on_leg = 90,
+                  .following_left = 1,
+                  .following_right = 2,
+                  .no_route = 4,
+                  .tick_ms = {}};
   inspector::write_timeline_row(csv, row);
   row.tick_ms = 0.25;
   row.goal_changed = false;
