@@ -116,6 +116,15 @@ void InspectorPane::pass_begins() {
   }
 }
 
+void InspectorPane::start_again() {
+  tracker_ = inspector::SessionTracker();
+  tick_meter_ = TickMeter();
+  last_tick_ms_.reset();
+  recent_.clear();
+  race_.reset();
+  race_tick_ = -1;
+}
+
 void InspectorPane::set_pace(int passes_per_second, bool paused) {
   pace_ = passes_per_second;
   paused_ = paused;

@@ -76,6 +76,11 @@ class InspectorPane final : public SidePanel {
   void pass_begins();
 
   void set_pace(int passes_per_second, bool paused);
+  // Whether the pass that ended at this check ran a movement tick.
+  bool last_pass_ticked() const { return tracker_.last_pass_ticked(); }
+  // The program starts again from power-on: what was followed is
+  // forgotten; the chosen agent and the layers stay.
+  void start_again();
   // The cell under the host pointer, or none. The chosen agent is the last
   // one the pointer was over, until it is over another.
   void point_at(std::optional<inspector::Cell> cell);

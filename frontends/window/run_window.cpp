@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "frontends/headless/runner.h"
 #include "frontends/headless/script.h"
 #include "frontends/input/recorder.h"
+#include "frontends/input/session_log.h"
 #include "frontends/window/display.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_loss.h"
@@ -82,15 +84,27 @@ std::optional<std::string> load_script(const std::string& path,
   return text.str();
 }
 
-// The person drives; the recorder, if any, keeps the session.
-void run_interactive(Display& display, const WindowOptions& options,
-                     Recorder* recorder) {
-  pc::power_on();
-  handrail::reset_program_globals();
+// The person drives; the recorder, if any, keeps the session. A step back
+// in time leaves the program, which starts again from power-on and is fed
+// the session's input up to the pass asked for.
+void run_interactive(
+    Display& display, const WindowOptions& options, Recorder* recorder,
+    const std::function<void(const SessionLog&)>& rewrite_recording) {
+  SessionLog log;
   WindowFrontEnd front_end(display, options.passes_per_second,
-                           WindowFrontEnd::Input::person, recorder);
-  pc::attach_front_end(&front_end);
-  handrail::main();
+                           WindowFrontEnd::Input::person, recorder, &log,
+                           rewrite_recording);
+  while (true) {
+    pc::power_on();
+    handrail::reset_program_globals();
+    pc::attach_front_end(&front_end);
+    try {
+      handrail::main();
+      break;
+    } catch (const GoBackTo& back) {
+      front_end.run_again_to(back.check);
+    }
+  }
   pc::attach_front_end(nullptr);
   front_end.program_ended();
   if (recorder != nullptr) recorder->ended(pc::key_checks_answered());
@@ -166,7 +180,17 @@ int run_window(const WindowOptions& options, std::ostream& out,
   if (script) {
     status = run_played(*display, options, *script, name, out, err);
   } else {
-    run_interactive(*display, options, recorder ? &*recorder : nullptr);
+    // Going on from a step back: the recording holds the session as the
+    // log now has it, written out again.
+    const auto rewrite_recording = [&](const SessionLog& log) {
+      if (!recorder) return;
+      record_file.close();
+      record_file.open(options.record_path, std::ios::out | std::ios::trunc);
+      recorder.emplace(record_file);
+      log.write_to(*recorder);
+    };
+    run_interactive(*display, options, recorder ? &*recorder : nullptr,
+                    rewrite_recording);
   }
   if (loss.window_gone()) {
     // The program has ended its usual way and everything is written; SDL's

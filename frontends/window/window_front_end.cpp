@@ -57,12 +57,15 @@ std::string rate_text(double passes_per_second) {
 
 }  // namespace
 
-WindowFrontEnd::WindowFrontEnd(Display& display, int passes_per_second,
-                               Input input, Recorder* recorder)
+WindowFrontEnd::WindowFrontEnd(
+    Display& display, int passes_per_second, Input input, Recorder* recorder,
+    SessionLog* log, std::function<void(const SessionLog&)> rewrite_recording)
     : display_(display),
       pacer_(passes_per_second),
       input_(input),
-      machine_(recorder) {
+      machine_(recorder, log),
+      log_(log),
+      rewrite_recording_(std::move(rewrite_recording)) {
   SDL_StopTextInput();  // keys are read as keys, never as composed text
   update_title();
 }
@@ -71,6 +74,11 @@ void WindowFrontEnd::at_key_check() {
   const Clock::time_point start = Clock::now();
   inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
+  if (inspector_->last_pass_ticked()) {
+    tick_checks_.push_back(check);
+    if (in_past_ && again_to_ == 0) update_title();  // its tick number
+  }
+  if (feed_again(check)) return;
   const Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
     wait_until(due);
@@ -78,11 +86,21 @@ void WindowFrontEnd::at_key_check() {
   }
   take_events(Clock::now());
   while (paused_ && !closing_ && step_passes_ == 0) stay_paused();
+  const bool stepping = step_passes_ > 0;
   if (step_passes_ > 0 && --step_passes_ == 0) {
     paused_ = true;  // the next check waits again
     update_title();
   }
-  if (input_ == Input::person) {
+  if (in_past_ && !stepping) {
+    // Going on from the past: what followed this pass is no longer so.
+    in_past_ = false;
+    log_->drop_from(check);
+    if (rewrite_recording_) rewrite_recording_(*log_);
+    machine_.forget_mouse();
+  }
+  if (in_past_) {
+    log_->feed(check);  // a step through the past it had
+  } else if (input_ == Input::person) {
     feed_machine(check);
   } else if (escape_pending_) {
     type(check, ESCAPE);  // closed while playing: the program still ends
@@ -200,6 +218,9 @@ bool WindowFrontEnd::handle_host_control(SDL_Scancode scancode, bool repeat) {
       return true;
     case SDL_SCANCODE_L:
       if (!repeat && inspector_shown_) inspector_->next_layers();
+      return true;
+    case SDL_SCANCODE_B:
+      if (paused_ && step_passes_ == 0) go_back_one_tick();
       return true;
     default: return false;
   }
@@ -322,6 +343,56 @@ void WindowFrontEnd::take_screenshot() {
   }
 }
 
+// To the check that saw the movement tick before the one now shown: the
+// world as that tick left it. Leaves the running program.
+void WindowFrontEnd::go_back_one_tick() {
+  if (log_ == nullptr || input_ != Input::person) return;
+  const std::int64_t now = pc::key_checks_answered() + 1;
+  std::int64_t target = 0;
+  for (const std::int64_t check : tick_checks_) {
+    if (check < now) target = check;
+  }
+  if (target == 0) return;  // no tick before this one
+  throw GoBackTo{target};
+}
+
+void WindowFrontEnd::run_again_to(std::int64_t check) {
+  again_to_ = check;
+  in_past_ = true;
+  paused_ = false;
+  step_passes_ = 0;
+  tick_checks_.clear();
+  log_->start();
+  machine_.forget_mouse();
+  inspector_->start_again();
+  progress_shown_ = Clock::now();
+}
+
+// While the session runs again to the check asked for, each check gets the
+// log's input and nothing else; the title shows how far it got now and
+// then. At that check it stands paused. False once it is there.
+bool WindowFrontEnd::feed_again(std::int64_t check) {
+  if (again_to_ == 0) return false;
+  if (check < again_to_) {
+    log_->feed(check);
+    const Clock::time_point now = Clock::now();
+    if (now - progress_shown_ > std::chrono::milliseconds(100)) {
+      progress_shown_ = now;
+      display_.set_title("handrail - going back: pass " +
+                         std::to_string(check) + " of " +
+                         std::to_string(again_to_));
+      SDL_PumpEvents();
+    }
+    return true;
+  }
+  again_to_ = 0;
+  paused_ = true;
+  pacer_.restart(Clock::now());
+  update_title();
+  display_.present_now();
+  return false;
+}
+
 void WindowFrontEnd::toggle_inspector() {
   inspector_shown_ = !inspector_shown_;
   if (!inspector_shown_) inspector_->point_at(std::nullopt);
@@ -354,7 +425,11 @@ void WindowFrontEnd::update_title() {
   inspector_->set_pace(pacer_.rate(), paused_);
   std::string title = "handrail - ";
   if (paused_) {
-    title += "paused (Pause or any key resumes)";
+    title += in_past_ ? "back in time at tick " +
+                            std::to_string(tick_checks_.size()) +
+                            ", paused (Ctrl+Alt+B back, Ctrl+Alt+N on, any "
+                            "key goes on from here)"
+                      : "paused (Pause or any key resumes)";
   } else {
     title += pacer_.rate() == AS_FAST_AS_POSSIBLE
                  ? std::string("as fast as possible")

@@ -112,6 +112,28 @@ class XvfbSession : public ::testing::Test {
 
   std::string display_;
   int claim_ = -1;  // the lock on the display number
+
+ public:
+  // A screenshot once the window shows the same picture twice running:
+  // what the program last presented.
+  Screenshot settled_screenshot(unsigned long window) {
+    Screenshot last = screenshot(window, "settle.rgb");
+    for (int tries = 0; tries < 50; ++tries) {
+      Screenshot next = screenshot(window, "settle.rgb");
+      if (next.rgb == last.rgb) return next;
+      last = std::move(next);
+    }
+    ADD_FAILURE() << "the picture never held still";
+    return last;
+  }
+
+  std::string title_of(unsigned long window) {
+    const Output out = shell("DISPLAY=" + display_ + " xdotool getwindowname " +
+                             std::to_string(window));
+    return out.text;
+  }
+
+ protected:
   std::unique_ptr<Child> xvfb_;
   bool ready_ = false;
 };
@@ -375,6 +397,185 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
   }
   EXPECT_GT(lit, panel_width * WINDOW_HEIGHT / 2) << "the panel is not shown";
   EXPECT_GT(bright, 500) << "the panel shows no text";
+}
+
+// The title of the window, read until it satisfies want (or 20 s pass,
+// which only a stuck program takes); returns the last read.
+template <typename Want>
+std::string wait_for_title(XvfbSession& session, unsigned long window,
+                           Want want) {
+  std::string title;
+  for (int tries = 0; tries < 1000; ++tries) {
+    title = session.title_of(window);
+    if (want(title)) return title;
+    std::this_thread::sleep_for(20ms);
+  }
+  ADD_FAILURE() << "the title never came: last " << title;
+  return title;
+}
+
+// The tick number a title "... back in time at tick N, ..." shows, or -1.
+int tick_in_title(const std::string& title) {
+  const std::string mark = "back in time at tick ";
+  const std::size_t at = title.find(mark);
+  return at == std::string::npos ? -1
+                                 : std::atoi(title.c_str() + at + mark.size());
+}
+
+// Paused, Ctrl+Alt+B steps back a tick at a time and Ctrl+Alt+N on again:
+// each world stepped on to is the one stepped back from (the window's
+// pixels compared). Going on from the past leaves a recording that
+// replays to the screen the window then shows.
+TEST_F(XvfbSession, BackInTimeAndOnAgain) {
+  const std::string record = temp_path("back.txt");
+  Child handrail({HANDRAIL_BINARY, "--record", record, "--scale",
+                  std::to_string(SCALE), "--speed", "600"},
+                 temp_path("back.log"));
+  unsigned long window = 0;
+  for (int tries = 0; tries < 200 && window == 0; ++tries) {
+    const Output found =
+        shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
+    if (found.status == 0) window = std::stoul(found.text);
+    if (window == 0) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_NE(window, 0u) << "the window did not appear";
+  const std::string w = " --window " + std::to_string(window) + " ";
+  const auto recorded = [&] {
+    std::ifstream in(record);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // Everyone sent towards the top left corner with the button held along
+  // row 5, a cell at a time, each cell waited for in the recording: 20
+  // passes and more with the agents walking, whatever the machine's speed.
+  const auto released_after_press = [&](const std::string& at) {
+    const std::string text = recorded();
+    const std::size_t press = text.find("mouse " + at + " 1");
+    return press != std::string::npos &&
+           text.find("mouse " + at + " 0", press) != std::string::npos;
+  };
+  xdotool("mousemove" + w + std::to_string(window_x(5)) + " " +
+          std::to_string(window_y(5)) + " key space mousedown 1");
+  for (int x = 6; x <= 25; ++x) {
+    xdotool("mousemove" + w + std::to_string(window_x(x)) + " " +
+            std::to_string(window_y(5)));
+    const std::string line = "mouse " + std::to_string(x) + " 5 1";
+    for (int tries = 0;
+         tries < 1000 && recorded().find(line) == std::string::npos; ++tries) {
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+  xdotool("mouseup 1");
+  for (int tries = 0; tries < 1000 && !released_after_press("25 5"); ++tries) {
+    std::this_thread::sleep_for(20ms);
+  }
+  xdotool("key Pause");
+  wait_for_title(*this, window, [](const std::string& t) {
+    return t.find("paused") != std::string::npos;
+  });
+
+  std::vector<Screenshot> back;  // back[i]: after i + 1 steps back
+  std::vector<int> ticks;
+  for (int i = 0; i < 3; ++i) {
+    const int before = ticks.empty() ? 1 << 30 : ticks.back();
+    xdotool("key ctrl+alt+b");
+    const std::string title =
+        wait_for_title(*this, window, [before](const std::string& t) {
+          const int tick = tick_in_title(t);
+          return tick >= 0 && tick < before;
+        });
+    ticks.push_back(tick_in_title(title));
+    back.push_back(settled_screenshot(window));
+  }
+  ASSERT_EQ(ticks[1], ticks[0] - 1);
+  ASSERT_EQ(ticks[2], ticks[1] - 1);
+  ASSERT_NE(back[2].rgb, back[0].rgb) << "the agents should have moved";
+  for (int i = 1; i >= 0; --i) {
+    xdotool("key ctrl+alt+n");
+    const int want = ticks[static_cast<std::size_t>(i)];
+    wait_for_title(*this, window, [want](const std::string& t) {
+      return tick_in_title(t) == want;
+    });
+    EXPECT_TRUE(settled_screenshot(window).rgb ==
+                back[static_cast<std::size_t>(i)].rgb)
+        << "stepped on to tick " << want;
+  }
+
+  // Going on from there, for a while, then paused again: the recording,
+  // written again from the session's own record, replays to this screen.
+  xdotool("key a");
+  wait_for_title(*this, window, [](const std::string& t) {
+    return t.find("paused") == std::string::npos;
+  });
+  xdotool("mousemove" + w + std::to_string(window_x(30)) + " " +
+          std::to_string(window_y(100)) + " click 1 mousemove" + w + "639 479");
+  for (int tries = 0; tries < 1000 && !released_after_press("30 100");
+       ++tries) {
+    std::this_thread::sleep_for(20ms);
+  }
+  for (int tries = 0; tries < 1000; ++tries) {
+    const std::string text = recorded();
+    const std::size_t away = text.rfind("mouse 319 199 ");
+    if (away != std::string::npos && away > text.find("mouse 30 100 0")) {
+      break;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  xdotool("key Pause");
+  wait_for_title(*this, window, [](const std::string& t) {
+    return t.find("paused") != std::string::npos;
+  });
+  const Screenshot shot = settled_screenshot(window);
+  ASSERT_TRUE(x_client::ask_window_to_close(display_, window));
+  EXPECT_EQ(handrail.wait_for_exit(5s), 0);
+
+  std::string script = recorded();
+  EXPECT_EQ(script.find("mouse 25 5 1"), script.rfind("mouse 25 5 1"))
+      << "the drag is in the recording once";
+  // The dumps go before the batch in which the closing typed Esc, its
+  // pointer line too: the world as the paused window showed it.
+  const std::size_t escape = script.rfind("key 0x011B");
+  ASSERT_NE(escape, std::string::npos) << script;
+  const std::size_t batch = script.rfind("passes ", escape);
+  ASSERT_NE(batch, std::string::npos) << script;
+  script.insert(script.find('\n', batch) + 1, "screen\nstatus\n");
+  const std::string replay = temp_path("back-replay.txt");
+  std::ofstream(replay) << script;
+  const Output dumped =
+      shell(std::string(HANDRAIL_BINARY) + " --headless " + replay);
+  ASSERT_EQ(dumped.status, 0) << dumped.text;
+  const std::vector<std::string> lines = lines_of(dumped.text);
+  ASSERT_GE(lines.size(), 202u);
+  int pointer_x = -1;
+  int pointer_y = -1;
+  ASSERT_EQ(
+      std::sscanf(lines[201].c_str(), "status video=13 cursor=0 pointer=%d,%d",
+                  &pointer_x, &pointer_y),
+      2)
+      << lines[201];
+  const auto& palette = pc::default_palette();
+  int mismatches = 0;
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      if (x >= pointer_x && x < pointer_x + 16 && y >= pointer_y &&
+          y < pointer_y + 16) {
+        continue;  // the dump leaves the cursor out
+      }
+      const char c = lines[1 + y][x];
+      const int index = c <= '9' ? c - '0' : c - 'a' + 10;
+      const unsigned char* p = shot.at(x, y);
+      const bool differs = p[1] != pc::to_8_bit(palette[index].g) ||
+                           p[0] != pc::to_8_bit(palette[index].r);
+      if (differs && ++mismatches <= 3) {
+        ADD_FAILURE() << "pixel " << x << "," << y << ": dump " << c
+                      << ", window " << int(p[0]) << "," << int(p[1]) << ","
+                      << int(p[2]) << " (pointer " << pointer_x << ","
+                      << pointer_y << ")";
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+  std::filesystem::remove(record);
+  std::filesystem::remove(replay);
 }
 
 }  // namespace
