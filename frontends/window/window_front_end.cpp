@@ -85,6 +85,9 @@ void WindowFrontEnd::at_key_check() {
     batch_end_ = due + BATCH_SPAN;
   }
   take_events(Clock::now());
+  if (paused_ && !closing_ && step_passes_ == 0) {
+    display_.present_now();  // the picture it stops at, not a refresh later
+  }
   while (paused_ && !closing_ && step_passes_ == 0) stay_paused();
   const bool stepping = step_passes_ > 0;
   if (step_passes_ > 0 && --step_passes_ == 0) {

@@ -453,21 +453,31 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
     return press != std::string::npos &&
            text.find("mouse " + at + " 0", press) != std::string::npos;
   };
+  // Waits for the recording to show the program took some input.
+  const auto took = [&](const auto& taken) {
+    for (int tries = 0; tries < 500; ++tries) {
+      if (taken()) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  };
   xdotool("mousemove" + w + std::to_string(window_x(5)) + " " +
-          std::to_string(window_y(5)) + " key space mousedown 1");
+          std::to_string(window_y(5)));
+  ASSERT_TRUE(took([&] {
+    return recorded().find("mouse 5 5 0") != std::string::npos;
+  })) << "the program never took the pointer";
+  xdotool("key space mousedown 1");
   for (int x = 6; x <= 25; ++x) {
     xdotool("mousemove" + w + std::to_string(window_x(x)) + " " +
             std::to_string(window_y(5)));
     const std::string line = "mouse " + std::to_string(x) + " 5 1";
-    for (int tries = 0;
-         tries < 1000 && recorded().find(line) == std::string::npos; ++tries) {
-      std::this_thread::sleep_for(20ms);
-    }
+    ASSERT_TRUE(took([&] {
+      return recorded().find(line) != std::string::npos;
+    })) << "the program never took "
+        << line;
   }
   xdotool("mouseup 1");
-  for (int tries = 0; tries < 1000 && !released_after_press("25 5"); ++tries) {
-    std::this_thread::sleep_for(20ms);
-  }
+  ASSERT_TRUE(took([&] { return released_after_press("25 5"); }));
   xdotool("key Pause");
   wait_for_title(*this, window, [](const std::string& t) {
     return t.find("paused") != std::string::npos;
@@ -508,18 +518,12 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
   });
   xdotool("mousemove" + w + std::to_string(window_x(30)) + " " +
           std::to_string(window_y(100)) + " click 1 mousemove" + w + "639 479");
-  for (int tries = 0; tries < 1000 && !released_after_press("30 100");
-       ++tries) {
-    std::this_thread::sleep_for(20ms);
-  }
-  for (int tries = 0; tries < 1000; ++tries) {
+  ASSERT_TRUE(took([&] { return released_after_press("30 100"); }));
+  ASSERT_TRUE(took([&] {
     const std::string text = recorded();
     const std::size_t away = text.rfind("mouse 319 199 ");
-    if (away != std::string::npos && away > text.find("mouse 30 100 0")) {
-      break;
-    }
-    std::this_thread::sleep_for(20ms);
-  }
+    return away != std::string::npos && away > text.rfind("mouse 30 100 0");
+  }));
   xdotool("key Pause");
   wait_for_title(*this, window, [](const std::string& t) {
     return t.find("paused") != std::string::npos;
