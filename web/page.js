@@ -270,7 +270,7 @@ function showStatus() {
   } else {
     const mode = state.mode === 'not-known' ? 'running' : `${state.mode} mode`;
     text = state.activity === 'paused'
-        ? `paused (${mode}; Pause or any key resumes) · ${paceText(state.rate, 0)}`
+        ? `paused · ${mode} · ${paceText(state.rate, 0)}`
         : `${mode} · ${paceText(state.rate, program.measuredPace())}`;
     if (state.playing) text = `playing ${playedName} · ${text}`;
   }
@@ -409,7 +409,9 @@ canvas.addEventListener('pointerup', feedPointer);
 canvas.addEventListener('pointercancel', () => program && program.pointerLost());
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 window.addEventListener('blur', () => program && program.pointerLost());
-if (matchMedia('(any-pointer: coarse)').matches) document.body.dataset.touch = 'yes';
+if (matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
+  document.body.dataset.touch = 'yes';
+}
 
 // --- Keys ---------------------------------------------------------------
 
@@ -592,22 +594,29 @@ document.addEventListener('drop', (event) => {
 
 const stage = $('stage');
 
+// body[data-fullscreen]: asking, on, refused (the browser said no) or off.
 function toggleFullScreen() {
+  const body = document.body.dataset;
   if (document.fullscreenElement) {
     document.exitFullscreen();
-  } else if (stage.requestFullscreen) {
+  } else if (!stage.requestFullscreen) {
+    body.fullscreen = 'refused';
+  } else {
+    body.fullscreen = 'asking';
     stage.requestFullscreen().then(() => {
+      body.fullscreen = 'on';
       // Where the browser allows it, Esc then reaches the program (holding
       // it leaves full screen).
       if (navigator.keyboard && navigator.keyboard.lock) {
         navigator.keyboard.lock(['Escape']).catch(() => {});
       }
       canvas.focus();
-    }, () => {});
+    }, () => { body.fullscreen = 'refused'; });
   }
 }
 
 document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement) document.body.dataset.fullscreen = 'off';
   if (!document.fullscreenElement && navigator.keyboard &&
       navigator.keyboard.unlock) {
     navigator.keyboard.unlock();

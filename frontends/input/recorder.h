@@ -24,10 +24,11 @@ class Recorder {
   void key(std::int64_t check, std::uint16_t code);
   // The program ended during pass checks_answered: the passes up to it.
   void ended(std::int64_t checks_answered);
-  // The passes up to this check, before its changes (if any) are reported:
-  // a copy of the recording taken then replays to the very check the
-  // program has reached, where the replay's end types Esc.
-  void reach(std::int64_t check) { begin_batch(check); }
+  // The passes a copy of the recording taken now still needs, in "passes"
+  // lines, to replay to this check (where the replay's end types Esc).
+  std::int64_t passes_until(std::int64_t check) const {
+    return check > batch_check_ ? check - batch_check_ : 0;
+  }
 
  private:
   void begin_batch(std::int64_t check);

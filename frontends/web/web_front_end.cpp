@@ -84,9 +84,17 @@ void WebFrontEnd::end_session() {
 std::string WebFrontEnd::session_script() {
   if (input_ == Input::script) return played_;
   if (!recorder_) return {};
-  // The program waits at its next check, not yet answered.
-  if (!ended_) recorder_->reach(pc::key_checks_answered() + 1);
-  return recording_.str();
+  std::string script = recording_.str();
+  if (ended_) return script;
+  // The program waits at its next check, not yet answered; the recording
+  // itself goes on as it was.
+  std::int64_t passes = recorder_->passes_until(pc::key_checks_answered() + 1);
+  while (passes > 0) {
+    const std::int64_t line = std::min(passes, window::MAX_PASSES_PER_LINE);
+    script += "passes " + std::to_string(line) + '\n';
+    passes -= line;
+  }
+  return script;
 }
 
 void WebFrontEnd::set_rate(int passes_per_second) {
