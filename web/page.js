@@ -98,7 +98,7 @@ function start() {
     pictureY: f('web_picture_y', n),
     pictureWidth: f('web_picture_width', n),
     pictureHeight: f('web_picture_height', n),
-    beginFrame: f('web_begin_frame', null, [n]),
+    frameInterval: f('web_frame_interval', null, [n]),
     pointer: f('web_pointer', n, [n, n, n]),
     pointerLost: f('web_pointer_lost'),
     keyDown: withKeyName(f('web_key_down', n, [n])),
@@ -207,11 +207,12 @@ function fitCanvas() {
   draw();
 }
 
-// At the display's refresh: the pointer reports of the frame are spread
-// over its passes; the screen is drawn when it changed; the status follows.
+// At the display's refresh: the front end learns how long a frame lasts
+// (pointer reports are spread over a frame's worth of passes); the screen
+// is drawn when it changed; the status follows.
 let lastFrame = null;
 function present(now) {
-  program.beginFrame(lastFrame === null ? 1000 / 60 : now - lastFrame);
+  if (lastFrame !== null) program.frameInterval(now - lastFrame);
   lastFrame = now;
   const frame = program.takeFrame();
   if (frame !== 0) {

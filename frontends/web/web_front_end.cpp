@@ -187,6 +187,7 @@ bool WebFrontEnd::wait_for_key() {
 
 void WebFrontEnd::feed_machine(std::int64_t check) {
   if (host_pointer_.known()) {
+    host_pointer_.begin_frame(pacer_.passes_due_within(frame_span_));
     const window::HostPointer::Reading reading = host_pointer_.take();
     const window::ScreenPixel pixel =
         window::screen_pixel(picture_, reading.x, reading.y);
@@ -211,11 +212,10 @@ void WebFrontEnd::resize(int width, int height) {
   picture_ = window::letterbox(width, height, window::SHAPE_4_3);
 }
 
-void WebFrontEnd::begin_frame(double frame_ms) {
-  const auto span = std::chrono::duration_cast<Clock::duration>(
+void WebFrontEnd::frame_interval(double frame_ms) {
+  frame_span_ = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double, std::milli>(
           std::clamp(frame_ms, SHORTEST_FRAME_MS, LONGEST_FRAME_MS)));
-  host_pointer_.begin_frame(pacer_.passes_due_within(span));
 }
 
 bool WebFrontEnd::pointer(int x, int y, int buttons) {

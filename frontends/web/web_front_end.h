@@ -99,9 +99,12 @@ class WebFrontEnd final : public pc::FrontEnd {
   // The canvas has this many drawing pixels; the picture is letterboxed in.
   void resize(int width, int height);
   window::Rect picture_rect() const { return picture_; }
-  // The browser's display frame begins, about frame_ms after the last: the
-  // pointer reports it brought are handed out over its passes, one a pass.
-  void begin_frame(double frame_ms);
+  // The browser's display frames come about frame_ms apart. Its pointer
+  // reports arrive all through a frame, not in a batch at its start, so
+  // each pass sees the next report waiting while a frame's worth of passes
+  // can take them one a pass, and evenly spaced ones, always the last, when
+  // more than that are waiting.
+  void frame_interval(double frame_ms);
   // The pointer at canvas drawing pixel (x, y) with the driver's button bits
   // (1 left, 2 right, 4 middle) held. Returns whether it is over the picture.
   // Every report counts, in order: the page hands over each one the
@@ -173,6 +176,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   bool ended_on_request_ = false;
   bool paused_ = false;
   int step_passes_ = 0;  // passes still to run before halting again
+  window::Clock::duration frame_span_ = std::chrono::microseconds(16'667);
 
   std::array<std::uint32_t, 256> colours_{};  // RGBA in memory order
   std::array<std::uint8_t, pc::FRAME_BUFFER_BYTES> shown_{};

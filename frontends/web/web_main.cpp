@@ -223,8 +223,9 @@ EMSCRIPTEN_KEEPALIVE int web_picture_height() {
   return front_end().picture_rect().height;
 }
 
-EMSCRIPTEN_KEEPALIVE void web_begin_frame(double frame_ms) {
-  front_end().begin_frame(frame_ms);
+// The time since the last display frame, at each one.
+EMSCRIPTEN_KEEPALIVE void web_frame_interval(double frame_ms) {
+  front_end().frame_interval(frame_ms);
 }
 
 // Returns 1 when the pointer is over the picture (the page then hides its

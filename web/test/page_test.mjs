@@ -850,12 +850,14 @@ async function strokes(page, session) {
   for (const [name, path, interval] of [['straight, 102 cells at 125 cells/s', straight, 8],
                                         ['diagonal, 101 cells at 200 cells/s', diagonal, 5]]) {
     await step(`a ${name} walls every cell, on screen and headless`, async () => {
-      await session.moveTo(PARK.x, PARK.y);
+      // The cursor waits in the arena's last corner, clear of both strokes.
+      const corner = { x: ARENA_WIDTH - 2, y: ARENA_HEIGHT - 2 };
+      await session.moveTo(corner.x, corner.y);
       await session.passes(3);
       const before = await session.screen();
       const free = path.filter(({ x, y }) => before[y][x] !== 'red');
       await stroke(page, session, cdp, path, interval);
-      await session.moveTo(PARK.x, PARK.y);
+      await session.moveTo(corner.x, corner.y);
       await session.passes(3);
       const screen = await session.screen();
       assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'gaps on the page\'s screen');
