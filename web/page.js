@@ -66,6 +66,7 @@ window.Module = {
   onRuntimeInitialized: start,
   onAbort: (reason) => fail(String(reason)),
   onSessionEnded: (another) => sessionEnded(another !== 0),
+  onProblem: () => showProblem(program.problem()),
 };
 const moduleScript = document.createElement('script');
 moduleScript.src = 'handrail.js';
@@ -131,7 +132,6 @@ function start() {
   });
   window.handrail = program;
   document.body.dataset.state = 'running';
-  showProblem(program.problem());  // a bad ?speed=
   fitCanvas();
   new ResizeObserver(fitCanvas).observe(canvas);
   requestAnimationFrame(present);

@@ -22,6 +22,9 @@
 #include "shell/program.h"
 
 // clang-format off
+EM_JS(void, page_problem_changed, (), {
+  if (Module.onProblem) Module.onProblem();
+});
 EM_JS(void, page_session_ended, (int another), {
   if (Module.onSessionEnded) Module.onSessionEnded(another);
 });
@@ -119,6 +122,7 @@ std::string_view key_name_view() {
 int main(int argc, char** argv) {
   const web::SpeedChoice speed = web::speed_from_arguments(argc, argv);
   problem = speed.problem;
+  page_problem_changed();
   front_end().set_rate(speed.passes_per_second);
   while (true) {
     while (!request.pending) emscripten_sleep(WAIT_FOR_REQUEST_MS);
