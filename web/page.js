@@ -94,7 +94,7 @@ function start() {
     faster: f('web_faster'),
     type: f('web_type', null, [n]),
     screenshotPixels: f('web_screenshot', n),
-    resize: f('web_resize', null, [n, n]),
+    resize: f('web_resize', null, [n, n, n]),
     pictureX: f('web_picture_x', n),
     pictureY: f('web_picture_y', n),
     pictureWidth: f('web_picture_width', n),
@@ -203,8 +203,17 @@ function fitCanvas() {
     canvas.width = width;
     canvas.height = height;
   }
-  program.resize(width, height);
+  program.resize(width, height, arenaOnly ? 1 : 0);
   draw();
+}
+
+// The closer view: the arena filling the screen's canvas (the rest of the
+// PC's screen is always black). On at first where a finger is the pointer.
+let arenaOnly = false;
+function showArenaOnly(on) {
+  arenaOnly = on;
+  $('arena').setAttribute('aria-pressed', on ? 'true' : 'false');
+  if (program !== null) fitCanvas();
 }
 
 // At the display's refresh: the front end learns how long a frame lasts
@@ -412,6 +421,7 @@ canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 window.addEventListener('blur', () => program && program.pointerLost());
 if (matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
   document.body.dataset.touch = 'yes';
+  showArenaOnly(true);
 }
 
 // --- Keys ---------------------------------------------------------------
@@ -462,6 +472,7 @@ button('faster', () => program.faster());
 button('screenshot', saveScreenshot);
 button('fullscreen', toggleFullScreen);
 button('inspect', () => showInspector(!inspectorShown));
+button('arena', () => showArenaOnly(!arenaOnly));
 button('download', downloadSession);
 button('share', shareSession);
 button('switch-mode', () => program.type(SWITCH_KEY));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontends/web/arena_view.h"
 #include "frontends/web/dom_keys.h"
 #include "pc/keyboard_bios.h"
 
@@ -208,8 +209,9 @@ void WebFrontEnd::type_ending(std::int64_t check) {
   if (machine_.key(check, ESCAPE)) ending_ = false;
 }
 
-void WebFrontEnd::resize(int width, int height) {
-  picture_ = window::letterbox(width, height, window::SHAPE_4_3);
+void WebFrontEnd::resize(int width, int height, bool arena_only) {
+  picture_ = arena_only ? arena_view(width, height)
+                        : window::letterbox(width, height, window::SHAPE_4_3);
 }
 
 void WebFrontEnd::frame_interval(double frame_ms) {

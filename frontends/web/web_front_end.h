@@ -96,8 +96,9 @@ class WebFrontEnd final : public pc::FrontEnd {
   inspector::Mode mode() const { return tracker_.mode(); }
 
   // The page's calls, made between checks while the program sleeps.
-  // The canvas has this many drawing pixels; the picture is letterboxed in.
-  void resize(int width, int height);
+  // The canvas has this many drawing pixels; the picture is letterboxed in,
+  // or, with arena_only, magnified to the arena (arena_view).
+  void resize(int width, int height, bool arena_only);
   window::Rect picture_rect() const { return picture_; }
   // The browser's display frames come about frame_ms apart. Its pointer
   // reports arrive all through a frame, not in a batch at its start, so

@@ -210,8 +210,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_screenshot() {
   return front_end().screenshot();
 }
 
-EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
-  front_end().resize(width, height);
+// arena_only: the closer view, the arena filling the canvas.
+EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height, int arena_only) {
+  front_end().resize(width, height, arena_only != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_picture_x() {

@@ -45,7 +45,7 @@ class WebFrontEndTest : public ::testing::Test {
     pc::power_on();
     handrail::reset_program_globals();
     on_sleep = {};
-    page.resize(CANVAS_WIDTH, CANVAS_HEIGHT);
+    page.resize(CANVAS_WIDTH, CANVAS_HEIGHT, false);
   }
   void TearDown() override {
     pc::attach_front_end(nullptr);

@@ -95,11 +95,18 @@ class Session {
     const geometry = await this.page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const box = canvas.getBoundingClientRect();
+      const zoomed = document.getElementById('arena').getAttribute('aria-pressed') === 'true';
+      const h = window.handrail;
       return { left: box.left, top: box.top, cssWidth: box.width,
-               cssHeight: box.height, width: canvas.width, height: canvas.height };
+               cssHeight: box.height, width: canvas.width, height: canvas.height,
+               zoomed, picture: { x: h.pictureX(), y: h.pictureY(),
+                                  width: h.pictureWidth(), height: h.pictureHeight() } };
     });
     this.geometry = geometry;
-    this.picture = letterbox(geometry.width, geometry.height);
+    // The whole screen letterboxed at 4:3, worked out here; or the closer
+    // view, magnified to the arena, as the page placed it.
+    this.picture = geometry.zoomed ? geometry.picture
+                                   : letterbox(geometry.width, geometry.height);
   }
 
   // The centre of screen pixel (x, y) in canvas drawing pixels.
@@ -153,10 +160,13 @@ class Session {
   // The same pixels as RGB triples, row after row.
   async rawScreen() {
     const points = [];
+    // Pixels off the canvas (in the closer view) read as the canvas's
+    // nearest edge; only the arena is looked at there.
+    const clamp = (v, top) => Math.min(Math.max(Math.floor(v), 0), top - 1);
     for (let y = 0; y < SCREEN_HEIGHT; ++y) {
       for (let x = 0; x < SCREEN_WIDTH; ++x) {
         const c = this.canvasPoint(x, y);
-        points.push(Math.floor(c.x), Math.floor(c.y));
+        points.push(clamp(c.x, this.geometry.width), clamp(c.y, this.geometry.height));
       }
     }
     const rgb = await this.page.evaluate((points) => {
@@ -1077,6 +1087,19 @@ async function phone(page) {
       assert.ok(await page.locator(id).isVisible(), `${id} is shown`);
     }
     await fitsWithoutSidewaysScrolling(page);
+    // The closer view is on: the arena fills the screen's width.
+    assert.equal(await page.getAttribute('#arena', 'aria-pressed'), 'true');
+    await session.measure();
+    const arenaWidth = session.picture.width * ARENA_WIDTH / SCREEN_WIDTH;
+    assert.ok(arenaWidth >= session.geometry.width - 3,
+              `the arena is ${arenaWidth} of ${session.geometry.width} pixels wide`);
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    const zoomed = await session.screen();
+    for (let y = 0; y < ARENA_HEIGHT; ++y) {
+      assert.equal(zoomed[y][0], 'grey', `frame at (0, ${y})`);
+      assert.equal(zoomed[y][ARENA_WIDTH - 1], 'grey', `frame at (119, ${y})`);
+    }
     await page.tap('#inspect');
     await page.waitForSelector('#inspector', { state: 'visible', timeout: 5_000 });
     const [screen, inspector] = await page.evaluate(() => ['screen', 'inspector'].map((id) => {
@@ -1147,6 +1170,18 @@ async function phone(page) {
       return box.height > 300 && box.width > 400;
     }, null, { timeout: 5_000 });
     await fitsWithoutSidewaysScrolling(page);
+  });
+
+  await step('Zoom off: the whole screen at 4:3 again', async () => {
+    await page.tap('#arena');
+    assert.equal(await page.getAttribute('#arena', 'aria-pressed'), 'false');
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    const screen = await session.screen();
+    assert.equal(screen[ARENA_HEIGHT - 1][60], 'grey', 'the frame\'s bottom edge');
+    assert.equal(screen[64][ARENA_WIDTH - 1], 'grey', 'the frame\'s right edge');
+    assert.equal(screen[150][250], 'black', 'the screen beyond the arena');
+    await page.tap('#arena');
   });
 }
 
