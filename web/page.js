@@ -587,8 +587,17 @@ function loadScript(bytes, name) {
   return accepted;
 }
 
+// Scripts larger than this are refused before they are read: the page
+// holds a few copies of one while it plays (handrail --headless plays any).
+const LOAD_LIMIT = 16 << 20;
+
 async function loadFile(file) {
   if (program === null) return;
+  if (file.size > LOAD_LIMIT) {
+    showProblem(`${file.name}: ${file.size} bytes; the page plays scripts of at most ` +
+                `${LOAD_LIMIT} bytes (16 MiB); handrail --headless plays any`);
+    return;
+  }
   loadScript(new Uint8Array(await file.arrayBuffer()), file.name);
 }
 

@@ -939,6 +939,11 @@ async function roundTrip(page, session) {
     const problem = await page.locator('#problem').innerText();
     assert.equal(`${problem}\n`, expected.stderr.replace('<stdin>', 'bad.txt'));
     assert.match(problem, /^bad\.txt:3: /);
+    const huge = Buffer.alloc((16 << 20) + 1, '#');
+    await page.setInputFiles('#file', { name: 'huge.txt', mimeType: 'text/plain', buffer: huge });
+    await page.waitForFunction(() => document.getElementById('problem').textContent
+        .startsWith('huge.txt: 16777217 bytes; the page plays scripts of at most 16777216'),
+        null, { timeout: 10_000 });
     const { checks } = await state(page);
     await session.passes(5);
     assert.equal((await state(page)).activity, 'running', 'the session runs on');
