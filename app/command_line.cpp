@@ -18,7 +18,9 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
   --play FILE      the window, with the replay script in FILE driving the
                    input at the window's pace; dumps go to standard output
   --record FILE    the window, interactive; what the program read is written
-                   to FILE as a replay script
+                   to FILE as a replay script ('-' for standard output); an
+                   existing FILE is refused
+  --force          let --record replace an existing FILE
   --speed N        window pace in passes per second (0: as fast as possible;
                    default 300, a movement tick 60 times a second)
   --scale N        window scale, 1 to 16 (320 x 240 each; default: the
@@ -42,8 +44,15 @@ In the window, these keys go to the window, never to the program:
   Ctrl+Alt+L       the inspector's next set of layers
 Closing the window types Esc, so the program ends its usual way.
 
-Exit status: 0 when the program ended normally; 1 when the script has lines
-after the program ended; 2 for a bad command line or a bad script.
+Exit status:
+  0  the program ended normally
+  1  the script has lines after the program ended
+  2  a bad command line or a bad script, or a file that cannot be used
+     (nothing is run)
+  3  an output could not be written in full: standard output, or the
+     recording, which then holds whole lines up to the pass it names
+  4  the window was closed but the program did not end within two seconds;
+     the process ended by force, the recording marked as forced
 )";
 
 // Decimal digits only; nullopt when not a number or above max.
@@ -88,6 +97,7 @@ class Parser {
     if (arg == "--fullscreen") return flag(arg, options_.fullscreen);
     if (arg == "--nearest") return flag(arg, options_.nearest);
     if (arg == "--square-pixels") return flag(arg, options_.square_pixels);
+    if (arg == "--force") return flag(arg, options_.force);
     if (arg.starts_with("-")) {
       return fail("unknown option '" + std::string{arg} + "'");
     }
@@ -115,6 +125,7 @@ class Parser {
     }
     const auto file = value_of(arg, "a FILE");
     if (!file) return;
+    if (file->empty()) return fail(std::string{arg} + " needs a FILE, got ''");
     options_.mode = mode;
     options_.file = *file;
     mode_option_ = arg;
@@ -134,8 +145,12 @@ class Parser {
     value = parsed;
   }
 
-  // The window's options mean nothing without it.
+  // The window's options mean nothing without it, nor --force without a
+  // recording.
   void check_combination() {
+    if (options_.force && options_.mode != Mode::record) {
+      return fail("--force is for --record only");
+    }
     if (options_.mode != Mode::headless) return;
     const char* window_option = options_.speed           ? "--speed"
                                 : options_.scale         ? "--scale"
