@@ -144,8 +144,12 @@ int run_played(Display& display, const WindowOptions& options,
                std::ostream& out, std::ostream& err) {
   WindowFrontEnd front_end(display, options.passes_per_second,
                            WindowFrontEnd::Input::script, nullptr);
-  const std::int64_t unread = headless::run_commands(
-      script.commands, out, [&front_end] { front_end.at_key_check(); });
+  // Dumps reach out as they are made, for a person watching the play.
+  const std::int64_t unread =
+      headless::run_commands(script.commands, out, [&front_end, &out] {
+        out.flush();
+        front_end.at_key_check();
+      });
   front_end.program_ended();
   if (unread == 0) return headless::EXIT_ENDED;
   out.flush();  // the ended line comes first when both go to one terminal
