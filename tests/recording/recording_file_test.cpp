@@ -17,6 +17,7 @@
 
 #include "frontends/headless/script.h"
 #include "frontends/input/recorder.h"
+#include "support/recorded_session.h"
 
 namespace {
 
@@ -24,81 +25,25 @@ namespace fs = std::filesystem;
 using window::Recorder;
 using window::RecordingFile;
 
-// The injected disk: takes this many more bytes, then fails as a full disk
-// (ENOSPC) or a file-size limit (EFBIG) does: with a short write first
-// (partial), or refusing a write that does not fit whole.
-std::size_t room = 0;
-int failure = ENOSPC;
-bool partial = true;
-
-ssize_t write_into_room(int fd, const void* data, std::size_t size) {
-  if (room == 0 || (!partial && size > room)) {
-    errno = failure;
-    return -1;
-  }
-  const std::size_t now = std::min(size, room);
-  const ssize_t wrote = ::write(fd, data, now);
-  if (wrote > 0) room -= static_cast<std::size_t>(wrote);
-  return wrote;
-}
-
-// A change the window reports to the recorder, at its pass.
-struct Change {
-  enum Kind { mouse, key, ended, forced } kind;
-  std::int64_t pass;
-  int x = 0, y = 0, buttons = 0;  // mouse; key: x is the code
-};
-
-void apply(Recorder& recorder, const Change& change) {
-  switch (change.kind) {
-    case Change::mouse:
-      recorder.mouse(change.pass, change.x, change.y, change.buttons);
-      break;
-    case Change::key:
-      recorder.key(change.pass, static_cast<std::uint16_t>(change.x));
-      break;
-    case Change::ended: recorder.ended(change.pass); break;
-    case Change::forced: recorder.forced(change.pass); break;
-  }
-}
+using test_support::RecorderChange;
 
 // Mouse moves, held buttons, keys at one pass and at many, passes lines of
 // many digits, and an end with more passes than one line grants.
-std::vector<Change> a_session() {
-  std::vector<Change> changes = {
-      {Change::mouse, 1, 60, 60, 1},
-      {Change::mouse, 2, 60, 61, 1},
-      {Change::mouse, 3, 60, 61, 0},
-      {Change::key, 3, 0x3920},
+std::vector<RecorderChange> a_session() {
+  std::vector<RecorderChange> changes = {
+      {RecorderChange::mouse, 1, 60, 60, 1},
+      {RecorderChange::mouse, 2, 60, 61, 1},
+      {RecorderChange::mouse, 3, 60, 61, 0},
+      {RecorderChange::key, 3, 0x3920},
   };
   for (int i = 0; i < 20; ++i) {
-    changes.push_back({Change::mouse, 10 + i * 37, i * 15, i * 9, 1});
+    changes.push_back({RecorderChange::mouse, 10 + i * 37, i * 15, i * 9, 1});
   }
-  changes.push_back({Change::key, 2000, 0x011B});
-  changes.push_back({Change::key, 2000, 0x1C0D});
-  changes.push_back({Change::mouse, 123456, 319, 199, 7});
-  changes.push_back({Change::ended, 2'147'500'000});
+  changes.push_back({RecorderChange::key, 2000, 0x011B});
+  changes.push_back({RecorderChange::key, 2000, 0x1C0D});
+  changes.push_back({RecorderChange::mouse, 123456, 319, 199, 7});
+  changes.push_back({RecorderChange::ended, 2'147'500'000});
   return changes;
-}
-
-// The session written with nothing failing, and its length after the
-// header and after each change.
-struct Reference {
-  std::string text;
-  std::vector<std::size_t> ends;
-};
-
-Reference reference(const std::vector<Change>& changes) {
-  std::ostringstream out;
-  Recorder recorder(out);
-  Reference result;
-  result.ends.push_back(out.str().size());
-  for (const Change& change : changes) {
-    apply(recorder, change);
-    result.ends.push_back(out.str().size());
-  }
-  result.text = out.str();
-  return result;
 }
 
 class RecordingFileTest : public ::testing::Test {
@@ -109,8 +54,7 @@ class RecordingFileTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    failure = ENOSPC;
-    partial = true;
+    test_support::fill_disk_after(0, ENOSPC, true);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -132,17 +76,22 @@ class RecordingFileTest : public ::testing::Test {
     return found;
   }
 
-  // Records session() to path() with only `bytes` of room.
+  // Records a_session() to path() with only `bytes` of room on the disk.
   std::optional<std::int64_t> record_with_room(std::size_t bytes,
-                                               bool replace = false) {
-    room = bytes;
+                                               bool replace = false,
+                                               int failure = ENOSPC,
+                                               bool short_writes = true) {
+    test_support::fill_disk_after(bytes, failure, short_writes);
     std::string error;
-    auto file = RecordingFile::claim(path(), replace, error, write_into_room);
+    auto file = RecordingFile::claim(path(), replace, error,
+                                     test_support::write_to_filling_disk);
     EXPECT_NE(file, nullptr) << error;
     if (file == nullptr) return std::nullopt;
     Recorder recorder(file->stream());
     EXPECT_TRUE(file->put_in_place(error)) << error;
-    for (const Change& change : a_session()) apply(recorder, change);
+    for (const RecorderChange& change : a_session()) {
+      test_support::apply(recorder, change);
+    }
     EXPECT_EQ(file->finish(), !recorder.stopped_at().has_value());
     return recorder.stopped_at();
   }
@@ -151,42 +100,31 @@ class RecordingFileTest : public ::testing::Test {
 };
 
 TEST_F(RecordingFileTest, KeepsTheWholeLinesThatFitWhereverTheDiskFills) {
-  const std::vector<Change> changes = a_session();
-  const Reference full = reference(changes);
+  const std::vector<RecorderChange> changes = a_session();
+  const test_support::RecordingReference full =
+      test_support::record_in_memory(changes);
   const std::size_t header = full.ends.front();
-  for (const auto& [kind, short_writes] :
+  for (const auto& [failure, short_writes] :
        {std::pair{ENOSPC, true}, {EFBIG, true}, {ENOSPC, false}}) {
-    failure = kind;
-    partial = short_writes;
     for (std::size_t bytes = 0; bytes <= full.text.size(); ++bytes) {
       SCOPED_TRACE("room for " + std::to_string(bytes) + " bytes, errno " +
-                   std::to_string(kind) + (partial ? ", short writes" : ""));
+                   std::to_string(failure) +
+                   (short_writes ? ", short writes" : ""));
       fs::remove(path());
-      const std::optional<std::int64_t> stopped = record_with_room(bytes);
+      const std::optional<std::int64_t> stopped =
+          record_with_room(bytes, false, failure, short_writes);
       if (bytes < header) {
         EXPECT_FALSE(fs::exists(path())) << "a recording of nothing";
         EXPECT_TRUE(names().empty()) << "a temporary file left behind";
       } else {
-        // What fitted, up to its last line end; or the changes that fitted
-        // whole, when nothing is written short.
-        std::size_t length = full.text.rfind('\n', bytes - 1) + 1;
-        if (!partial) {
-          length = *std::prev(
-              std::upper_bound(full.ends.begin(), full.ends.end(), bytes));
-        }
-        const std::string kept = full.text.substr(0, length);
+        const std::string kept =
+            test_support::kept_with_room(full, bytes, short_writes);
         EXPECT_EQ(read(path()), kept);
         EXPECT_EQ(names(), std::vector<std::string>{"session.txt"});
         std::istringstream in(kept);
         EXPECT_FALSE(headless::read_script(in).error);
       }
-      // It stops at the pass of the first change that did not fit.
-      std::optional<std::int64_t> expected_stop;
-      if (bytes < header) expected_stop = 1;
-      for (std::size_t i = 0; i < changes.size() && !expected_stop; ++i) {
-        if (full.ends[i + 1] > bytes) expected_stop = changes[i].pass;
-      }
-      EXPECT_EQ(stopped, expected_stop);
+      EXPECT_EQ(stopped, test_support::stop_with_room(full, changes, bytes));
     }
   }
 }
@@ -207,7 +145,7 @@ TEST_F(RecordingFileTest, RefusesAnExistingFileUnlessToldAndThenOnlyOnceWritten)
   EXPECT_EQ(names(), std::vector<std::string>{"session.txt"});
   // ...and is replaced once it has.
   EXPECT_EQ(record_with_room(1 << 20, true), std::nullopt);
-  EXPECT_EQ(read(path()), reference(a_session()).text);
+  EXPECT_EQ(read(path()), test_support::record_in_memory(a_session()).text);
 }
 
 TEST_F(RecordingFileTest, RefusesAFileAnotherRecorderHolds) {
