@@ -55,6 +55,28 @@ Exit status:
      the process ended by force, the recording marked as forced
 )";
 
+// Characters of an argument shown in a message at most; more are cut.
+constexpr std::size_t MAX_SHOWN = 64;
+
+// An argument as a message shows it: in quotes, on one line, with control
+// and non-ASCII bytes as \xNN, a long one cut short.
+std::string quoted(std::string_view arg) {
+  constexpr std::string_view digits = "0123456789ABCDEF";
+  std::string text = "'";
+  for (std::size_t i = 0; i < arg.size() && i < MAX_SHOWN; ++i) {
+    const auto byte = static_cast<unsigned char>(arg[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += static_cast<char>(byte);
+    } else {
+      text += "\\x";
+      text += digits[byte >> 4];
+      text += digits[byte & 0x0F];
+    }
+  }
+  if (arg.size() > MAX_SHOWN) text += "...";
+  return text + "'";
+}
+
 // Decimal digits only; nullopt when not a number or above max.
 std::optional<int> parse_count(std::string_view text, int max) {
   if (text.empty()) return std::nullopt;
@@ -99,9 +121,9 @@ class Parser {
     if (arg == "--square-pixels") return flag(arg, options_.square_pixels);
     if (arg == "--force") return flag(arg, options_.force);
     if (arg.starts_with("-")) {
-      return fail("unknown option '" + std::string{arg} + "'");
+      return fail("unknown option " + quoted(arg));
     }
-    fail("unexpected argument '" + std::string{arg} + "'");
+    fail("unexpected argument " + quoted(arg));
   }
 
   void flag(std::string_view arg, bool& value) {
@@ -139,8 +161,8 @@ class Parser {
     const std::optional<int> parsed = parse_count(*text, max);
     if (!parsed || *parsed < min) {
       return fail(std::string{arg} + " takes a whole number " +
-                  std::to_string(min) + ".." + std::to_string(max) + ", got '" +
-                  std::string{*text} + "'");
+                  std::to_string(min) + ".." + std::to_string(max) + ", got " +
+                  quoted(*text));
     }
     value = parsed;
   }

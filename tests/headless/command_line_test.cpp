@@ -49,7 +49,7 @@ TEST(HeadlessCommandLine, ReadsEachOption) {
 }
 
 struct Refused {
-  std::vector<std::string_view> args;
+  std::vector<std::string> args;
   std::string error;
 };
 
@@ -84,6 +84,12 @@ TEST(HeadlessCommandLine, RefusesWhatItCannotDo) {
       {{"--fullscreen", "--headless", "a"},
        "--fullscreen is for the window and cannot be used with --headless"},
       {{"--headless", ""}, "--headless needs a FILE, got ''"},
+      // What the person typed, shown on one line and cut when long.
+      {{"a\nb\x1B[2J\xC3\xA9"},
+       "unexpected argument 'a\\x0Ab\\x1B[2J\\xC3\\xA9'"},
+      {{"--speed", "1\r"}, "--speed takes a whole number 0..2147483647, got '1\\x0D'"},
+      {{"--" + std::string(70, 'x')},
+       "unknown option '--" + std::string(62, 'x') + "...'"},
       {{"--play", ""}, "--play needs a FILE, got ''"},
       {{"--record", ""}, "--record needs a FILE, got ''"},
       {{"--force"}, "--force is for --record only"},
@@ -94,7 +100,9 @@ TEST(HeadlessCommandLine, RefusesWhatItCannotDo) {
        "--record and --play cannot be combined"},
   };
   for (const Refused& refused : cases) {
-    EXPECT_EQ(parse(refused.args).error, refused.error);
+    const std::vector<std::string_view> args(refused.args.begin(),
+                                             refused.args.end());
+    EXPECT_EQ(parse(args).error, refused.error);
   }
 }
 
