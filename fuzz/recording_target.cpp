@@ -1,6 +1,6 @@
 // Fuzz target: the recording path with the disk filling at any byte. The
 // input is a session of changes (mouse moves, keys, the end, a forced end)
-// and the room the disk has. Recorded to a real file through a disk that
+// and the room the disk has (taken modulo the session's length + 1). Recorded to a real file through a disk that
 // fails when full, the file must hold exactly what fitted up to its last
 // whole line (or, with no short writes, the changes that fitted whole),
 // read as a good script, and the recording must stop at the pass of the
@@ -90,13 +90,15 @@ std::string read(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   Bytes in{data, size};
-  const std::size_t room = in.take(2);
+  const std::size_t room_byte = in.take(2);
   const std::uint32_t mode = in.take(1);
   const bool short_writes = (mode & 1) == 0;
   const int error = (mode & 2) == 0 ? ENOSPC : EFBIG;
   const std::vector<RecorderChange> changes = session_from(in);
   const test_support::RecordingReference full =
       test_support::record_in_memory(changes);
+  // Room for any byte of the session, or all of it.
+  const std::size_t room = room_byte % (full.text.size() + 1);
 
   static const std::filesystem::path dir =
       std::filesystem::temp_directory_path() /

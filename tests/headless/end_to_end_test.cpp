@@ -242,6 +242,50 @@ TEST_F(HeadlessEndToEnd, AnExistingRecordingIsRefusedAndKeptByteForByte) {
             3);  // earlier.txt and the standard output and error files
 }
 
+// Every option with a value missing, empty, bad, given twice or in conflict
+// with another, each run as a person would: a refusal that names the
+// option and points to --help, nothing on standard output, no window, and
+// no file made (a recording least of all).
+TEST_F(HeadlessEndToEnd, EveryOptionMisusedIsRefusedBeforeAnythingHappens) {
+  const std::string script = quote(write("s.txt", "passes 1\n"));
+  const std::string record = quote((dir_path() / "r.txt").string());
+  struct Misuse {
+    std::string option;
+    std::vector<std::string> uses;  // the rest of the command line
+  };
+  const std::vector<Misuse> misuses = {
+      {"--headless", {"", "''", script + " --headless " + script,
+                      script + " --play " + script, script + " --record " + record}},
+      {"--play", {"", "''", script + " --play " + script,
+                  script + " --headless " + script, script + " --record " + record}},
+      {"--record", {"", "''", record + " --record " + record,
+                    record + " --play " + script, record + " --headless " + script}},
+      {"--speed", {"", "''", "x", "-1", "1.5", "0x10", "2147483648",
+                   "1 --speed 2", "1 --headless " + script}},
+      {"--scale", {"", "''", "0", "17", "two", "2 --scale 2",
+                   "2 --headless " + script}},
+      {"--fullscreen", {"--fullscreen", "--headless " + script}},
+      {"--nearest", {"--nearest", "--headless " + script}},
+      {"--square-pixels", {"--square-pixels", "--headless " + script}},
+      {"--force", {"", "--force --record " + record, "--play " + script,
+                   "--headless " + script}},
+  };
+  for (const Misuse& misuse : misuses) {
+    for (const std::string& use : misuse.uses) {
+      const std::string args = misuse.option + " " + use;
+      const Outcome run = handrail_without_display(args);
+      EXPECT_EQ(run.status, 2) << args;
+      EXPECT_EQ(run.out, "") << args;
+      EXPECT_TRUE(run.err.starts_with("handrail: ")) << args << ": " << run.err;
+      EXPECT_NE(run.err.find(misuse.option), std::string::npos)
+          << args << ": " << run.err;
+      EXPECT_TRUE(run.err.ends_with("\nTry 'handrail --help' for the options.\n"))
+          << args << ": " << run.err;
+      EXPECT_FALSE(fs::exists(dir_path() / "r.txt")) << args;
+    }
+  }
+}
+
 // Endless input is refused as soon as it is known to be bad, in bounded
 // memory: a reader that read it all first would hit the limit.
 TEST_F(HeadlessEndToEnd, EndlessInputIsRefusedInBoundedMemory) {
