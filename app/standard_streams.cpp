@@ -17,7 +17,8 @@ void hold_closed_standard_descriptors() {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // Reads from a write-only descriptor and writes to a read-only one fail
     // with EBADF, as on the closed descriptor.
-    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    const int held =
+        ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     if (held != -1 && held != fd) {
       ::dup2(held, fd);
       ::close(held);

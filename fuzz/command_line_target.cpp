@@ -35,8 +35,10 @@ std::vector<std::string> plain_form(const app::Options& options) {
     case app::Mode::record: args = {"--record", options.file}; break;
   }
   if (options.force) args.push_back("--force");
-  if (options.speed) args.insert(args.end(), {"--speed", std::to_string(*options.speed)});
-  if (options.scale) args.insert(args.end(), {"--scale", std::to_string(*options.scale)});
+  if (options.speed)
+    args.insert(args.end(), {"--speed", std::to_string(*options.speed)});
+  if (options.scale)
+    args.insert(args.end(), {"--scale", std::to_string(*options.scale)});
   if (options.fullscreen) args.push_back("--fullscreen");
   if (options.nearest) args.push_back("--nearest");
   if (options.square_pixels) args.push_back("--square-pixels");
@@ -73,14 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(!file_mode || !options.file.empty(), "a mode with an empty FILE");
   FUZZ_CHECK(!options.force || options.mode == app::Mode::record,
              "--force without --record");
-  FUZZ_CHECK(app::needs_window(options) || (!options.speed && !options.scale &&
-                                            !options.fullscreen &&
-                                            !options.nearest &&
-                                            !options.square_pixels),
+  FUZZ_CHECK(app::needs_window(options) ||
+                 (!options.speed && !options.scale && !options.fullscreen &&
+                  !options.nearest && !options.square_pixels),
              "a window option with --headless");
   FUZZ_CHECK(!options.speed || *options.speed >= 0, "a negative speed");
-  FUZZ_CHECK(!options.scale || (*options.scale >= 1 &&
-                                *options.scale <= app::MAX_SCALE),
+  FUZZ_CHECK(!options.scale ||
+                 (*options.scale >= 1 && *options.scale <= app::MAX_SCALE),
              "a scale out of range");
   const std::vector<std::string> plain = plain_form(options);
   const std::vector<std::string_view> plain_args(plain.begin(), plain.end());

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view option = argv[i];
     std::uint64_t& value = option == "--seed" ? seed : inputs;
-    if ((option != "--seed" && option != "--inputs") || !parse(argv[i + 1], value)) {
+    if ((option != "--seed" && option != "--inputs") ||
+        !parse(argv[i + 1], value)) {
       std::fprintf(stderr, "usage: %s --seed S --inputs N\n", argv[0]);
       return 2;
     }
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
       const std::uint64_t r = random();
       byte = static_cast<std::uint8_t>(r % 4 == 0 ? (r >> 8) % 8 : r >> 8);
     }
-    const std::string name = "random-input-" + std::to_string(seed) + "-" + std::to_string(i);
+    const std::string name =
+        "random-input-" + std::to_string(seed) + "-" + std::to_string(i);
     if (std::FILE* saved = std::fopen(name.c_str(), "wb")) {
       std::fwrite(input.data(), 1, input.size(), saved);
       std::fclose(saved);

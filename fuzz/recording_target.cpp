@@ -1,10 +1,10 @@
 // Fuzz target: the recording path with the disk filling at any byte. The
 // input is a session of changes (mouse moves, keys, the end, a forced end)
-// and the room the disk has (taken modulo the session's length + 1). Recorded to a real file through a disk that
-// fails when full, the file must hold exactly what fitted up to its last
-// whole line (or, with no short writes, the changes that fitted whole),
-// read as a good script, and the recording must stop at the pass of the
-// first change that did not fit.
+// and the room the disk has (taken modulo the session's length + 1). Recorded
+// to a real file through a disk that fails when full, the file must hold
+// exactly what fitted up to its last whole line (or, with no short writes, the
+// changes that fitted whole), read as a good script, and the recording must
+// stop at the pass of the first change that did not fit.
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,19 +59,20 @@ std::vector<RecorderChange> session_from(Bytes& in) {
       case 0:
       case 1:
       case 2:
-        changes.push_back({RecorderChange::mouse, pass,
-                           static_cast<int>(a * 319 / 255),
-                           static_cast<int>(b * 199 / 255),
-                           static_cast<int>(kind >> 5)});
+        changes.push_back(
+            {RecorderChange::mouse, pass, static_cast<int>(a * 319 / 255),
+             static_cast<int>(b * 199 / 255), static_cast<int>(kind >> 5)});
         break;
       case 3:
       case 4:
       case 5:
-        changes.push_back({RecorderChange::key, pass,
-                           static_cast<int>(a << 8 | b)});
+        changes.push_back(
+            {RecorderChange::key, pass, static_cast<int>(a << 8 | b)});
         break;
       case 6: changes.push_back({RecorderChange::ended, pass}); return changes;
-      default: changes.push_back({RecorderChange::forced, pass}); return changes;
+      default:
+        changes.push_back({RecorderChange::forced, pass});
+        return changes;
     }
   }
   changes.push_back({RecorderChange::ended, pass});
@@ -109,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   test_support::fill_disk_after(room, error, short_writes);
   std::string refusal;
-  auto file = window::RecordingFile::claim(
-      path, false, refusal, test_support::write_to_filling_disk);
+  auto file = window::RecordingFile::claim(path, false, refusal,
+                                           test_support::write_to_filling_disk);
   FUZZ_CHECK(file != nullptr, "a new file refused");
   std::optional<std::int64_t> stopped;
   {
@@ -126,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   FUZZ_CHECK(stopped == test_support::stop_with_room(full, changes, room),
              "stopped at another pass than the first change that did not fit");
-  const std::string kept = test_support::kept_with_room(full, room, short_writes);
+  const std::string kept =
+      test_support::kept_with_room(full, room, short_writes);
   if (kept.empty()) {
     FUZZ_CHECK(!std::filesystem::exists(path), "a recording of nothing");
   } else {

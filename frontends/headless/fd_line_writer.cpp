@@ -67,7 +67,8 @@ bool FdLineWriter::write_all(const char* data, std::size_t size) {
   // The file now ends after the last line end that reached it.
   std::size_t whole = done;
   while (whole > 0 && data[whole - 1] != '\n') --whole;
-  if (whole > 0) whole_bytes_ = written_bytes_ + static_cast<std::int64_t>(whole);
+  if (whole > 0)
+    whole_bytes_ = written_bytes_ + static_cast<std::int64_t>(whole);
   written_bytes_ += static_cast<std::int64_t>(done);
   if (!failed()) return true;
   if (on_failure_ == OnFailure::cut_back && whole_bytes_ < written_bytes_) {

@@ -34,7 +34,8 @@ int run_checked_script(const Script& script, std::string_view name,
 // program's end, then the "ended" line on out. Returns the line of the first
 // command left unread at the end, 0 when every command was read.
 std::int64_t run_commands(const std::vector<Command>& commands,
-                          std::ostream& out, const CheckObserver& observer = {});
+                          std::ostream& out,
+                          const CheckObserver& observer = {});
 
 // Writes "NAME:LINE: message" (line 0: "NAME: message") to err.
 void report(std::ostream& err, std::string_view name, std::int64_t line,

@@ -25,8 +25,8 @@ std::string cannot(const std::string& what, const std::string& path,
 // that records to path, so that its lock tells them apart.
 std::string temporary_beside(const std::string& path) {
   const std::filesystem::path file(path);
-  return (file.parent_path() / ("." + file.filename().string() +
-                                ".handrail-recording"))
+  return (file.parent_path() /
+          ("." + file.filename().string() + ".handrail-recording"))
       .string();
 }
 
@@ -40,7 +40,8 @@ bool locked_by_another(int fd) {
 int open_locked(const std::string& temporary, const std::string& path,
                 std::string& error) {
   while (true) {
-    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int fd =
+        ::open(temporary.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd == -1) {
       error = cannot("write", path, errno);
       return -1;
@@ -75,9 +76,9 @@ std::unique_ptr<RecordingFile> RecordingFile::claim(
     const std::string& path, bool replace, std::string& error,
     FdLineWriter::WriteCall write_call) {
   if (path == "-") {
-    return std::unique_ptr<RecordingFile>(new RecordingFile(
-        "standard output", "", STDOUT_FILENO, FdLineWriter::OnFailure::keep,
-        write_call));
+    return std::unique_ptr<RecordingFile>(
+        new RecordingFile("standard output", "", STDOUT_FILENO,
+                          FdLineWriter::OnFailure::keep, write_call));
   }
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;

@@ -154,9 +154,9 @@ int run_played(Display& display, const WindowOptions& options,
   if (unread == 0) return headless::EXIT_ENDED;
   out.flush();  // the ended line comes first when both go to one terminal
   if (front_end.closing()) {
-    err << "handrail: the window was closed after "
-        << pc::key_checks_answered() << " passes; " << name << " from line "
-        << unread << " on was not played\n";
+    err << "handrail: the window was closed after " << pc::key_checks_answered()
+        << " passes; " << name << " from line " << unread
+        << " on was not played\n";
     return headless::EXIT_ENDED;
   }
   headless::report(err, name, unread, "the program has already ended");

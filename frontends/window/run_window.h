@@ -12,12 +12,12 @@ struct WindowOptions {
   int passes_per_second = 300;  // 0: as fast as possible
   int scale = 0;                // 0: the largest that fits comfortably
   bool fullscreen = false;
-  bool nearest = false;        // plain nearest sampling at whole factors
-  bool square_pixels = false;  // 320 x 200 shown 16:10, not 4:3
-  std::string record_path;     // non-empty: write the session's script here
-                               // ("-": standard output)
+  bool nearest = false;            // plain nearest sampling at whole factors
+  bool square_pixels = false;      // 320 x 200 shown 16:10, not 4:3
+  std::string record_path;         // non-empty: write the session's script here
+                                   // ("-": standard output)
   bool replace_recording = false;  // an existing record_path may be replaced
-  std::string play_path;       // non-empty: this script drives ("-": stdin)
+  std::string play_path;           // non-empty: this script drives ("-": stdin)
 };
 
 // Opens the window and runs the program from power-on until it ends and

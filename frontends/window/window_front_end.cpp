@@ -1,9 +1,9 @@
 // The window's turn at each check for a key.
 #include "frontends/window/window_front_end.h"
 
-#include <cstdio>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <thread>

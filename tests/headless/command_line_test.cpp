@@ -87,7 +87,8 @@ TEST(HeadlessCommandLine, RefusesWhatItCannotDo) {
       // What the person typed, shown on one line and cut when long.
       {{"a\nb\x1B[2J\xC3\xA9"},
        "unexpected argument 'a\\x0Ab\\x1B[2J\\xC3\\xA9'"},
-      {{"--speed", "1\r"}, "--speed takes a whole number 0..2147483647, got '1\\x0D'"},
+      {{"--speed", "1\r"},
+       "--speed takes a whole number 0..2147483647, got '1\\x0D'"},
       {{"--" + std::string(70, 'x')},
        "unknown option '--" + std::string(62, 'x') + "...'"},
       {{"--play", ""}, "--play needs a FILE, got ''"},
@@ -114,8 +115,8 @@ TEST(HeadlessCommandLine, UsageListsEveryOption) {
     EXPECT_NE(usage.find(option), std::string_view::npos) << option;
   }
   // Every exit status, each on a line of its own.
-  for (std::string_view status : {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ",
-                                  "\n  4  "}) {
+  for (std::string_view status :
+       {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ", "\n  4  "}) {
     EXPECT_NE(usage.find(status), std::string_view::npos) << status;
   }
 }

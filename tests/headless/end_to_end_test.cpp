@@ -200,7 +200,8 @@ TEST_F(HeadlessEndToEnd, EveryFaultEndsWithItsStatusAndSaysWhat) {
       {"--play /dev/zero", 2,
        "/dev/zero:1: line is longer than 4096 characters\n"},
       // Empty paths (an unset shell variable) and odd ones.
-      {"--headless ''", 2, "handrail: --headless needs a FILE, got ''" + try_help},
+      {"--headless ''", 2,
+       "handrail: --headless needs a FILE, got ''" + try_help},
       {"--play ''", 2, "handrail: --play needs a FILE, got ''" + try_help},
       {"--record ''", 2, "handrail: --record needs a FILE, got ''" + try_help},
       {"--record " + dir, 2,
@@ -218,9 +219,9 @@ TEST_F(HeadlessEndToEnd, EveryFaultEndsWithItsStatusAndSaysWhat) {
        "handrail: --force given twice" + try_help},
   };
   for (const Fault& fault : faults) {
-    const Outcome run = handrail_in(
-        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ", fault.args,
-        fault.stdout_to);
+    const Outcome run =
+        handrail_in("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ",
+                    fault.args, fault.stdout_to);
     EXPECT_EQ(run.status, fault.status) << fault.args;
     EXPECT_EQ(run.err, fault.message) << fault.args;
   }
@@ -254,21 +255,26 @@ TEST_F(HeadlessEndToEnd, EveryOptionMisusedIsRefusedBeforeAnythingHappens) {
     std::vector<std::string> uses;  // the rest of the command line
   };
   const std::vector<Misuse> misuses = {
-      {"--headless", {"", "''", script + " --headless " + script,
-                      script + " --play " + script, script + " --record " + record}},
-      {"--play", {"", "''", script + " --play " + script,
-                  script + " --headless " + script, script + " --record " + record}},
-      {"--record", {"", "''", record + " --record " + record,
-                    record + " --play " + script, record + " --headless " + script}},
-      {"--speed", {"", "''", "x", "-1", "1.5", "0x10", "2147483648",
-                   "1 --speed 2", "1 --headless " + script}},
-      {"--scale", {"", "''", "0", "17", "two", "2 --scale 2",
-                   "2 --headless " + script}},
+      {"--headless",
+       {"", "''", script + " --headless " + script,
+        script + " --play " + script, script + " --record " + record}},
+      {"--play",
+       {"", "''", script + " --play " + script,
+        script + " --headless " + script, script + " --record " + record}},
+      {"--record",
+       {"", "''", record + " --record " + record, record + " --play " + script,
+        record + " --headless " + script}},
+      {"--speed",
+       {"", "''", "x", "-1", "1.5", "0x10", "2147483648", "1 --speed 2",
+        "1 --headless " + script}},
+      {"--scale",
+       {"", "''", "0", "17", "two", "2 --scale 2", "2 --headless " + script}},
       {"--fullscreen", {"--fullscreen", "--headless " + script}},
       {"--nearest", {"--nearest", "--headless " + script}},
       {"--square-pixels", {"--square-pixels", "--headless " + script}},
-      {"--force", {"", "--force --record " + record, "--play " + script,
-                   "--headless " + script}},
+      {"--force",
+       {"", "--force --record " + record, "--play " + script,
+        "--headless " + script}},
   };
   for (const Misuse& misuse : misuses) {
     for (const std::string& use : misuse.uses) {
@@ -279,7 +285,8 @@ TEST_F(HeadlessEndToEnd, EveryOptionMisusedIsRefusedBeforeAnythingHappens) {
       EXPECT_TRUE(run.err.starts_with("handrail: ")) << args << ": " << run.err;
       EXPECT_NE(run.err.find(misuse.option), std::string::npos)
           << args << ": " << run.err;
-      EXPECT_TRUE(run.err.ends_with("\nTry 'handrail --help' for the options.\n"))
+      EXPECT_TRUE(
+          run.err.ends_with("\nTry 'handrail --help' for the options.\n"))
           << args << ": " << run.err;
       EXPECT_FALSE(fs::exists(dir_path() / "r.txt")) << args;
     }
@@ -296,7 +303,8 @@ TEST_F(HeadlessEndToEnd, EndlessInputIsRefusedInBoundedMemory) {
 #endif
   for (const char* mode : {"--headless", "--play"}) {
     const Outcome run =
-        handrail_in(limit + "env -u DISPLAY -u WAYLAND_DISPLAY ", std::string(mode) + " /dev/zero");
+        handrail_in(limit + "env -u DISPLAY -u WAYLAND_DISPLAY ",
+                    std::string(mode) + " /dev/zero");
     EXPECT_EQ(run.status, 2) << mode;
     EXPECT_EQ(run.err, "/dev/zero:1: line is longer than 4096 characters\n")
         << mode;

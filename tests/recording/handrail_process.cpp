@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string_view>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 HandrailProcess::HandrailProcess(const HandrailLaunch& launch) {
@@ -21,9 +21,9 @@ HandrailProcess::HandrailProcess(const HandrailLaunch& launch) {
   std::vector<std::string> environment = launch.environment;
   // The dummy video driver's leftovers are no leak of ours.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  environment.push_back("ASAN_OPTIONS=" +
-                        std::string(asan != nullptr ? asan : "") +
-                        ":detect_leaks=0");
+  environment.push_back(
+      "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") +
+      ":detect_leaks=0");
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string_view text = *variable;
     const std::string_view name = text.substr(0, text.find('='));
@@ -39,7 +39,8 @@ HandrailProcess::HandrailProcess(const HandrailLaunch& launch) {
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
-  const char* out = launch.out_file.empty() ? "/dev/null" : launch.out_file.c_str();
+  const char* out =
+      launch.out_file.empty() ? "/dev/null" : launch.out_file.c_str();
 
   int err_pipe[2];
   if (::pipe2(err_pipe, O_CLOEXEC) != 0) return;
@@ -85,7 +86,8 @@ bool HandrailProcess::wait_until(const std::function<bool()>& done) {
   while (!done()) {
     int status = 0;
     if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_) {
-      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      status_ =
+          WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (status_) return done();
     // A poll of the program's own progress, not a wait for it to get there.

@@ -4,9 +4,8 @@
 // its exit), never on the clock.
 #pragma once
 
-#include <sys/types.h>
-
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <mutex>
@@ -17,8 +16,8 @@
 
 struct HandrailLaunch {
   std::vector<std::string> args;
-  std::vector<std::string> environment;  // NAME=VALUE, added to the test's
-  std::string out_file;                  // standard output ("": /dev/null)
+  std::vector<std::string> environment;   // NAME=VALUE, added to the test's
+  std::string out_file;                   // standard output ("": /dev/null)
   std::optional<rlim_t> file_size_limit;  // with SIGXFSZ ignored
 };
 

@@ -18,6 +18,7 @@
 #include "frontends/headless/script.h"
 #include "frontends/input/recorder.h"
 #include "support/recorded_session.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -48,15 +49,7 @@ std::vector<RecorderChange> a_session() {
 
 class RecordingFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("handrail_recording_file_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    test_support::fill_disk_after(0, ENOSPC, true);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { test_support::fill_disk_after(0, ENOSPC, true); }
 
   std::string path(const std::string& name = "session.txt") const {
     return (dir_ / name).string();
@@ -96,7 +89,8 @@ class RecordingFileTest : public ::testing::Test {
     return recorder.stopped_at();
   }
 
-  fs::path dir_;
+  test_support::ScratchDir scratch_{"handrail_recording_file"};
+  const fs::path& dir_ = scratch_.path();
 };
 
 TEST_F(RecordingFileTest, KeepsTheWholeLinesThatFitWhereverTheDiskFills) {
@@ -129,7 +123,8 @@ TEST_F(RecordingFileTest, KeepsTheWholeLinesThatFitWhereverTheDiskFills) {
   }
 }
 
-TEST_F(RecordingFileTest, RefusesAnExistingFileUnlessToldAndThenOnlyOnceWritten) {
+TEST_F(RecordingFileTest,
+       RefusesAnExistingFileUnlessToldAndThenOnlyOnceWritten) {
   // Bytes no recording has: a NUL, no line end at the end.
   const std::string earlier = std::string("passes 5\nkey 0x011B\0odd", 22);
   std::ofstream(path(), std::ios::binary) << earlier;
@@ -193,7 +188,8 @@ TEST_F(RecordingFileTest, WritesDevicesAsTheyAreAndRefusesWhatItCannotUse) {
   EXPECT_TRUE(null->finish());
 
   EXPECT_EQ(RecordingFile::claim(dir_.string(), true, error), nullptr);
-  EXPECT_EQ(error, "cannot record to '" + dir_.string() + "': it is a directory");
+  EXPECT_EQ(error,
+            "cannot record to '" + dir_.string() + "': it is a directory");
   const std::string nowhere = path("missing/session.txt");
   EXPECT_EQ(RecordingFile::claim(nowhere, true, error), nullptr);
   EXPECT_EQ(error, "cannot write '" + nowhere + "': No such file or directory");

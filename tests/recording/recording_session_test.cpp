@@ -14,6 +14,7 @@
 
 #include "frontends/headless/runner.h"
 #include "handrail_process.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ bool contains(const std::string& text, const std::string& part) {
 
 std::string last_line(const std::string& text) {
   const std::size_t end = text.size() - (text.ends_with('\n') ? 1 : 0);
-  return text.substr(text.rfind('\n', end - 1) + 1, end - text.rfind('\n', end - 1) - 1);
+  return text.substr(text.rfind('\n', end - 1) + 1,
+                     end - text.rfind('\n', end - 1) - 1);
 }
 
 // The passes a replay of the recording ran, from its ended line; -1 when the
@@ -44,18 +46,7 @@ std::int64_t replayed_passes(const std::string& recording) {
 
 class RecordingSession : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("handrail_recording_session_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) const {
-    return (dir_ / name).string();
-  }
+  std::string path(const std::string& name) const { return scratch_ / name; }
 
   HandrailLaunch window(std::vector<std::string> args) const {
     HandrailLaunch launch;
@@ -70,7 +61,7 @@ class RecordingSession : public ::testing::Test {
     return file_text(recording).starts_with(HEADER);
   }
 
-  fs::path dir_;
+  test_support::ScratchDir scratch_{"handrail_recording_session"};
 };
 
 TEST_F(RecordingSession, EverySignalEndsItAsClosingDoesWithTheRecordingWhole) {
@@ -118,7 +109,8 @@ TEST_F(RecordingSession, ARecordingThatCannotBeWrittenIsSaidToBeLost) {
   const std::string lost =
       "handrail: cannot write '/dev/full': No space left on device; nothing "
       "could be recorded\n";
-  ASSERT_TRUE(handrail.wait_until([&] { return handrail.err() == lost; })) << handrail.err();
+  ASSERT_TRUE(handrail.wait_until([&] { return handrail.err() == lost; }))
+      << handrail.err();
   handrail.signal(SIGTERM);  // the session went on regardless
   EXPECT_EQ(handrail.wait_for_exit(), 3);
   EXPECT_EQ(handrail.err(), lost);
@@ -136,7 +128,8 @@ TEST_F(RecordingSession, UnderAFileSizeLimitTheRecordingStopsAtAWholeLine) {
     launch.file_size_limit = limit;
     HandrailProcess handrail(launch);
     ASSERT_TRUE(handrail.wait_until([&] {
-      return begun(recording) || contains(handrail.err(), "nothing could be recorded");
+      return begun(recording) ||
+             contains(handrail.err(), "nothing could be recorded");
     }));
     handrail.signal(SIGTERM);
     const int status = handrail.wait_for_exit();
@@ -153,9 +146,10 @@ TEST_F(RecordingSession, UnderAFileSizeLimitTheRecordingStopsAtAWholeLine) {
       EXPECT_EQ(handrail.err(), "");
     } else {
       EXPECT_EQ(status, 3);
-      EXPECT_TRUE(contains(handrail.err(), "cannot write '" + recording +
-                                      "': File too large; the recording "
-                                      "stopped at pass "))
+      EXPECT_TRUE(
+          contains(handrail.err(), "cannot write '" + recording +
+                                       "': File too large; the recording "
+                                       "stopped at pass "))
           << handrail.err();
     }
     EXPECT_GT(replayed_passes(text), 0) << text;
@@ -173,8 +167,8 @@ TEST_F(RecordingSession, ASecondRecorderOfTheSameFileIsRefused) {
     HandrailProcess second(window(args));
     EXPECT_EQ(second.wait_for_exit(), 2);
     EXPECT_EQ(second.err(), "handrail: '" + recording +
-                                  "' is being recorded to by another "
-                                  "handrail\n");
+                                "' is being recorded to by another "
+                                "handrail\n");
   }
   EXPECT_EQ(file_text(recording), before);
   first.signal(SIGTERM);
@@ -202,7 +196,8 @@ TEST_F(RecordingSession, APlayClosedByThePersonIsNotTheScriptsFault) {
   EXPECT_EQ(handrail.wait_for_exit(), 0);
   const std::string said = handrail.err();
   EXPECT_TRUE(contains(said, "handrail: the window was closed after ")) << said;
-  EXPECT_TRUE(contains(said, script + " from line 3 on was not played")) << said;
+  EXPECT_TRUE(contains(said, script + " from line 3 on was not played"))
+      << said;
   EXPECT_FALSE(contains(said, "already ended")) << said;
   EXPECT_TRUE(contains(file_text(path("out")), "\nended video=03"));
 }

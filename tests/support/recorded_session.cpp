@@ -48,8 +48,8 @@ std::string kept_with_room(const RecordingReference& full, std::size_t room,
   if (room >= full.text.size()) return full.text;
   std::size_t length = 0;
   if (short_writes) {
-    const std::size_t end = room == 0 ? std::string::npos
-                                      : full.text.rfind('\n', room - 1);
+    const std::size_t end =
+        room == 0 ? std::string::npos : full.text.rfind('\n', room - 1);
     length = end == std::string::npos ? 0 : end + 1;
   } else {
     const auto fitted =
