@@ -103,6 +103,9 @@ class Recording {
     });
   }
 
+  // The front end told of stops is gone.
+  void stop_reporting() { recorder_->on_stop({}); }
+
   // Writes the rest; the exit status for a session that ended as status.
   int finish(int status, std::ostream& err) {
     if (!file_->finish() && !lost_) {
@@ -133,6 +136,7 @@ void run_interactive(Display& display, const WindowOptions& options,
   pc::attach_front_end(nullptr);
   front_end.program_ended();
   if (!front_end.closing()) front_end.wait_for_close();
+  if (recording != nullptr) recording->stop_reporting();
 }
 
 // The headless runner drives from the script; the window has its turn just

@@ -301,7 +301,16 @@ void WindowFrontEnd::start_closing() {
                  "the closing; ending by force at pass %lld\n",
                  static_cast<long long>(CLOSING_GRACE.count()),
                  static_cast<long long>(check));
-    if (closing->recorder != nullptr) closing->recorder->forced(check);
+    if (closing->recorder != nullptr) {
+      // The window belongs to the stuck thread: no word in its title.
+      closing->recorder->on_stop({});
+      closing->recorder->forced(check);
+      if (closing->recorder->stopped_at()) {
+        std::fputs("handrail: the recording's forced end could not be "
+                   "written\n",
+                   stderr);
+      }
+    }
     std::fflush(stdout);
     std::_Exit(headless::EXIT_FORCED);
   }).detach();
