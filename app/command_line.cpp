@@ -15,8 +15,9 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
   --headless FILE  no window: the replay script in FILE ('-' for standard
                    input) drives the program as fast as it runs; dumps go to
                    standard output
-  --play FILE      the window, with the replay script in FILE driving the
-                   input at the window's pace; dumps go to standard output
+  --play FILE      the window, with the replay script in FILE ('-' for
+                   standard input) driving the input at the window's pace;
+                   dumps go to standard output
   --record FILE    the window, interactive; what the program read is written
                    to FILE as a replay script ('-' for standard output); an
                    existing FILE is refused
