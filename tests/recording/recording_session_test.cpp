@@ -202,6 +202,27 @@ TEST_F(RecordingSession, APlayClosedByThePersonIsNotTheScriptsFault) {
   EXPECT_TRUE(contains(file_text(path("out")), "\nended video=03"));
 }
 
+// At one pass a second, a full keyboard buffer would keep the program from
+// the closing's Esc for fifteen seconds: the passes left run flat out, so it
+// ends its usual way well before the watchdog.
+TEST_F(RecordingSession, AClosingAtASlowPaceWithKeysTypedAheadEndsItsUsualWay) {
+  const std::string script = path("script.txt");
+  {
+    std::ofstream out(script);
+    for (int i = 0; i < 15; ++i) out << "key 0x1E61\n";  // 'a', to edit mode
+    out << "status\npasses 1000000\nagents\n";
+  }
+  HandrailProcess handrail(window({"--speed", "1", "--play", script}));
+  ASSERT_TRUE(handrail.wait_until(
+      [&] { return contains(file_text(path("out")), "status video="); }));
+  handrail.signal(SIGTERM);
+  EXPECT_EQ(handrail.wait_for_exit(), 0) << handrail.err();
+  EXPECT_FALSE(contains(handrail.err(), "by force")) << handrail.err();
+  EXPECT_TRUE(
+      contains(handrail.err(), script + " from line 18 on was not played"))
+      << handrail.err();
+}
+
 TEST_F(RecordingSession, APlayWhoseScriptGoesOnAfterTheEndStillSaysSo) {
   const std::string script = path("script.txt");
   std::ofstream(script) << "key 0x011B\npasses 1\nagents\n";
