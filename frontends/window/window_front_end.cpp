@@ -306,9 +306,10 @@ void WindowFrontEnd::start_closing() {
       closing->recorder->on_stop({});
       closing->recorder->forced(check);
       if (closing->recorder->stopped_at()) {
-        std::fputs("handrail: the recording's forced end could not be "
-                   "written\n",
-                   stderr);
+        std::fputs(
+            "handrail: the recording's forced end could not be "
+            "written\n",
+            stderr);
       }
     }
     std::fflush(stdout);
