@@ -82,14 +82,6 @@ void run_played_session(const std::string& script, const std::string& name) {
   if (!front_end().ended_on_request()) problem = err.str();
 }
 
-// "NAME:LINE: message", as the headless runner reports it.
-std::string script_problem(const std::string& name,
-                           const headless::ScriptError& error) {
-  std::string text = name + ':';
-  if (error.line > 0) text += std::to_string(error.line) + ':';
-  return text + ' ' + error.message;
-}
-
 // Returns the text's length.
 int hand_over(std::string text) {
   handed = std::move(text);
@@ -157,9 +149,10 @@ EMSCRIPTEN_KEEPALIVE int web_load(const char* text, int length,
   std::string script(text, static_cast<std::size_t>(length));
   std::string file(name, static_cast<std::size_t>(name_length));
   std::istringstream in(script);
-  const headless::Script checked = headless::read_script(in);
-  if (checked.error) {
-    problem = script_problem(file, *checked.error);
+  std::ostringstream error;  // "NAME:LINE: message", as the runner says it
+  if (headless::report_script_error(headless::read_script(in), file, error)) {
+    problem = error.str();
+    if (!problem.empty() && problem.back() == '\n') problem.pop_back();
     return 0;
   }
   problem.clear();
