@@ -55,7 +55,6 @@ void WebFrontEnd::begin_session(Input input) {
   tracker_ = {};
   // A new program: the inspector follows it from its first check.
   inspector_ = std::make_unique<window::InspectorPane>();
-  if (!inspector_shown_) inspector_->point_at(std::nullopt);
   typed_.clear();
   alt_numeric_ = {};
   started_ = true;
@@ -312,12 +311,10 @@ void WebFrontEnd::key_up(std::string_view dom_code, bool alt_held) {
 
 void WebFrontEnd::type(std::uint16_t code) {
   if (!started_ || ended_) return;
-  if (paused_) {
-    toggle_pause();  // swallowed, as a key on the keyboard would be
-    return;
-  }
   if (code == ESCAPE) {
-    end_session();
+    end_session();  // End ends a paused session too
+  } else if (paused_) {
+    toggle_pause();  // swallowed, as a key on the keyboard would be
   } else if (input_ == Input::person) {
     typed_.push_back(code);
   }

@@ -119,7 +119,8 @@ class WebFrontEnd final : public pc::FrontEnd {
                   bool repeat);
   // A key went up; alt_held: Alt is still down.
   void key_up(std::string_view dom_code, bool alt_held);
-  // A keystroke from the page's on-screen controls, typed as a key would be.
+  // A keystroke from the page's on-screen controls, typed as a key would be;
+  // Esc ends the session even while paused or while a script plays.
   void type(std::uint16_t code);
 
   // The screen as 320 x 200 RGBA bytes through the default palette, a blank

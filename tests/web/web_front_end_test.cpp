@@ -151,6 +151,20 @@ TEST_F(WebFrontEndTest, PauseHoldsTheMachineAndTheKeyThatEndsItIsSwallowed) {
   EXPECT_EQ(lines_starting(script(), "mouse "), 0) << script();
 }
 
+TEST_F(WebFrontEndTest, TheEndButtonEndsAPausedSession) {
+  page.set_rate(100);
+  int last_sleep = 0;
+  run_program([&](int sleep) {
+    last_sleep = sleep;
+    if (sleep == 20) page.toggle_pause();
+    if (sleep == 25) page.type(0x011B);  // End, while paused
+    if (sleep == 1000) page.end_session();  // a way out if End failed
+  });
+  EXPECT_LT(last_sleep, 1000) << "End did not end the paused session";
+  EXPECT_EQ(page.activity(), Activity::ended);
+  EXPECT_EQ(lines_starting(script(), "key 0x011B"), 1) << script();
+}
+
 TEST_F(WebFrontEndTest, StepRunsOneMovementTickThenHaltsAgain) {
   page.begin_session(WebFrontEnd::Input::person);
   page.toggle_pause();
