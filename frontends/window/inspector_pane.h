@@ -66,6 +66,8 @@ class InspectorPane final : public SidePanel {
   void pass_begins();
 
   void set_pace(int passes_per_second, bool paused);
+  // The program's mode as followed from its passes.
+  inspector::Mode mode() const { return tracker_.mode(); }
   // The cell under the host pointer, or none. The chosen agent is the last
   // one the pointer was over, until it is over another.
   void point_at(std::optional<inspector::Cell> cell);

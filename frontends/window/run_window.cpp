@@ -94,7 +94,6 @@ void run_interactive(Display& display, const WindowOptions& options,
   pc::attach_front_end(nullptr);
   front_end.program_ended();
   if (recorder != nullptr) recorder->ended(pc::key_checks_answered());
-  if (!front_end.closing()) front_end.wait_for_close();
 }
 
 // The headless runner drives from the script; the window has its turn just

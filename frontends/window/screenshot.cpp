@@ -16,11 +16,7 @@ namespace window {
 namespace {
 
 constexpr int WIDTH = pc::SCREEN_WIDTH_PIXELS;
-constexpr int HEIGHT = pc::SCREEN_HEIGHT_PIXELS;
-
-// Pixels per metre across and down: 6 : 5, each pixel 1.2 times as tall.
-constexpr png_uint_32 PIXELS_PER_UNIT_X = 6;
-constexpr png_uint_32 PIXELS_PER_UNIT_Y = 5;
+constexpr int PALETTE_SIZE = 256;
 
 struct File {
   std::FILE* handle;
@@ -33,16 +29,28 @@ struct File {
 
 bool write_screen_png(const std::string& path, const std::uint8_t* frame,
                       std::string& error) {
-  std::vector<png_byte> rgb(static_cast<std::size_t>(WIDTH) * HEIGHT * 3);
-  const auto& palette = pc::default_palette();
-  for (int i = 0; i < WIDTH * HEIGHT; ++i) {
-    const pc::Rgb6 c = palette[frame[i]];
-    rgb[i * 3] = pc::to_8_bit(c.r);
-    rgb[i * 3 + 1] = pc::to_8_bit(c.g);
-    rgb[i * 3 + 2] = pc::to_8_bit(c.b);
+  // Each pixel a block of whole image pixels, 6 down for 5 across: the
+  // monitor's 4:3 with no pixel drawn wider or taller than another.
+  std::vector<png_byte> image(static_cast<std::size_t>(SCREENSHOT_WIDTH) *
+                              SCREENSHOT_HEIGHT);
+  for (int y = 0; y < SCREENSHOT_HEIGHT; ++y) {
+    const std::uint8_t* source =
+        frame + (y / SCREENSHOT_ROWS_PER_PIXEL) * WIDTH;
+    png_byte* row = &image[static_cast<std::size_t>(y) * SCREENSHOT_WIDTH];
+    for (int x = 0; x < SCREENSHOT_WIDTH; ++x) {
+      row[x] = source[x / SCREENSHOT_COLUMNS_PER_PIXEL];
+    }
   }
-  std::vector<png_bytep> rows(HEIGHT);
-  for (int y = 0; y < HEIGHT; ++y) rows[y] = &rgb[y * WIDTH * 3];
+  std::vector<png_bytep> rows(SCREENSHOT_HEIGHT);
+  for (int y = 0; y < SCREENSHOT_HEIGHT; ++y) {
+    rows[y] = &image[static_cast<std::size_t>(y) * SCREENSHOT_WIDTH];
+  }
+  std::vector<png_color> colours(PALETTE_SIZE);
+  const auto& palette = pc::default_palette();
+  for (int i = 0; i < PALETTE_SIZE; ++i) {
+    colours[i] = {pc::to_8_bit(palette[i].r), pc::to_8_bit(palette[i].g),
+                  pc::to_8_bit(palette[i].b)};
+  }
 
   File file{std::fopen(path.c_str(), "wb")};
   if (file.handle == nullptr) {
@@ -63,11 +71,10 @@ bool write_screen_png(const std::string& path, const std::uint8_t* frame,
     return false;
   }
   png_init_io(png, file.handle);
-  png_set_IHDR(png, info, WIDTH, HEIGHT, 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_pHYs(png, info, PIXELS_PER_UNIT_X, PIXELS_PER_UNIT_Y,
-               PNG_RESOLUTION_UNKNOWN);
+  png_set_IHDR(png, info, SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT, 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours.data(), PALETTE_SIZE);
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -3,8 +3,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_keys.h"
@@ -24,6 +27,8 @@ constexpr int PAUSED_WAIT_MS = 250;
 // once: the machine wakes about once a display frame, not once a pass, and
 // the picture, which changes only at the frame's refresh, is the same.
 constexpr auto BATCH_SPAN = std::chrono::microseconds(16'000);
+// How long a message stays in the title.
+constexpr auto NOTICE_TIME = std::chrono::seconds(5);
 
 bool host_control_modifiers(Uint16 mod) {
   return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) != 0;
@@ -75,8 +80,12 @@ void WindowFrontEnd::at_key_check() {
   if (due > batch_end_) {
     wait_until(due);
     batch_end_ = due + BATCH_SPAN;
+    // The pointer's reports since the last frame go one to each of its
+    // passes, so a quick stroke reaches the program cell by cell.
+    pointer_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
   }
   take_events(Clock::now());
+  follow_mode();
   while (paused_ && !closing_ && step_passes_ == 0) stay_paused();
   if (step_passes_ > 0 && --step_passes_ == 0) {
     paused_ = true;  // the next check waits again
@@ -89,7 +98,9 @@ void WindowFrontEnd::at_key_check() {
   }
   const Clock::time_point now = Clock::now();
   display_.present_if_changed(now);
-  if (meter_.count_pass(now)) update_title();
+  const bool notice_over = !notice_.empty() && now >= notice_until_;
+  if (notice_over) notice_.clear();
+  if (meter_.count_pass(now) || notice_over) update_title();
   inspector_->pass_begins();
 }
 
@@ -311,15 +322,40 @@ void WindowFrontEnd::set_rate(int passes_per_second) {
 }
 
 void WindowFrontEnd::take_screenshot() {
-  const std::string name = next_screenshot_name();
-  std::string error;
-  if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
-  if (write_screen_png(name, pc::frame_buffer(), error)) {
-    std::fprintf(stderr, "handrail: screenshot saved as %s\n", name.c_str());
-  } else {
-    std::fprintf(stderr, "handrail: cannot write %s: %s\n", name.c_str(),
-                 error.c_str());
+  if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) {
+    show_notice("no screenshot: the screen is not in graphics mode");
+    return;
   }
+  std::vector<std::uint8_t> screen(pc::FRAME_BUFFER_BYTES);
+  pc::screen_without_cursor(screen.data());
+  std::error_code ignored;
+  const std::string name = next_screenshot_name();
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(name, ignored);
+  const std::string path = absolute.empty() ? name : absolute.string();
+  std::string error;
+  if (write_screen_png(name, screen.data(), error)) {
+    std::fprintf(stderr, "handrail: screenshot saved as %s\n", path.c_str());
+    show_notice("screenshot saved as " + path);
+  } else {
+    std::fprintf(stderr, "handrail: cannot write the screenshot %s: %s\n",
+                 path.c_str(), error.c_str());
+    show_notice("screenshot NOT saved: cannot write " + path + ": " + error);
+  }
+}
+
+void WindowFrontEnd::show_notice(std::string text) {
+  notice_ = std::move(text);
+  notice_until_ = Clock::now() + NOTICE_TIME;
+  update_title();
+}
+
+// The mode as the program's own passes show it, never asked of it.
+void WindowFrontEnd::follow_mode() {
+  const inspector::Mode mode = inspector_->mode();
+  if (mode == mode_) return;
+  mode_ = mode;
+  update_title();
 }
 
 void WindowFrontEnd::toggle_inspector() {
@@ -353,6 +389,11 @@ std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
 void WindowFrontEnd::update_title() {
   inspector_->set_pace(pacer_.rate(), paused_);
   std::string title = "handrail - ";
+  if (mode_ == inspector::Mode::edit || mode_ == inspector::Mode::simulation) {
+    title += std::string(inspector::mode_name(mode_)) + " mode - ";
+  } else if (mode_ == inspector::Mode::ended) {
+    title += "ended - ";
+  }
   if (paused_) {
     title += "paused (Pause or any key resumes)";
   } else {
@@ -363,28 +404,15 @@ void WindowFrontEnd::update_title() {
       title += ", running at " + rate_text(meter_.passes_per_second());
     }
   }
+  if (!notice_.empty()) title += " - " + notice_;
   display_.set_title(title);
 }
 
-void WindowFrontEnd::program_ended() { ended_->store(true); }
-
-void WindowFrontEnd::wait_for_close() {
-  display_.show_host_pointer(true);
-  display_.present_now();
-  SDL_Event event;
-  while (!closing_ && SDL_WaitEvent(&event) != 0) {
-    if (event.type == SDL_QUIT ||
-        (event.type == SDL_WINDOWEVENT &&
-         event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-      return;
-    }
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-        (event.key.keysym.scancode == SDL_SCANCODE_RETURN) &&
-        (event.key.keysym.mod & KMOD_ALT) != 0) {
-      display_.toggle_fullscreen();
-    }
-    if (event.type == SDL_WINDOWEVENT) display_.present_now();
-  }
+void WindowFrontEnd::program_ended() {
+  ended_->store(true);
+  mode_ = inspector::Mode::ended;
+  paused_ = false;
+  display_.set_title("handrail - ended");
 }
 
 }  // namespace window

@@ -37,10 +37,9 @@ class WindowFrontEnd final : public pc::FrontEnd {
 
   void at_key_check() override;
 
-  // The program has ended: the closing watchdog has nothing left to do.
+  // The program has ended: the closing watchdog has nothing left to do,
+  // and the window closes with it.
   void program_ended();
-  // Shows the blank text screen until the person closes the window.
-  void wait_for_close();
   bool closing() const { return closing_; }
 
  private:
@@ -58,6 +57,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void set_rate(int passes_per_second);
   void take_screenshot();
   void update_title();
+  void follow_mode();
+  void show_notice(std::string text);
   void toggle_inspector();
   std::optional<inspector::Cell> cell_under(int x, int y) const;
 
@@ -83,6 +84,10 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // Follows every check from the first, shown or not, to know the mode.
   std::unique_ptr<InspectorPane> inspector_ = std::make_unique<InspectorPane>();
   bool inspector_shown_ = false;
+  inspector::Mode mode_ = inspector::Mode::not_known;  // as the title shows it
+  // A short message in the title (where a screenshot went), until then.
+  std::string notice_;
+  Clock::time_point notice_until_{};
 };
 
 }  // namespace window
