@@ -69,6 +69,7 @@ WindowFrontEnd::WindowFrontEnd(Display& display, int passes_per_second,
       input_(input),
       machine_(recorder) {
   SDL_StopTextInput();  // keys are read as keys, never as composed text
+  title_counts_passes_ = std::getenv("HANDRAIL_TITLE_PASSES") != nullptr;
   update_title();
 }
 
@@ -83,6 +84,7 @@ void WindowFrontEnd::at_key_check() {
     // The pointer's reports since the last frame go one to each of its
     // passes, so a quick stroke reaches the program cell by cell.
     pointer_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
+    if (title_counts_passes_) update_title();
   }
   take_events(Clock::now());
   follow_mode();
@@ -235,6 +237,7 @@ void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0) {
       paused_ = !paused_;
       step_passes_ = 0;
+      if (paused_) display_.present_now();  // the still picture, then the title
       update_title();
     }
     return;
@@ -405,6 +408,9 @@ void WindowFrontEnd::update_title() {
     }
   }
   if (!notice_.empty()) title += " - " + notice_;
+  if (title_counts_passes_) {
+    title += " [pass " + std::to_string(pc::key_checks_answered()) + "]";
+  }
   display_.set_title(title);
 }
 

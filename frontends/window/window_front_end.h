@@ -85,6 +85,9 @@ class WindowFrontEnd final : public pc::FrontEnd {
   std::unique_ptr<InspectorPane> inspector_ = std::make_unique<InspectorPane>();
   bool inspector_shown_ = false;
   inspector::Mode mode_ = inspector::Mode::not_known;  // as the title shows it
+  // For tests that wait on the program: the title also counts the passes,
+  // made again each frame (HANDRAIL_TITLE_PASSES set in the environment).
+  bool title_counts_passes_ = false;
   // A short message in the title (where a screenshot went), until then.
   std::string notice_;
   Clock::time_point notice_until_{};

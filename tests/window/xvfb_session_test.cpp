@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "display_claim.h"
+#include "support/child_process.h"
+#include "support/display_claim.h"
 #include "pc/video.h"
-#include "shell_command.h"
-#include "x_client.h"
+#include "support/shell_command.h"
+#include "support/x_client.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "display_claim.h"
-#include "shell_command.h"
-#include "x_client.h"
+#include "support/child_process.h"
+#include "support/display_claim.h"
+#include "support/shell_command.h"
+#include "support/x_client.h"
 #include "x_focus.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Child processes of the window tests.
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
