@@ -13,18 +13,22 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/display_claim.h"
 #include "pc/video.h"
+#include "support/headless_replay.h"
 #include "support/shell_command.h"
+#include "support/window_session.h"
+#include "support/window_stroke.h"
 #include "support/x_client.h"
+#include "support/xvfb_display.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::lines_of;
+using test_support::WindowSession;
+using test_support::XvfbDisplay;
 
 constexpr int SCALE = 2;  // a 640 x 480 window: 2 across, 2.4 down per pixel
 constexpr int WINDOW_WIDTH = 320 * SCALE;
@@ -34,17 +38,14 @@ constexpr int ARENA_HEIGHT = 128;
 constexpr int COLOUR_WALL = 3;
 constexpr int COLOUR_AGENT = 4;
 
-using Child = ChildProcess;
-
 std::string temp_path(const std::string& name) {
   return (std::filesystem::temp_directory_path() /
           ("handrail-xvfb-" + std::to_string(::getpid()) + "-" + name))
       .string();
 }
 
-// The window's pixel at the middle of screen pixel (x, y).
-int window_x(int x) { return x * SCALE + SCALE / 2; }
-int window_y(int y) { return (y * 12 + 6) * SCALE / 10; }
+int window_x(int x) { return test_support::window_x(x, SCALE); }
+int window_y(int y) { return test_support::window_y(y, SCALE); }
 
 struct Screenshot {
   std::vector<unsigned char> rgb;  // WINDOW_WIDTH x WINDOW_HEIGHT
@@ -56,48 +57,17 @@ struct Screenshot {
 class XvfbSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      if (!have(tool)) GTEST_SKIP() << tool << " is not installed";
-    }
-    // Numbers of our own, claimed: tests run side by side must never share
-    // a server, or one's keys would reach the other's window.
-    for (int i = 0; i < 50 && claim_ < 0; ++i) {
-      const int n = 90 + (static_cast<int>(::getpid()) + i) % 50;
-      claim_ = claim_display(n);
-      if (claim_ >= 0) display_ = ":" + std::to_string(n);
-    }
-    if (claim_ < 0) GTEST_SKIP() << "no free X display number";
-    xvfb_ = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", display_, "-screen", "0",
-                                 "2048x1024x24", "-nolisten", "tcp"},
-        temp_path("xvfb.log"));
-    for (int tries = 0; tries < 100; ++tries) {
-      if (!xvfb_->running()) break;
-      // Ours answers, not some other server that took the number meanwhile.
-      if (x_client::display_answers(display_) && xvfb_->running()) {
-        ready_ = true;
-        break;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    if (!ready_)
-      GTEST_SKIP() << "no X server could be started (Xvfb " << display_ << ")";
-    ::setenv("DISPLAY", display_.c_str(), 1);
+    if (!display_.trouble().empty()) GTEST_SKIP() << display_.trouble();
+    if (!have("import")) GTEST_SKIP() << "import is not installed";
   }
 
-  // xdotool on our display; returns its output.
-  std::string xdotool(const std::string& arguments) {
-    const Output out = shell("DISPLAY=" + display_ + " xdotool " + arguments);
-    EXPECT_EQ(out.status, 0) << "xdotool " << arguments;
-    return out.text;
-  }
-
+  // The window as the X server has it, through ImageMagick's import.
   Screenshot screenshot(unsigned long window, const std::string& name) {
     const std::string path = temp_path(name);
     Screenshot shot;
-    const Output out =
-        shell("DISPLAY=" + display_ + " import -silent -window " +
-              std::to_string(window) + " -depth 8 rgb:" + path);
+    const Output out = shell(display_.on_display("import -silent -window " +
+                                                 std::to_string(window) +
+                                                 " -depth 8 rgb:" + path));
     EXPECT_EQ(out.status, 0) << "import failed";
     std::ifstream in(path, std::ios::binary);
     shot.rgb.assign(std::istreambuf_iterator<char>(in), {});
@@ -105,87 +75,73 @@ class XvfbSession : public ::testing::Test {
     return shot;
   }
 
-  void TearDown() override {
-    xvfb_.reset();  // the server goes before its number's lock
-    if (claim_ >= 0) ::close(claim_);
+  // The window's width now.
+  int width(const WindowSession& session) const {
+    const Output out = shell(display_.on_display(
+        "xdotool getwindowgeometry --shell " + session.id()));
+    const std::size_t at = out.text.find("WIDTH=");
+    return at == std::string::npos ? 0 : std::stoi(out.text.substr(at + 6));
   }
 
-  std::string display_;
-  int claim_ = -1;  // the lock on the display number
-  std::unique_ptr<Child> xvfb_;
-  bool ready_ = false;
+  XvfbDisplay display_{90, 139, "2048x1024x24"};
 };
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
 
 TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
   const std::string record = temp_path("session.txt");
-  Child handrail(
-      {HANDRAIL_BINARY, "--record", record, "--scale", std::to_string(SCALE)},
-      temp_path("handrail.log"));
-
-  unsigned long window = 0;
-  for (int tries = 0; tries < 200 && window == 0; ++tries) {
-    const Output found =
-        shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
-    if (found.status == 0) window = std::stoul(found.text);
-    if (window == 0) std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_NE(window, 0u) << "the window did not appear";
-  const std::string w = " --window " + std::to_string(window) + " ";
-  const std::string geometry =
-      xdotool("getwindowgeometry --shell " + std::to_string(window));
-  EXPECT_NE(geometry.find("WIDTH=" + std::to_string(WINDOW_WIDTH)),
+  WindowSession session(display_,
+                        {"--record", record, "--scale", std::to_string(SCALE)},
+                        temp_path("handrail.log"));
+  ASSERT_TRUE(session.wait_until_shown()) << session.log();
+  const unsigned long window = session.window();
+  const Output geometry = shell(
+      display_.on_display("xdotool getwindowgeometry --shell " + session.id()));
+  EXPECT_NE(geometry.text.find("WIDTH=" + std::to_string(WINDOW_WIDTH)),
             std::string::npos)
-      << geometry;
-  EXPECT_NE(geometry.find("HEIGHT=" + std::to_string(WINDOW_HEIGHT)),
+      << geometry.text;
+  EXPECT_NE(geometry.text.find("HEIGHT=" + std::to_string(WINDOW_HEIGHT)),
             std::string::npos)
-      << geometry;
-  std::this_thread::sleep_for(300ms);  // start-up has drawn the agents
+      << geometry.text;
+  const auto recorded = [&](const std::string& line) {
+    return session.wait_for_file(record, [&](const std::string& text) {
+      return text.find(line) != std::string::npos;
+    });
+  };
 
-  // A short wall down column 60, rows 40..55, pixel by pixel so that the
-  // program sees every cell at one of its passes.
-  std::string drag = "mousemove" + w + std::to_string(window_x(60)) + " " +
-                     std::to_string(window_y(40)) + " mousedown 1 ";
-  for (int y = 41; y <= 55; ++y) {
-    drag += "sleep 0.03 mousemove" + w + std::to_string(window_x(60)) + " " +
-            std::to_string(window_y(y)) + " ";
-  }
-  drag += "sleep 0.03 mouseup 1";
-  xdotool(drag);
-  xdotool("sleep 0.1 key space");  // to simulation mode
-  xdotool("sleep 0.1 mousemove" + w + std::to_string(window_x(90)) + " " +
-          std::to_string(window_y(48)) + " click 1");
+  // A short wall down column 60, rows 40..55.
+  std::vector<test_support::Cell> wall;
+  for (int y = 40; y <= 55; ++y) wall.emplace_back(60, y);
+  ASSERT_TRUE(test_support::draw_stroke(session, record, wall, 30, SCALE));
+  ASSERT_TRUE(session.xdotool("key --window %w space"));  // simulation mode
+  ASSERT_TRUE(session.wait_for_title_part("simulation mode"));
+  ASSERT_TRUE(
+      session.xdotool(test_support::pointer_to({90, 48}, SCALE) + "click 1"));
+  ASSERT_TRUE(recorded(test_support::mouse_line({90, 48}, 1)));
+  ASSERT_TRUE(recorded(test_support::mouse_line({90, 48}, 0)));
   // The pointer goes off the arena; the driver keeps the cursor at its edge.
-  xdotool("sleep 0.1 mousemove" + w + "639 479");
-  std::this_thread::sleep_for(3s);  // the agents walk
-  xdotool("key Pause");             // nothing runs now: the screen holds still
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(session.xdotool("mousemove --window %w 639 479"));
+  ASSERT_TRUE(recorded(test_support::mouse_line({319, 199}, 0)));
+  // The agents walk for three seconds' worth of passes at 300 a second.
+  ASSERT_TRUE(session.wait_for_more_passes(900));
+  // Nothing runs now: the screen holds still, presented before the title
+  // says so.
+  ASSERT_TRUE(session.xdotool("key --window %w Pause"));
+  ASSERT_TRUE(session.wait_for_title_part("paused"));
   const Screenshot shot = screenshot(window, "shot.rgb");
   ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
 
-  ASSERT_TRUE(x_client::ask_window_to_close(display_, window));
-  EXPECT_EQ(handrail.wait_for_exit(5s), 0) << "closing should end the program";
+  ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), window));
+  EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
+      << "closing should end the program";
 
   // Replay, with the screen and the pointer dumped just before the batch in
   // which the closing typed Esc: the world as the paused window showed it.
-  std::ifstream recorded(record);
-  std::string script((std::istreambuf_iterator<char>(recorded)), {});
+  std::string script = test_support::read_file(record);
   const std::size_t escape = script.rfind("key 0x011B");
   ASSERT_NE(escape, std::string::npos) << script;
   script.insert(escape, "screen\nstatus\n");
-  const std::string replay = temp_path("replay.txt");
-  std::ofstream(replay) << script;
-  const Output dumped =
-      shell(std::string(HANDRAIL_BINARY) + " --headless " + replay);
-  ASSERT_EQ(dumped.status, 0) << dumped.text;
-  const std::vector<std::string> lines = lines_of(dumped.text);
+  const test_support::Replay dumped = test_support::replay_headless(script);
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  const std::vector<std::string>& lines = dumped.out;
   ASSERT_GE(lines.size(), 203u);
   ASSERT_EQ(lines[0], "screen");
   int pointer_x = -1;
@@ -237,7 +193,6 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
   EXPECT_GT(near_goal, 50) << "the agents should have gathered at the goal";
 
   std::filesystem::remove(record);
-  std::filesystem::remove(replay);
 }
 
 // A script that draws a wall, sends the agents past it for 300 ticks and
@@ -268,53 +223,41 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
 
   const auto play = [&](bool inspector, const std::string& name) {
     PlayedWindow played;
-    const std::string log = temp_path(name + ".log");
-    Child handrail({HANDRAIL_BINARY, "--play", script_path, "--scale",
-                    std::to_string(SCALE), "--speed", "600"},
-                   log);
-    unsigned long window = 0;
-    for (int tries = 0; tries < 200 && window == 0; ++tries) {
-      const Output found =
-          shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
-      if (found.status == 0) window = std::stoul(found.text);
-      if (window == 0) std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_NE(window, 0u) << "the window did not appear";
-    if (window == 0) return played;
-    const std::string id = std::to_string(window);
-    const auto width = [&] {
-      const std::string geometry = xdotool("getwindowgeometry --shell " + id);
-      const std::size_t at = geometry.find("WIDTH=");
-      return at == std::string::npos ? 0 : std::stoi(geometry.substr(at + 6));
-    };
+    WindowSession session(display_,
+                          {"--play", script_path, "--scale",
+                           std::to_string(SCALE), "--speed", "600"},
+                          temp_path(name + ".log"));
+    EXPECT_TRUE(session.wait_until_shown()) << session.log();
+    if (session.window() == 0) return played;
     // The pointer over an agent's starting place chooses it; the keys go
     // to the window under the pointer.
-    xdotool("mousemove --window " + id + " " + std::to_string(window_x(30)) +
-            " " + std::to_string(window_y(30)));
+    session.xdotool(test_support::pointer_to({30, 30}, SCALE));
     if (inspector) {
-      xdotool("key ctrl+alt+i");
-      for (int tries = 0; tries < 100 && width() == WINDOW_WIDTH; ++tries) {
-        std::this_thread::sleep_for(20ms);
-      }
+      session.xdotool("key ctrl+alt+i");
+      EXPECT_TRUE(session.wait_for_title([&](const std::string&) {
+        return width(session) > WINDOW_WIDTH;
+      })) << "the window should widen";
     }
-    // Wait for the dumps: the program has reached its still ending.
-    for (int tries = 0; tries < 400; ++tries) {
-      std::ifstream in(log);
-      played.dumps.assign(std::istreambuf_iterator<char>(in), {});
+    // The dumps: the program has reached its still ending.
+    std::int64_t dumped_at = -1;
+    session.wait_for_title([&](const std::string&) {
+      played.dumps = session.log();
       const std::size_t status = played.dumps.find("status video=");
       const std::size_t end = played.dumps.find('\n', status);
-      if (status != std::string::npos && end != std::string::npos) {
-        played.dumps.resize(end + 1);
-        break;
+      if (status == std::string::npos || end == std::string::npos) {
+        return false;
       }
-      std::this_thread::sleep_for(50ms);
-    }
-    std::this_thread::sleep_for(400ms);  // presented, panel included
-    played.width = width();
-    played.shot = screenshot(window, name + ".rgb");
-    x_client::ask_window_to_close(display_, window);
-    handrail.wait_for_exit(5s);
-    std::filesystem::remove(log);
+      played.dumps.resize(end + 1);
+      dumped_at = test_support::passes_in(played.dumps.substr(status));
+      return true;
+    });
+    // A fifth of a second's passes later every refresh since has been
+    // presented, the panel's included.
+    EXPECT_TRUE(session.wait_for_passes(dumped_at + 120));
+    played.width = width(session);
+    played.shot = screenshot(session.window(), name + ".rgb");
+    x_client::ask_window_to_close(display_.name(), session.window());
+    session.process().wait_for_exit(test_support::PROGRESS_LIMIT);
     return played;
   };
 

@@ -1,7 +1,10 @@
 // Strokes drawn in the real window at a brisk hand's speed, one pointer
 // report per cell: every cell they cross becomes a wall, in the window's
 // own screenshot and in the headless replay of the recording. Esc then ends
-// the program and closes the window at once.
+// the program and closes the window at once. The reports go in bursts of a
+// few, each waited on through the recording (see window_stroke.h): a burst
+// spans more than one frame, so a window that showed only each frame's last
+// position would leave gaps, yet one late frame's passes take a whole burst.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -17,41 +20,28 @@
 #include "pc/video.h"
 #include "support/headless_replay.h"
 #include "support/window_session.h"
+#include "support/window_stroke.h"
 #include "support/xvfb_display.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Cell;
 using test_support::WindowSession;
 using test_support::XvfbDisplay;
-using Cell = std::pair<int, int>;
 
 constexpr int SCALE = 2;  // a 640 x 480 window: 2 across, 2.4 down per pixel
 constexpr int ARENA_WIDTH = 120;
 constexpr int ARENA_HEIGHT = 128;
 constexpr int COLOUR_WALL = 3;
 constexpr int STROKE_CELLS = 101;
-// Reports sent at the stroke's pace before the test waits for the program
-// to have taken the last of them. A frame at the default pace has five
-// passes or more however late it comes, so no burst is ever thinned; and a
-// burst spans more than one frame, so a window that showed each frame's
-// last position only would leave gaps.
-constexpr int BURST = 4;
 // Esc to the process's end.
 constexpr auto ESCAPE_LIMIT = 1s;
-
-int window_x(int x) { return x * SCALE + SCALE / 2; }
-int window_y(int y) { return (y * 12 + 6) * SCALE / 10; }
 
 std::string temp_path(const std::string& name) {
   return (std::filesystem::temp_directory_path() /
           ("handrail-stroke-" + std::to_string(::getpid()) + "-" + name))
       .string();
-}
-
-std::string mouse_line(const Cell& cell, int buttons) {
-  return "\nmouse " + std::to_string(cell.first) + " " +
-         std::to_string(cell.second) + " " + std::to_string(buttons) + "\n";
 }
 
 // The first run of STROKE_CELLS cells, each (dx, dy) from the one before,
@@ -143,29 +133,10 @@ TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {
       return text.find(line) != std::string::npos;
     });
   };
-  const auto to = [&](const Cell& cell) {
-    return " mousemove --window %w " + std::to_string(window_x(cell.first)) +
-           " " + std::to_string(window_y(cell.second)) + " ";
-  };
 
-  ASSERT_TRUE(session.xdotool(to(stroke[0]) + "mousedown 1"));
-  ASSERT_TRUE(recorded(mouse_line(stroke[0], 1))) << "the press";
-  char pause[16];
-  std::snprintf(pause, sizeof pause, "%.3f", 1.0 / c.cells_per_second);
-  for (std::size_t first = 1; first < stroke.size(); first += BURST) {
-    const std::size_t last = std::min(first + BURST, stroke.size()) - 1;
-    std::string burst;
-    for (std::size_t i = first; i <= last; ++i) {
-      burst += (i == first ? std::string() : " sleep " + std::string(pause)) +
-               to(stroke[i]);
-    }
-    ASSERT_TRUE(session.xdotool(burst));
-    ASSERT_TRUE(recorded(mouse_line(stroke[last], 1)))
-        << "the program never saw cell " << stroke[last].first << ","
-        << stroke[last].second;
-  }
-  ASSERT_TRUE(session.xdotool("mouseup 1"));
-  ASSERT_TRUE(recorded(mouse_line(stroke.back(), 0))) << "the release";
+  ASSERT_TRUE(test_support::draw_stroke(session, record, stroke,
+                                        c.cells_per_second, SCALE))
+      << "the program did not see every cell of the stroke";
 
   // The window's screenshot, which it names in its title.
   ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+s"));
