@@ -19,8 +19,10 @@ constexpr int SCREENSHOT_HEIGHT = 200 * SCREENSHOT_ROWS_PER_PIXEL;
 bool write_screen_png(const std::string& path, const std::uint8_t* frame,
                       std::string& error);
 
-// A file name for the next screenshot in the current directory:
-// handrail-YYYYMMDD-HHMMSS.png, with -2, -3, ... if that one exists.
-std::string next_screenshot_name();
+// Saves the frame as a new file in the current directory, named
+// handrail-YYYYMMDD-HHMMSS.png, or -2, -3, ... after it when that exists.
+// The name tried last is left in name; on failure, false with the reason.
+bool save_screenshot(const std::uint8_t* frame, std::string& name,
+                     std::string& error);
 
 }  // namespace window

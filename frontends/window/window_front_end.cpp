@@ -331,13 +331,14 @@ void WindowFrontEnd::take_screenshot() {
   }
   std::vector<std::uint8_t> screen(pc::FRAME_BUFFER_BYTES);
   pc::screen_without_cursor(screen.data());
+  std::string name;
+  std::string error;
+  const bool saved = save_screenshot(screen.data(), name, error);
   std::error_code ignored;
-  const std::string name = next_screenshot_name();
   const std::filesystem::path absolute =
       std::filesystem::absolute(name, ignored);
   const std::string path = absolute.empty() ? name : absolute.string();
-  std::string error;
-  if (write_screen_png(name, screen.data(), error)) {
+  if (saved) {
     std::fprintf(stderr, "handrail: screenshot saved as %s\n", path.c_str());
     show_notice("screenshot saved as " + path);
   } else {

@@ -57,25 +57,40 @@ WindowSession::~WindowSession() {
 
 bool WindowSession::wait_until_shown(const std::string& title_part) {
   const auto end = std::chrono::steady_clock::now() + PROGRESS_LIMIT;
-  while (window_ == 0 && before_limit(end) && process_->running()) {
+  while (before_limit(end) && process_->running()) {
     // Viewable only: SDL makes the window once without its renderer and
-    // again with it, and a press before it shows goes nowhere.
+    // again with it, and a press before it shows goes nowhere. A window
+    // found a moment before SDL replaced it has no title to read: look again.
     const Output found = shell(display_.on_display(
         "xdotool search --onlyvisible --name '^handrail' 2>/dev/null"));
-    if (found.status == 0 && !found.text.empty()) {
-      window_ = std::stoul(found.text);
-    } else {
-      std::this_thread::sleep_for(POLL);
+    window_ =
+        found.status == 0 && !found.text.empty() ? std::stoul(found.text) : 0;
+    if (window_ != 0 && title().find(title_part) != std::string::npos) {
+      return true;
     }
+    std::this_thread::sleep_for(POLL);
   }
-  return window_ != 0 && wait_for_title_part(title_part);
+  return false;
 }
 
-std::string WindowSession::title() const {
+std::string WindowSession::title() {
   Output out = shell(
       display_.on_display("xdotool getwindowname " + id() + " 2>/dev/null"));
   if (!out.text.empty() && out.text.back() == '\n') out.text.pop_back();
-  return out.status == 0 ? out.text : std::string();
+  if (out.status != 0) return std::string();
+  last_title_ = out.text;
+  return out.text;
+}
+
+std::string WindowSession::failure() {
+  const std::optional<int> status =
+      process_->wait_for_exit(std::chrono::milliseconds(0));
+  const std::string state =
+      status ? "exited with status " + std::to_string(*status) : "running";
+  return "the program " + state + ", window " + id() + ", last title '" +
+         last_title_ + "'" +
+         (xdotool_error_.empty() ? "" : ", xdotool " + xdotool_error_) +
+         "\nthe program's log:\n" + log();
 }
 
 std::optional<std::string> WindowSession::wait_for_title(
@@ -119,12 +134,15 @@ bool WindowSession::wait_for_file(
   return false;
 }
 
-bool WindowSession::xdotool(std::string arguments) const {
+bool WindowSession::xdotool(std::string arguments) {
   for (std::size_t at = arguments.find("%w"); at != std::string::npos;
        at = arguments.find("%w", at)) {
     arguments.replace(at, 2, id());
   }
-  return shell(display_.on_display("xdotool " + arguments)).status == 0;
+  const Output out =
+      shell(display_.on_display("xdotool " + arguments + " 2>&1"));
+  if (out.status != 0) xdotool_error_ = arguments + ": " + out.text;
+  return out.status == 0;
 }
 
 }  // namespace test_support

@@ -42,7 +42,7 @@ class WindowSession {
   unsigned long window() const { return window_; }
   std::string id() const { return std::to_string(window_); }
   ChildProcess& process() { return *process_; }
-  std::string title() const;
+  std::string title();
   std::string log() const { return read_file(log_); }
 
   // Waits until the title satisfies the test; returns it (or nullopt).
@@ -57,14 +57,20 @@ class WindowSession {
   bool wait_for_file(const std::string& path,
                      const std::function<bool(const std::string&)>& wanted);
 
-  // xdotool on the display, %w standing for the window's id.
-  bool xdotool(std::string arguments) const;
+  // xdotool on the display, %w standing for the window's id. On failure
+  // its error output is kept in failure().
+  bool xdotool(std::string arguments);
+  // What went wrong last: xdotool's complaint, or the last title seen by a
+  // wait that gave up, with the program's log.
+  std::string failure();
 
  private:
   const XvfbDisplay& display_;
   std::string log_;
   std::unique_ptr<ChildProcess> process_;
   unsigned long window_ = 0;
+  std::string last_title_;
+  std::string xdotool_error_;
 };
 
 }  // namespace test_support

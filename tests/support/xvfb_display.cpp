@@ -51,8 +51,11 @@ XvfbDisplay::XvfbDisplay(int first, int last, const std::string& screen) {
            name_.substr(1) + ".log"))
              .string();
   server_ = std::make_unique<ChildProcess>(
+      // -noreset: an X server resets itself when its last client leaves,
+      // and while it does it refuses connections; the test's own probes
+      // come and go, and the program must never meet such a moment.
       std::vector<std::string>{"Xvfb", name_, "-screen", "0", screen,
-                               "-nolisten", "tcp"},
+                               "-nolisten", "tcp", "-noreset"},
       log_);
   // Ours answers, not some other server that took the number meanwhile.
   const auto end = std::chrono::steady_clock::now() + SERVER_LIMIT;

@@ -6,8 +6,11 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "pc/video.h"
@@ -93,6 +96,41 @@ TEST(Screenshot, ReportsAFileThatCannotBeWritten) {
   EXPECT_FALSE(window::write_screen_png("/nonexistent-dir/shot.png",
                                         frame.data(), error));
   EXPECT_FALSE(error.empty());
+}
+
+// Windows saving at the same moment each get a file of their own, and none
+// writes over a file that was there.
+TEST(Screenshot, SavesUnderANewNameEvenWhenOthersSaveAtTheSameMoment) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("handrail-shots-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  std::vector<std::uint8_t> frame(pc::FRAME_BUFFER_BYTES, 4);
+  constexpr int SAVERS = 8;
+  std::vector<std::string> names(SAVERS);
+  std::vector<std::string> errors(SAVERS);
+  std::vector<int> saved(SAVERS, 0);
+  {
+    std::vector<std::thread> savers;
+    for (int i = 0; i < SAVERS; ++i) {
+      savers.emplace_back([&, i] {
+        saved[i] = window::save_screenshot(frame.data(), names[i], errors[i]);
+      });
+    }
+    for (std::thread& saver : savers) saver.join();
+  }
+  for (int i = 0; i < SAVERS; ++i) {
+    EXPECT_TRUE(saved[i]) << errors[i];
+    EXPECT_EQ(read_png(names[i]).width, 1600u) << names[i];
+  }
+  std::vector<std::string> distinct = names;
+  std::sort(distinct.begin(), distinct.end());
+  EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end())
+      << "two saves shared a file";
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
   WindowSession session(display_,
                         {"--record", record, "--scale", std::to_string(SCALE)},
                         temp_path("handrail.log"));
-  ASSERT_TRUE(session.wait_until_shown()) << session.log();
+  ASSERT_TRUE(session.wait_until_shown()) << session.failure();
   const unsigned long window = session.window();
   const Output geometry = shell(
       display_.on_display("xdotool getwindowgeometry --shell " + session.id()));
@@ -112,20 +112,22 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
   for (int y = 40; y <= 55; ++y) wall.emplace_back(60, y);
   ASSERT_TRUE(test_support::draw_stroke(session, record, wall, 30, SCALE));
   ASSERT_TRUE(session.xdotool("key --window %w space"));  // simulation mode
-  ASSERT_TRUE(session.wait_for_title_part("simulation mode"));
+  ASSERT_TRUE(session.wait_for_title_part("simulation mode"))
+      << session.failure();
   ASSERT_TRUE(
       session.xdotool(test_support::pointer_to({90, 48}, SCALE) + "click 1"));
   ASSERT_TRUE(recorded(test_support::mouse_line({90, 48}, 1)));
   ASSERT_TRUE(recorded(test_support::mouse_line({90, 48}, 0)));
   // The pointer goes off the arena; the driver keeps the cursor at its edge.
-  ASSERT_TRUE(session.xdotool("mousemove --window %w 639 479"));
+  ASSERT_TRUE(session.xdotool("mousemove --window %w 639 479"))
+      << session.failure();
   ASSERT_TRUE(recorded(test_support::mouse_line({319, 199}, 0)));
   // The agents walk for three seconds' worth of passes at 300 a second.
-  ASSERT_TRUE(session.wait_for_more_passes(900));
+  ASSERT_TRUE(session.wait_for_more_passes(900)) << session.failure();
   // Nothing runs now: the screen holds still, presented before the title
   // says so.
-  ASSERT_TRUE(session.xdotool("key --window %w Pause"));
-  ASSERT_TRUE(session.wait_for_title_part("paused"));
+  ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+  ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
   const Screenshot shot = screenshot(window, "shot.rgb");
   ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
 
@@ -227,7 +229,7 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
                           {"--play", script_path, "--scale",
                            std::to_string(SCALE), "--speed", "600"},
                           temp_path(name + ".log"));
-    EXPECT_TRUE(session.wait_until_shown()) << session.log();
+    EXPECT_TRUE(session.wait_until_shown()) << session.failure();
     if (session.window() == 0) return played;
     // The pointer over an agent's starting place chooses it; the keys go
     // to the window under the pointer.
@@ -253,7 +255,7 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
     });
     // A fifth of a second's passes later every refresh since has been
     // presented, the panel's included.
-    EXPECT_TRUE(session.wait_for_passes(dumped_at + 120));
+    EXPECT_TRUE(session.wait_for_passes(dumped_at + 120)) << session.failure();
     played.width = width(session);
     played.shot = screenshot(session.window(), name + ".rgb");
     x_client::ask_window_to_close(display_.name(), session.window());

@@ -127,7 +127,7 @@ TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {
   WindowSession session(display_,
                         {"--record", record, "--scale", std::to_string(SCALE)},
                         temp_path(std::string(c.name) + ".log"));
-  ASSERT_TRUE(session.wait_until_shown()) << session.log();
+  ASSERT_TRUE(session.wait_until_shown()) << session.failure();
   const auto recorded = [&](const std::string& line) {
     return session.wait_for_file(record, [&](const std::string& text) {
       return text.find(line) != std::string::npos;
@@ -139,7 +139,8 @@ TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {
       << "the program did not see every cell of the stroke";
 
   // The window's screenshot, which it names in its title.
-  ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+s"));
+  ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+s"))
+      << session.failure();
   const std::optional<std::string> title =
       session.wait_for_title([](const std::string& t) {
         return t.find("screenshot") != std::string::npos;
@@ -156,11 +157,12 @@ TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {
   ASSERT_EQ(shot.width * 3, shot.height * 4) << shot_path << " at 4:3";
 
   // Esc: the program ends, the window closes, the process exits, promptly.
-  ASSERT_TRUE(session.xdotool("key --window %w Escape"));
+  // Only the press: the window may be gone before a release could follow.
+  ASSERT_TRUE(session.xdotool("keydown --window %w Escape")) << session.failure();
   ASSERT_TRUE(recorded("\nkey 0x011B\n"));
   EXPECT_EQ(session.process().wait_for_exit(ESCAPE_LIMIT), 0)
       << "Esc should end the process\n"
-      << session.log();
+      << session.failure();
 
   const std::string script = test_support::read_file(record);
   std::filesystem::remove(record);

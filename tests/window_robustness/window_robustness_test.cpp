@@ -89,8 +89,8 @@ class WindowRobustness : public ::testing::Test {
   }
 
   // xdotool on our display, %w the session's window.
-  void xdotool(const std::string& command, const Session& session) {
-    EXPECT_TRUE(session.window->xdotool(command)) << "xdotool " << command;
+  void xdotool(const std::string& command, Session& session) {
+    EXPECT_TRUE(session.window->xdotool(command)) << session.window->failure();
   }
 
   // Starts a recorded session and waits until the program is in edit mode
@@ -104,7 +104,7 @@ class WindowRobustness : public ::testing::Test {
         temp_path("handrail.log"));
     ASSERT_TRUE(session.window->wait_until_shown())
         << "the window did not appear in edit mode\n"
-        << session.log();
+        << session.window->failure();
   }
 
   static std::string to(int x, int y) {
@@ -126,9 +126,11 @@ class WindowRobustness : public ::testing::Test {
     ASSERT_TRUE(test_support::draw_stroke(*session.window, session.record,
                                           stroke, 50, SCALE));
     xdotool("key --window %w space", session);
-    ASSERT_TRUE(session.window->wait_for_title_part("simulation mode"));
+    ASSERT_TRUE(session.window->wait_for_title_part("simulation mode"))
+        << session.window->failure();
     click(session, {90, 100});
-    ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES));
+    ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES))
+        << session.window->failure();
   }
 
   // The session must have ended the program's usual way: status 0 in time,
@@ -187,10 +189,11 @@ TEST_P(EndedFromOutside, EndsTheProgramAsClosingDoes) {
   set_agents_walking(session);
   if (c.button_held) {
     xdotool(to(100, 60) + "mousedown 1", session);
-    ASSERT_TRUE(session.recorded(mouse_line({100, 60}, 1)));
+    ASSERT_TRUE(session.recorded(mouse_line({100, 60}, 1)))
+        << session.window->failure();
   }
   ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES))
-      << session.log();
+      << session.window->failure();
   switch (c.ending) {
     case Ending::sigint: session.process().signal(SIGINT); break;
     case Ending::sigterm: session.process().signal(SIGTERM); break;
@@ -260,7 +263,7 @@ TEST_P(Killed, LeavesARecordingThatReplaysToItsLastLine) {
         }
         return moves >= 20;
       }))
-      << session.log();
+      << session.window->failure();
   session.process().signal(SIGKILL);
   ASSERT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT),
             128 + SIGKILL);
@@ -334,7 +337,7 @@ TEST_P(Disturbed, KeepsRunningAndStillCloses) {
     // A few frames in each state.
     ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES))
         << "after " << step << "\n"
-        << session.log();
+        << session.window->failure();
   }
   xdotool("windowmap %w windowsize %w " + std::to_string(WINDOW_WIDTH) + " " +
               std::to_string(WINDOW_HEIGHT),
@@ -348,7 +351,8 @@ TEST_P(Disturbed, KeepsRunningAndStillCloses) {
                               "\nHEIGHT=" + std::to_string(WINDOW_HEIGHT)) !=
            std::string::npos;
   }));
-  ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES));
+  ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES))
+      << session.window->failure();
   click(session, {100, 100});
   ASSERT_TRUE(x_client::ask_window_to_close(display_->name(),
                                             session.window->window()));
@@ -387,7 +391,8 @@ TEST_F(WindowRobustness, FocusLossLetsGoOfTheButtonsAndRunsOn) {
   ASSERT_NO_FATAL_FAILURE(start(session, 300));
   set_agents_walking(session);
   xdotool("windowfocus --sync %w" + to(60, 70) + "mousedown 1", session);
-  ASSERT_TRUE(session.recorded(mouse_line({60, 70}, 1)));
+  ASSERT_TRUE(session.recorded(mouse_line({60, 70}, 1)))
+      << session.window->failure();
   {
     const x_focus::FocusThief thief(display_->name());
     ASSERT_TRUE(thief.ok());
@@ -456,11 +461,13 @@ TEST_P(ClosedWhileBusy, EndsTheProgramItsUsualWay) {
   ASSERT_TRUE(test_support::draw_stroke(*session.window, session.record,
                                         outline, 66, SCALE));
   xdotool("key --window %w space", session);
-  ASSERT_TRUE(session.window->wait_for_title_part("simulation mode"));
+  ASSERT_TRUE(session.window->wait_for_title_part("simulation mode"))
+      << session.window->failure();
   click(session, {outline[0].first + OUTLINE_SIDE / 2,
                   outline[0].second + OUTLINE_SIDE / 2});
   // Ticks enough that every agent is probing round the outline.
-  ASSERT_TRUE(session.window->wait_for_more_passes(500)) << session.log();
+  ASSERT_TRUE(session.window->wait_for_more_passes(500))
+      << session.window->failure();
   if (GetParam() == Closing::destroyed) {
     xdotool("windowclose %w", session);
   } else {
