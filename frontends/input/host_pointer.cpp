@@ -53,10 +53,14 @@ HostPointer::Reading HostPointer::take() {
   std::size_t pick = count <= static_cast<std::size_t>(passes)
                          ? 0
                          : count / static_cast<std::size_t>(passes) - 1;
+  // A change of buttons is seen, not skipped, and so is the place just
+  // before one: the last cell a stroke held the button over.
   int buttons = seen_.buttons;
   for (std::size_t i = 0; i < pick; ++i) {
-    if (waiting_[i].buttons != buttons) {
-      pick = i;  // a change of buttons is seen, not skipped
+    const bool change = waiting_[i].buttons != buttons;
+    const bool before_change = waiting_[i + 1].buttons != waiting_[i].buttons;
+    if (change || before_change) {
+      pick = i;
       break;
     }
     buttons = waiting_[i].buttons;

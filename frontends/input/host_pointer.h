@@ -3,7 +3,8 @@
 // a pass, so a quick stroke reaches the program cell by cell; when a frame
 // brings more reports than it has passes, the passes see evenly spaced ones
 // and always the last. A change of buttons is never skipped, so a press and
-// its release within one frame are each seen by a pass.
+// its release within one frame are each seen by a pass, nor is the place
+// just before a change (where a stroke last held the button).
 #pragma once
 
 #include <cstddef>

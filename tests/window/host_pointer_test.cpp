@@ -137,6 +137,21 @@ TEST(HostPointer, ThinningNeverSkipsAChangeOfButtons) {
   EXPECT_EQ(changes, (std::vector<Reading>{{20, 0, BUTTON_LEFT}, {40, 0, 0}}));
 }
 
+// The last place a stroke held the button is seen, even when the release
+// comes at the same place and the frame is short of passes.
+TEST(HostPointer, ThinningKeepsThePlaceBeforeARelease) {
+  HostPointer pointer;
+  pointer.pressed(BUTTON_LEFT, 0, 0);
+  for (int x = 1; x <= 9; ++x) pointer.moved(x, 0);
+  pointer.released(BUTTON_LEFT, 9, 0);
+  pointer.begin_frame(2);
+  std::vector<Reading> seen;
+  while (pointer.waiting() > 0) seen.push_back(pointer.take());
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[seen.size() - 2], (Reading{9, 0, BUTTON_LEFT}));
+  EXPECT_EQ(seen.back(), (Reading{9, 0, 0}));
+}
+
 TEST(HostPointer, APressAfterAReleaseWithinAFrameShowsTheGap) {
   HostPointer pointer;
   pointer.pressed(BUTTON_LEFT, 0, 0);
