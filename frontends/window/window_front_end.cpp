@@ -1,6 +1,8 @@
 // The window's turn at each check for a key.
 #include "frontends/window/window_front_end.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/headless/exit_status.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_keys.h"
 #include "pc/video.h"
@@ -27,8 +30,8 @@ constexpr int PAUSED_WAIT_MS = 250;
 // once: the machine wakes about once a display frame, not once a pass, and
 // the picture, which changes only at the frame's refresh, is the same.
 constexpr auto BATCH_SPAN = std::chrono::microseconds(16'000);
-// How long a message stays in the title.
-constexpr auto NOTICE_TIME = std::chrono::seconds(5);
+// How long a brief message (where a screenshot went) stays in the title.
+constexpr auto BRIEF_NOTICE_TIME = std::chrono::seconds(5);
 
 bool host_control_modifiers(Uint16 mod) {
   return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) != 0;
@@ -68,6 +71,7 @@ WindowFrontEnd::WindowFrontEnd(Display& display, int passes_per_second,
       pacer_(passes_per_second),
       input_(input),
       machine_(recorder) {
+  closing_state_->recorder = recorder;
   SDL_StopTextInput();  // keys are read as keys, never as composed text
   title_counts_passes_ = std::getenv("HANDRAIL_TITLE_PASSES") != nullptr;
   update_title();
@@ -77,6 +81,7 @@ void WindowFrontEnd::at_key_check() {
   const Clock::time_point start = Clock::now();
   inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
+  closing_state_->check.store(check, std::memory_order_relaxed);
   const Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
     wait_until(due);
@@ -93,15 +98,22 @@ void WindowFrontEnd::at_key_check() {
     paused_ = true;  // the next check waits again
     update_title();
   }
+  if (closing_ && stall_when_closed_) {
+    while (true) ::pause();  // a program that never ends, for the watchdog
+  }
   if (input_ == Input::person) {
+    // Once closing, the watchdog may end the recording from its thread.
+    std::unique_lock<std::mutex> recording(closing_state_->recording,
+                                           std::defer_lock);
+    if (closing_) recording.lock();
     feed_machine(check);
   } else if (escape_pending_) {
     type(check, ESCAPE);  // closed while playing: the program still ends
   }
   const Clock::time_point now = Clock::now();
   display_.present_if_changed(now);
-  const bool notice_over = !notice_.empty() && now >= notice_until_;
-  if (notice_over) notice_.clear();
+  const bool notice_over = !brief_notice_.empty() && now >= brief_notice_until_;
+  if (notice_over) brief_notice_.clear();
   if (meter_.count_pass(now) || notice_over) update_title();
   inspector_->pass_begins();
 }
@@ -287,16 +299,35 @@ void WindowFrontEnd::start_closing() {
   paused_ = false;
   step_passes_ = 0;
   escape_pending_ = true;
+  // Keys typed ahead at a slow pace would take the program long to read
+  // before it meets the Esc: the passes left run as fast as they can.
+  pacer_.set_rate(AS_FAST_AS_POSSIBLE, Clock::now());
   std::cout.flush();
   // The program gets its usual way out; if it has not ended in time, the
-  // process leaves anyway, with what the recorder flushed already on disk.
-  std::thread([ended = ended_] {
+  // process leaves anyway, its recording ended where the program was.
+  std::thread([closing = closing_state_] {
     std::this_thread::sleep_for(CLOSING_GRACE);
-    if (!ended->load()) {
-      std::fputs("handrail: the program did not end; closing anyway\n", stderr);
-      std::fflush(stdout);
-      std::_Exit(0);
+    const std::lock_guard<std::mutex> recording(closing->recording);
+    if (closing->ended.load()) return;
+    const std::int64_t check = closing->check.load();
+    std::fprintf(stderr,
+                 "handrail: the program did not end within %lld seconds of "
+                 "the closing; ending by force at pass %lld\n",
+                 static_cast<long long>(CLOSING_GRACE.count()),
+                 static_cast<long long>(check));
+    if (closing->recorder != nullptr) {
+      // The window belongs to the stuck thread: no word in its title.
+      closing->recorder->on_stop({});
+      closing->recorder->forced(check);
+      if (closing->recorder->stopped_at()) {
+        std::fputs(
+            "handrail: the recording's forced end could not be "
+            "written\n",
+            stderr);
+      }
     }
+    std::fflush(stdout);
+    std::_Exit(headless::EXIT_FORCED);
   }).detach();
 }
 
@@ -326,7 +357,7 @@ void WindowFrontEnd::set_rate(int passes_per_second) {
 
 void WindowFrontEnd::take_screenshot() {
   if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) {
-    show_notice("no screenshot: the screen is not in graphics mode");
+    show_brief_notice("no screenshot: the screen is not in graphics mode");
     return;
   }
   std::vector<std::uint8_t> screen(pc::FRAME_BUFFER_BYTES);
@@ -340,17 +371,18 @@ void WindowFrontEnd::take_screenshot() {
   const std::string path = absolute.empty() ? name : absolute.string();
   if (saved) {
     std::fprintf(stderr, "handrail: screenshot saved as %s\n", path.c_str());
-    show_notice("screenshot saved as " + path);
+    show_brief_notice("screenshot saved as " + path);
   } else {
     std::fprintf(stderr, "handrail: cannot write the screenshot %s: %s\n",
                  path.c_str(), error.c_str());
-    show_notice("screenshot NOT saved: cannot write " + path + ": " + error);
+    show_brief_notice("screenshot NOT saved: cannot write " + path + ": " +
+                      error);
   }
 }
 
-void WindowFrontEnd::show_notice(std::string text) {
-  notice_ = std::move(text);
-  notice_until_ = Clock::now() + NOTICE_TIME;
+void WindowFrontEnd::show_brief_notice(std::string text) {
+  brief_notice_ = std::move(text);
+  brief_notice_until_ = Clock::now() + BRIEF_NOTICE_TIME;
   update_title();
 }
 
@@ -409,6 +441,7 @@ void WindowFrontEnd::update_title() {
     }
   }
   if (!notice_.empty()) title += " - " + notice_;
+  if (!brief_notice_.empty()) title += " - " + brief_notice_;
   if (title_counts_passes_) {
     title += " [pass " + std::to_string(pc::key_checks_answered()) + "]";
   }
@@ -416,10 +449,21 @@ void WindowFrontEnd::update_title() {
 }
 
 void WindowFrontEnd::program_ended() {
-  ended_->store(true);
+  {
+    const std::lock_guard<std::mutex> recording(closing_state_->recording);
+    closing_state_->ended.store(true);
+    if (closing_state_->recorder != nullptr) {
+      closing_state_->recorder->ended(pc::key_checks_answered());
+    }
+  }
   mode_ = inspector::Mode::ended;
   paused_ = false;
   display_.set_title("handrail - ended");
+}
+
+void WindowFrontEnd::show_notice(std::string notice) {
+  notice_ = std::move(notice);
+  update_title();
 }
 
 }  // namespace window

@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,9 +39,11 @@ class WindowFrontEnd final : public pc::FrontEnd {
 
   void at_key_check() override;
 
-  // The program has ended: the closing watchdog has nothing left to do,
-  // and the window closes with it.
+  // The program has ended: the recording gets its end, the closing
+  // watchdog has nothing left to do, and the window closes with it.
   void program_ended();
+  // A word for the person in the title, e.g. that the recording stopped.
+  void show_notice(std::string notice);
   bool closing() const { return closing_; }
 
  private:
@@ -58,7 +62,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void take_screenshot();
   void update_title();
   void follow_mode();
-  void show_notice(std::string text);
+  void show_brief_notice(std::string text);
   void toggle_inspector();
   std::optional<inspector::Cell> cell_under(int x, int y) const;
 
@@ -76,8 +80,19 @@ class WindowFrontEnd final : public pc::FrontEnd {
   int step_passes_ = 0;  // passes still to run before pausing again
   bool closing_ = false;
   bool escape_pending_ = false;
-  std::shared_ptr<std::atomic<bool>> ended_ =
-      std::make_shared<std::atomic<bool>>(false);  // shared with the watchdog
+  // What the closing watchdog shares with the session: whether the program
+  // ended, the check it was at, and the recorder, used by one side at once.
+  struct Closing {
+    std::atomic<bool> ended{false};
+    std::atomic<std::int64_t> check{0};
+    std::mutex recording;
+    Recorder* recorder = nullptr;
+  };
+  std::shared_ptr<Closing> closing_state_ = std::make_shared<Closing>();
+  std::string notice_;
+  // A test's stand-in for a program that never ends once closed.
+  bool stall_when_closed_ =
+      std::getenv("HANDRAIL_TEST_STALL_WHEN_CLOSED") != nullptr;
   Clock::time_point last_events_{};
   Clock::time_point batch_end_{};  // passes due before this run unslept
 
@@ -89,8 +104,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // made again each frame (HANDRAIL_TITLE_PASSES set in the environment).
   bool title_counts_passes_ = false;
   // A short message in the title (where a screenshot went), until then.
-  std::string notice_;
-  Clock::time_point notice_until_{};
+  std::string brief_notice_;
+  Clock::time_point brief_notice_until_{};
 };
 
 }  // namespace window

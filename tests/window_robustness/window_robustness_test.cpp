@@ -53,7 +53,7 @@ constexpr int WINDOW_HEIGHT = 240 * SCALE;
 // Passes that cover a few frames at the default pace: the front end has
 // taken the window's events and presented since.
 constexpr std::int64_t A_FEW_FRAMES = 20;
-constexpr const char* WATCHDOG_MESSAGE = "did not end; closing anyway";
+constexpr const char* WATCHDOG_MESSAGE = "ending by force";
 constexpr const char* LOSS_MESSAGE = "window was destroyed from outside";
 
 std::string temp_path(const std::string& name) {
