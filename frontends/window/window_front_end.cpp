@@ -89,7 +89,7 @@ void WindowFrontEnd::at_key_check() {
     // The pointer's reports since the last frame go one to each of its
     // passes, so a quick stroke reaches the program cell by cell.
     pointer_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
-    if (title_counts_passes_) update_title();
+    if (title_counts_passes_ && !closing_) update_title();
   }
   take_events(Clock::now());
   follow_mode();
@@ -111,6 +111,10 @@ void WindowFrontEnd::at_key_check() {
     type(check, ESCAPE);  // closed while playing: the program still ends
   }
   const Clock::time_point now = Clock::now();
+  // Once closing, the few passes before the program meets its Esc draw
+  // nothing: the window is going (or gone), and drawing into a window
+  // destroyed from outside only costs the program time it has not got.
+  if (closing_) return;
   display_.present_if_changed(now);
   const bool notice_over = !brief_notice_.empty() && now >= brief_notice_until_;
   if (notice_over) brief_notice_.clear();
