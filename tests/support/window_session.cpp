@@ -122,6 +122,17 @@ bool WindowSession::wait_for_more_passes(std::int64_t more) {
   return now >= 0 && wait_for_passes(now + more);
 }
 
+bool WindowSession::wait_until_gone(std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    const Output there = shell(
+        display_.on_display("xdotool getwindowname " + id() + " 2>/dev/null"));
+    if (there.status != 0) return true;
+    if (!before_limit(end)) return false;
+    std::this_thread::sleep_for(POLL);
+  }
+}
+
 bool WindowSession::wait_for_file(
     const std::string& path,
     const std::function<bool(const std::string&)>& wanted) {

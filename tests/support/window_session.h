@@ -53,6 +53,9 @@ class WindowSession {
   bool wait_for_passes(std::int64_t passes);
   // The pass count now, and waits for `more` passes after it.
   bool wait_for_more_passes(std::int64_t more);
+  // Waits until the window no longer exists on the display, at most this
+  // long; false when it still does.
+  bool wait_until_gone(std::chrono::milliseconds limit);
   // Waits until the file (the recording) satisfies the test.
   bool wait_for_file(const std::string& path,
                      const std::function<bool(const std::string&)>& wanted);

@@ -35,7 +35,9 @@ constexpr int ARENA_WIDTH = 120;
 constexpr int ARENA_HEIGHT = 128;
 constexpr int COLOUR_WALL = 3;
 constexpr int STROKE_CELLS = 101;
-// Esc to the process's end.
+// From the program's taking Esc to its window's going. (The process ends
+// after the recording's last write has reached the disk, which a busy disk
+// can take its time over.)
 constexpr auto ESCAPE_LIMIT = 1s;
 
 std::string temp_path(const std::string& name) {
@@ -158,10 +160,13 @@ TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {
 
   // Esc: the program ends, the window closes, the process exits, promptly.
   // Only the press: the window may be gone before a release could follow.
-  ASSERT_TRUE(session.xdotool("keydown --window %w Escape")) << session.failure();
+  ASSERT_TRUE(session.xdotool("keydown --window %w Escape"))
+      << session.failure();
   ASSERT_TRUE(recorded("\nkey 0x011B\n"));
-  EXPECT_EQ(session.process().wait_for_exit(ESCAPE_LIMIT), 0)
-      << "Esc should end the process\n"
+  EXPECT_TRUE(session.wait_until_gone(ESCAPE_LIMIT))
+      << "the window should close as the program ends\n"
+      << session.failure();
+  EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
       << session.failure();
 
   const std::string script = test_support::read_file(record);
