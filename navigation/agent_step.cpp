@@ -5,7 +5,7 @@
 #include "navigation/detour_probe.h"
 #include "navigation/line_of_sight.h"
 #include "navigation/line_stepping.h"
-#include "navigation/obstacle_marking.h"
+#include "navigation/shared_marking.h"
 #include "navigation/wall_following.h"
 #include "shell/world_state.h"
 
@@ -44,7 +44,7 @@ void step_along_leg(Agent& agent, std::int32_t id) {
     ++agent.leg_steps;
     return;
   }
-  mark_obstacle(next_x, next_y, id);
+  mark_obstacle_shared(next_x, next_y, id);
   if (goal_is_marked(agent, id)) {
     give_up(agent);
     return;
@@ -77,7 +77,7 @@ void step_along_leg(Agent& agent, std::int32_t id) {
 
 void step_along_wall(Agent& agent, std::int32_t id) {
   // Re-marked every tick: agents may have joined or left the obstacle.
-  mark_obstacle(agent.wall_x, agent.wall_y, id);
+  mark_obstacle_shared(agent.wall_x, agent.wall_y, id);
   if (goal_is_marked(agent, id)) {
     give_up(agent);
     return;
@@ -116,12 +116,14 @@ void agent_step(std::int32_t id) {
   const std::int32_t old_x = agent.x;
   const std::int32_t old_y = agent.y;
   occupancy_grid[old_x][old_y] = 0;  // lifted off: never its own obstacle
+  shared_marking_cell_freed(old_x, old_y);
   if (agent.follow == FOLLOW_NONE) {
     step_along_leg(agent, id);
   } else {
     step_along_wall(agent, id);
   }
   occupancy_grid[agent.x][agent.y] = id;
+  shared_marking_cell_taken(agent.x, agent.y);
   put_pixel(old_x, old_y, COLOUR_EMPTY);
   put_pixel(agent.x, agent.y, COLOUR_AGENT);
 }

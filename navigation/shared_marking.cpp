@@ -1,0 +1,138 @@
+// Shared marking over a remembered set of cells.
+#include "navigation/shared_marking.h"
+
+#include "shell/world_state.h"
+
+namespace handrail {
+namespace {
+
+constexpr std::int32_t INTERIOR_CELLS = (INTERIOR_MAX_X - INTERIOR_MIN_X + 1) *
+                                        (INTERIOR_MAX_Y - INTERIOR_MIN_Y + 1);
+
+// The remembered obstacle, a sparse set of cell numbers x * ARENA_HEIGHT + y:
+// cell c is in it when slot_of_cell[c] < member_count and member_cell there
+// is c, so emptying it takes one store. Every member is occupied, the set is
+// a whole 4-connected group of occupied cells, and while written_id is not
+// 0 every member marked at the last write still holds that id.
+std::int32_t member_cell[INTERIOR_CELLS];
+std::int32_t member_count = 0;
+std::int32_t slot_of_cell[ARENA_WIDTH][ARENA_HEIGHT];
+std::int32_t written_id = 0;  // 0: nothing remembered
+
+// A column is 128 cells, so a cell number splits by a shift and a mask.
+static_assert(ARENA_HEIGHT == 128);
+std::int32_t cell_number(std::int32_t x, std::int32_t y) { return x << 7 | y; }
+std::int32_t column_of(std::int32_t cell) { return cell >> 7; }
+std::int32_t row_of(std::int32_t cell) { return cell & 127; }
+
+bool is_member(std::int32_t x, std::int32_t y) {
+  const std::int32_t slot = slot_of_cell[x][y];
+  return slot < member_count && member_cell[slot] == cell_number(x, y);
+}
+
+void forget() {
+  member_count = 0;
+  written_id = 0;
+}
+
+void add_member(std::int32_t x, std::int32_t y) {
+  slot_of_cell[x][y] = member_count;
+  member_cell[member_count++] = cell_number(x, y);
+}
+
+void remove_member(std::int32_t x, std::int32_t y) {
+  const std::int32_t slot = slot_of_cell[x][y];
+  const std::int32_t last = member_cell[--member_count];
+  member_cell[slot] = last;
+  slot_of_cell[column_of(last)][row_of(last)] = slot;
+}
+
+constexpr DirectionStep SIDES[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+
+// Adds (x, y) and every occupied non-member joined to it, breadth first: the
+// members added so far are the queue, so no other storage is needed.
+void grow_from(std::int32_t x, std::int32_t y) {
+  std::int32_t next = member_count;
+  add_member(x, y);
+  while (next < member_count) {
+    const std::int32_t cell = member_cell[next++];
+    for (const DirectionStep& side : SIDES) {
+      const std::int32_t nx = column_of(cell) + side.dx;
+      const std::int32_t ny = row_of(cell) + side.dy;
+      if (occupancy_grid[nx][ny] != 0 && !is_member(nx, ny)) {
+        add_member(nx, ny);
+      }
+    }
+  }
+}
+
+// Whether the set stays connected without the member (x, y): its side
+// neighbours in the set must all lie on one unbroken run of members around
+// the ring of its eight neighbours, which then joins them without it. The
+// test is local, so it may answer no for a set that would stay connected;
+// the set is then forgotten, which costs a fill, never an answer.
+bool removal_keeps_connected(std::int32_t x, std::int32_t y) {
+  std::int32_t ring = 0;  // bit d: the neighbour in direction code d
+  for (std::int32_t d = 0; d < 8; ++d) {
+    if (is_member(x + DIRECTION_STEP[d].dx, y + DIRECTION_STEP[d].dy)) {
+      ring |= 1 << d;
+    }
+  }
+  if (ring == 0xFF) return true;
+  std::int32_t start = 0;  // a non-member, so every run ends before wrapping
+  while ((ring & (1 << start)) != 0) ++start;
+  std::int32_t runs_with_side = 0;
+  bool in_run = false;
+  bool run_has_side = false;
+  for (std::int32_t i = 1; i <= 8; ++i) {
+    const std::int32_t d = (start + i) % 8;
+    if ((ring & (1 << d)) != 0) {
+      in_run = true;
+      run_has_side = run_has_side || d % 2 == 0;  // even codes are sides
+      continue;
+    }
+    if (in_run && run_has_side) ++runs_with_side;
+    in_run = false;
+    run_has_side = false;
+  }
+  return runs_with_side == 1;
+}
+
+}  // namespace
+
+void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
+  const bool reusable = written_id != 0 && occupancy_grid[x][y] != 0 &&
+                        is_member(x, y) && mark_grid[x][y] == written_id;
+  if (!reusable) {
+    forget();
+    grow_from(x, y);  // the start cell is marked even when free
+  }
+  const std::int32_t count = member_count;  // stores to mark_grid may alias
+  for (std::int32_t i = 0; i < count; ++i) {
+    mark_grid[column_of(member_cell[i])][row_of(member_cell[i])] = id;
+  }
+  written_id = id;
+  // A free start cell is no part of the group it reached: keep nothing.
+  if (occupancy_grid[x][y] == 0) forget();
+}
+
+void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
+  if (written_id == 0 || !is_member(x, y)) return;
+  if (member_count == 1 || !removal_keeps_connected(x, y)) {
+    forget();
+    return;
+  }
+  remove_member(x, y);
+}
+
+void shared_marking_cell_taken(std::int32_t x, std::int32_t y) {
+  if (written_id == 0) return;
+  for (const DirectionStep& side : SIDES) {
+    if (is_member(x + side.dx, y + side.dy)) {
+      grow_from(x, y);
+      return;
+    }
+  }
+}
+
+}  // namespace handrail
