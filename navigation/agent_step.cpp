@@ -111,6 +111,7 @@ void step_along_wall(Agent& agent, std::int32_t id) {
 }  // namespace
 
 void agent_step(std::int32_t id) {
+  shared_marking_begin_step(id);
   Agent& agent = agents[id];
   if (agent.x == agent.goal_x && agent.y == agent.goal_y) return;
   const std::int32_t old_x = agent.x;

@@ -11,13 +11,21 @@ constexpr std::int32_t INTERIOR_CELLS = (INTERIOR_MAX_X - INTERIOR_MIN_X + 1) *
 
 // The remembered obstacle, a sparse set of cell numbers x * ARENA_HEIGHT + y:
 // cell c is in it when slot_of_cell[c] < member_count and member_cell there
-// is c, so emptying it takes one store. Every member is occupied, the set is
-// a whole 4-connected group of occupied cells, and while written_id is not
-// 0 every member marked at the last write still holds that id.
+// is c, so emptying it takes one store. While remembering is on, every
+// member is occupied and the set is a whole 4-connected group of occupied
+// cells of the current tick.
 std::int32_t member_cell[INTERIOR_CELLS];
 std::int32_t member_count = 0;
 std::int32_t slot_of_cell[ARENA_WIDTH][ARENA_HEIGHT];
-std::int32_t written_id = 0;  // 0: nothing remembered
+bool remembering = false;
+std::int32_t last_step_id = 0;
+
+// Cells taken since the set was last brought up to date. Joining them to
+// the set waits until the set is used again, so that a set the tick never
+// uses again costs nothing; so many that they would not fit end the set.
+constexpr std::int32_t MOST_TAKEN_CELLS = 64;
+std::int32_t taken_cell[MOST_TAKEN_CELLS];
+std::int32_t taken_count = 0;
 
 // A column is 128 cells, so a cell number splits by a shift and a mask.
 static_assert(ARENA_HEIGHT == 128);
@@ -32,7 +40,8 @@ bool is_member(std::int32_t x, std::int32_t y) {
 
 void forget() {
   member_count = 0;
-  written_id = 0;
+  taken_count = 0;
+  remembering = false;
 }
 
 void add_member(std::int32_t x, std::int32_t y) {
@@ -64,6 +73,50 @@ void grow_from(std::int32_t x, std::int32_t y) {
       }
     }
   }
+}
+
+bool beside_a_member(std::int32_t x, std::int32_t y) {
+  for (const DirectionStep& side : SIDES) {
+    if (is_member(x + side.dx, y + side.dy)) return true;
+  }
+  return false;
+}
+
+// Joins what the taken cells join to the set. Every occupied cell beside a
+// member is one of them or was reached from one, so the set is a whole
+// group again afterwards.
+void join_taken_cells() {
+  for (std::int32_t i = 0; i < taken_count; ++i) {
+    const std::int32_t x = column_of(taken_cell[i]);
+    const std::int32_t y = row_of(taken_cell[i]);
+    if (occupancy_grid[x][y] != 0 && !is_member(x, y) &&
+        beside_a_member(x, y)) {
+      grow_from(x, y);
+    }
+  }
+  taken_count = 0;
+}
+
+// Marks the group from (x, y), free or not, as mark_obstacle does, and
+// remembers it, the members so far being the queue. A cell holding id is
+// marked already, as id was nowhere before.
+void fill_and_remember(std::int32_t x, std::int32_t y, std::int32_t id) {
+  forget();
+  add_member(x, y);
+  mark_grid[x][y] = id;
+  for (std::int32_t next = 0; next < member_count; ++next) {
+    const std::int32_t cell = member_cell[next];
+    for (const DirectionStep& side : SIDES) {
+      const std::int32_t nx = column_of(cell) + side.dx;
+      const std::int32_t ny = row_of(cell) + side.dy;
+      if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
+        mark_grid[nx][ny] = id;
+        add_member(nx, ny);
+      }
+    }
+  }
+  // A free start cell is no part of the group it reached: keep nothing.
+  remembering = occupancy_grid[x][y] != 0;
 }
 
 // Whether the set stays connected without the member (x, y): its side
@@ -100,24 +153,27 @@ bool removal_keeps_connected(std::int32_t x, std::int32_t y) {
 
 }  // namespace
 
+void shared_marking_begin_step(std::int32_t id) {
+  if (id <= last_step_id) forget();
+  last_step_id = id;
+}
+
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
-  const bool reusable = written_id != 0 && occupancy_grid[x][y] != 0 &&
-                        is_member(x, y) && mark_grid[x][y] == written_id;
+  const bool reusable =
+      remembering && occupancy_grid[x][y] != 0 && is_member(x, y);
   if (!reusable) {
-    forget();
-    grow_from(x, y);  // the start cell is marked even when free
+    fill_and_remember(x, y, id);
+    return;
   }
+  join_taken_cells();
   const std::int32_t count = member_count;  // stores to mark_grid may alias
   for (std::int32_t i = 0; i < count; ++i) {
     mark_grid[column_of(member_cell[i])][row_of(member_cell[i])] = id;
   }
-  written_id = id;
-  // A free start cell is no part of the group it reached: keep nothing.
-  if (occupancy_grid[x][y] == 0) forget();
 }
 
 void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
-  if (written_id == 0 || !is_member(x, y)) return;
+  if (!remembering || !is_member(x, y)) return;
   if (member_count == 1 || !removal_keeps_connected(x, y)) {
     forget();
     return;
@@ -126,13 +182,12 @@ void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
 }
 
 void shared_marking_cell_taken(std::int32_t x, std::int32_t y) {
-  if (written_id == 0) return;
-  for (const DirectionStep& side : SIDES) {
-    if (is_member(x + side.dx, y + side.dy)) {
-      grow_from(x, y);
-      return;
-    }
+  if (!remembering) return;
+  if (taken_count == MOST_TAKEN_CELLS) {
+    forget();
+    return;
   }
+  taken_cell[taken_count++] = cell_number(x, y);
 }
 
 }  // namespace handrail

@@ -8,11 +8,15 @@
 
 namespace handrail {
 
+// Called by agent_step first thing for every id. Ids come in increasing
+// order within a tick, so a lower or equal one begins a new tick, before
+// which walls may have been edited: whatever was remembered is dropped.
+void shared_marking_begin_step(std::int32_t id);
+
 // Writes id into mark_grid at exactly the cells mark_obstacle(x, y, id)
-// would mark, under the same requirements. Within one tick (the marks
-// cleared before it, nothing changing occupancy but agent_step, which
-// reports every change below) it reuses the set marked before when (x, y)
-// is occupied and lies in it.
+// would mark, under the same requirements. Within one tick (nothing
+// changing occupancy but agent_step, which reports every change below) it
+// reuses the set marked before when (x, y) is occupied and lies in it.
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id);
 
 // Called by agent_step just after it set occupancy_grid at (x, y) to 0, and

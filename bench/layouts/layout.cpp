@@ -12,7 +12,11 @@ using namespace handrail;
 namespace {
 
 std::string cell_text(const Cell& cell) {
-  return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+  std::string text = "(";  // appended, not added to a literal: GCC 12 -O3
+  text += std::to_string(cell.x);  // warns about the latter (-Wrestrict)
+  text += ", ";
+  text += std::to_string(cell.y);
+  return text + ")";
 }
 
 }  // namespace
@@ -31,8 +35,8 @@ std::string layout_problem(const Layout& layout) {
   bool taken[ARENA_WIDTH][ARENA_HEIGHT] = {};
   for (std::int32_t k = 0; k < AGENT_COUNT; ++k) {
     const Cell& cell = layout.agents[k];
-    const std::string name = "agent " + std::to_string(k + 1) + " at " +
-                             cell_text(cell);
+    const std::string name =
+        "agent " + std::to_string(k + 1) + " at " + cell_text(cell);
     if (!is_interior(cell.x, cell.y)) return name + " outside the interior";
     if (layout.wall[cell.x][cell.y]) return name + " on a wall";
     if (taken[cell.x][cell.y]) return name + " on another agent";
