@@ -18,7 +18,6 @@ std::int32_t member_cell[INTERIOR_CELLS];
 std::int32_t member_count = 0;
 std::int32_t slot_of_cell[ARENA_WIDTH][ARENA_HEIGHT];
 bool remembering = false;
-std::int32_t last_step_id = 0;
 
 // Cells taken since the set was last brought up to date. Joining them to
 // the set waits until the set is used again, so that a set the tick never
@@ -153,9 +152,8 @@ bool removal_keeps_connected(std::int32_t x, std::int32_t y) {
 
 }  // namespace
 
-void shared_marking_begin_step(std::int32_t id) {
-  if (id <= last_step_id) forget();
-  last_step_id = id;
+void shared_marking_begin_step(bool new_tick) {
+  if (new_tick) forget();
 }
 
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {

@@ -8,10 +8,10 @@
 
 namespace handrail {
 
-// Called by agent_step first thing for every id. Ids come in increasing
-// order within a tick, so a lower or equal one begins a new tick, before
-// which walls may have been edited: whatever was remembered is dropped.
-void shared_marking_begin_step(std::int32_t id);
+// Called by agent_step first thing for every id, with true when the id
+// begins a new tick (before which walls may have been edited): whatever was
+// remembered is dropped then.
+void shared_marking_begin_step(bool new_tick);
 
 // Writes id into mark_grid at exactly the cells mark_obstacle(x, y, id)
 // would mark, under the same requirements. Within one tick (nothing
