@@ -96,21 +96,29 @@ void join_taken_cells() {
   taken_count = 0;
 }
 
+// Cells marked by fill_and_remember whose neighbours are still to be
+// looked at; each member is pushed once.
+std::int32_t unvisited[INTERIOR_CELLS];
+
 // Marks the group from (x, y), free or not, as mark_obstacle does, and
-// remembers it, the members so far being the queue. A cell holding id is
-// marked already, as id was nowhere before.
+// remembers it. Depth first, as a corridor is then followed to its end
+// before the next is begun, which keeps the branches predictable. A cell
+// holding id is marked already, as id was nowhere before.
 void fill_and_remember(std::int32_t x, std::int32_t y, std::int32_t id) {
   forget();
   add_member(x, y);
   mark_grid[x][y] = id;
-  for (std::int32_t next = 0; next < member_count; ++next) {
-    const std::int32_t cell = member_cell[next];
+  std::int32_t count = 0;
+  unvisited[count++] = cell_number(x, y);
+  while (count > 0) {
+    const std::int32_t cell = unvisited[--count];
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
       if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
         mark_grid[nx][ny] = id;
         add_member(nx, ny);
+        unvisited[count++] = cell_number(nx, ny);
       }
     }
   }
