@@ -6,6 +6,8 @@
 // layout file.
 //
 //   handrail_worst_case_search [--seconds N] [--seed S] [--out DIR]
+//   handrail_worst_case_search --write-built-in DIR
+//     writes the built-in tick layouts as layout files instead
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "bench/layouts/layout_file.h"
+#include "bench/layouts/layouts.h"
 #include "bench/search/layout_families.h"
 #include "bench/search/tick_timing.h"
 
@@ -30,6 +33,7 @@ struct Options {
   double seconds = 600;
   std::uint32_t seed = 1;
   std::string out = ".";
+  std::string built_in_out;  // set: write the built-in layouts there
 };
 
 struct Scored {
@@ -62,10 +66,12 @@ bool parse(int argc, char** argv, Options& options) {
       options.seed = static_cast<std::uint32_t>(std::atol(argv[++i]));
     } else if (std::strcmp(argv[i], "--out") == 0 && has_value) {
       options.out = argv[++i];
+    } else if (std::strcmp(argv[i], "--write-built-in") == 0 && has_value) {
+      options.built_in_out = argv[++i];
     } else {
       std::fprintf(stderr,
                    "usage: handrail_worst_case_search [--seconds N] "
-                   "[--seed S] [--out DIR]\n");
+                   "[--seed S] [--out DIR] | --write-built-in DIR\n");
       return false;
     }
   }
@@ -79,11 +85,32 @@ Scored score(const Layout& layout, bool both_forms) {
                 times.straightforward_fastest_us};
 }
 
+bool write_built_in(const std::string& directory) {
+  const struct {
+    const char* name;
+    void (*build)();
+  } built_in[] = {
+      {"open", build_open}, {"enclosed", build_enclosed}, {"comb", build_comb}};
+  for (const auto& layout : built_in) {
+    layout.build();
+    std::string error;
+    const std::string path = directory + "/" + layout.name + ".layout";
+    if (!save_layout_file(current_layout(), path, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) return 2;
+  if (!options.built_in_out.empty()) {
+    return write_built_in(options.built_in_out) ? 0 : 1;
+  }
   Random random(options.seed);
   std::vector<FamilyPool> pools;
   for (const Family& family : layout_families()) pools.push_back({&family, {}});
