@@ -66,7 +66,12 @@ void step_along_leg(Agent& agent, std::int32_t id) {
                             agent.goal_x, agent.goal_y, id);
     right_count = probe_side(FOLLOW_RIGHT, agent.x, agent.y, leg_direction,
                              agent.goal_x, agent.goal_y, id);
-    remember_probes(id, question, left_count, right_count);
+    // Only an agent that found no way round asks the same again: it starts
+    // a new leg where it stands. Keeping other answers would cost a copy
+    // of the grid a tick for nothing.
+    if (left_count == NO_ROUTE && right_count == NO_ROUTE) {
+      remember_probes(id, question, left_count, right_count);
+    }
   }
   if (left_count == NO_ROUTE && right_count == NO_ROUTE) {
     begin_new_leg(agent);

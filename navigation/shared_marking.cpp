@@ -29,6 +29,7 @@ std::int32_t member_cell[SETS][INTERIOR_CELLS + MOST_REMOVALS];
 
 struct RememberedSet {
   bool in_use;
+  std::int32_t uses;  // markings it served
   std::int32_t stamp;
   std::int32_t listed;
   std::int32_t members;
@@ -43,6 +44,18 @@ struct RememberedSet {
 RememberedSet sets[SETS];
 std::int32_t next_stamp = 1;
 std::int32_t uses = 0;
+
+// Remembering costs a little more than a plain fill; where obstacles keep
+// changing under the agents, sets are dropped before a second marking uses
+// them. After so many such sets in one tick the tick's other markings
+// fill plainly.
+constexpr std::int32_t MOST_UNUSED_SETS = 8;
+std::int32_t unused_sets = 0;
+
+void drop(RememberedSet& set) {
+  if (set.in_use && set.uses == 1) ++unused_sets;
+  set.in_use = false;
+}
 
 // Cells taken in this tick, in order. Joining them to a set waits until the
 // set is used again, so that a set the tick never uses again costs nothing;
@@ -66,6 +79,7 @@ bool is_member(std::int32_t s, std::int32_t x, std::int32_t y) {
 void forget_all() {
   for (RememberedSet& set : sets) set.in_use = false;
   taken_count = 0;
+  unused_sets = 0;
 }
 
 // Set s emptied for a new group, with a stamp none of its cells holds.
@@ -75,8 +89,8 @@ void begin_set(std::int32_t s) {
     next_stamp = 1;
   }
   sets[s] =
-      RememberedSet{true, next_stamp++, 0, 0, 0, taken_count, 0, ARENA_WIDTH,
-                    -1,   ARENA_HEIGHT, -1};
+      RememberedSet{true,        0,  next_stamp++, 0, 0, 0, taken_count, 0,
+                    ARENA_WIDTH, -1, ARENA_HEIGHT, -1};
 }
 
 void add_member(std::int32_t s, std::int32_t x, std::int32_t y) {
@@ -162,10 +176,28 @@ void join_taken_cells(std::int32_t s) {
 // looked at; each member is pushed once.
 std::int32_t unvisited[INTERIOR_CELLS];
 
-// Marks the group from (x, y), free or not, as mark_obstacle does, and
-// remembers it as set s. Depth first, as a corridor is then followed to its
-// end before the next is begun, which keeps the branches predictable. A
-// cell holding id is marked already, as id was nowhere before.
+// Marks the group from (x, y), free or not, as mark_obstacle does, cell by
+// cell, depth first.
+void fill_plainly(std::int32_t x, std::int32_t y, std::int32_t id) {
+  mark_grid[x][y] = id;
+  std::int32_t count = 0;
+  unvisited[count++] = cell_number(x, y);
+  while (count > 0) {
+    const std::int32_t cell = unvisited[--count];
+    for (const DirectionStep& side : SIDES) {
+      const std::int32_t nx = column_of(cell) + side.dx;
+      const std::int32_t ny = row_of(cell) + side.dy;
+      if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
+        mark_grid[nx][ny] = id;
+        unvisited[count++] = cell_number(nx, ny);
+      }
+    }
+  }
+}
+
+// The same, remembering the group as set s. Depth first, as a corridor is then
+// followed to its end before the next is begun, which keeps the branches
+// predictable. A cell holding id is marked already, as id was nowhere before.
 void fill_and_remember(std::int32_t s, std::int32_t x, std::int32_t y,
                        std::int32_t id) {
   begin_set(s);
@@ -215,14 +247,20 @@ void shared_marking_begin_step(bool new_tick) {
 
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   std::int32_t s = occupancy_grid[x][y] != 0 ? set_holding(x, y) : -1;
+  if (s == -1 && unused_sets >= MOST_UNUSED_SETS) {
+    fill_plainly(x, y, id);
+    return;
+  }
   if (s == -1) {
     s = set_to_fill();
+    drop(sets[s]);
     fill_and_remember(s, x, y, id);
   } else {
     join_taken_cells(s);
     write_members(s, id);
   }
   sets[s].last_use = ++uses;
+  ++sets[s].uses;
 }
 
 void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
@@ -231,7 +269,7 @@ void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
     if (!set.in_use || !is_member(s, x, y)) continue;
     if (set.members == 1 || set.removals == MOST_REMOVALS ||
         !stays_connected_without(member_stamp[s], set.stamp, x, y)) {
-      set.in_use = false;
+      drop(set);
       continue;
     }
     member_stamp[s][x][y] = 0;
