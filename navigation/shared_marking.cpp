@@ -172,36 +172,23 @@ void join_taken_cells(std::int32_t s) {
   sets[s].taken_joined = taken_count;
 }
 
-// Cells marked by fill_and_remember whose neighbours are still to be
-// looked at; each member is pushed once.
+// Cells marked by fill whose neighbours are still to be looked at; each
+// marked cell is pushed once.
 std::int32_t unvisited[INTERIOR_CELLS];
 
-// Marks the group from (x, y), free or not, as mark_obstacle does, cell by
-// cell, depth first.
-void fill_plainly(std::int32_t x, std::int32_t y, std::int32_t id) {
-  mark_grid[x][y] = id;
-  std::int32_t count = 0;
-  unvisited[count++] = cell_number(x, y);
-  while (count > 0) {
-    const std::int32_t cell = unvisited[--count];
-    for (const DirectionStep& side : SIDES) {
-      const std::int32_t nx = column_of(cell) + side.dx;
-      const std::int32_t ny = row_of(cell) + side.dy;
-      if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
-        mark_grid[nx][ny] = id;
-        unvisited[count++] = cell_number(nx, ny);
-      }
-    }
-  }
-}
+// No set: a fill that remembers nothing.
+constexpr std::int32_t NO_SET = -1;
 
-// The same, remembering the group as set s. Depth first, as a corridor is then
-// followed to its end before the next is begun, which keeps the branches
-// predictable. A cell holding id is marked already, as id was nowhere before.
-void fill_and_remember(std::int32_t s, std::int32_t x, std::int32_t y,
-                       std::int32_t id) {
-  begin_set(s);
-  add_member(s, x, y);
+// Marks the group from (x, y), free or not, as mark_obstacle does, cell by
+// cell, and adds each cell to set s unless s is NO_SET. Depth first, as a
+// corridor is then followed to its end before the next is begun, which
+// keeps the branches predictable. A cell holding id is marked already, as
+// id was nowhere before.
+void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
+  if (s != NO_SET) {
+    begin_set(s);
+    add_member(s, x, y);
+  }
   mark_grid[x][y] = id;
   std::int32_t count = 0;
   unvisited[count++] = cell_number(x, y);
@@ -212,21 +199,21 @@ void fill_and_remember(std::int32_t s, std::int32_t x, std::int32_t y,
       const std::int32_t ny = row_of(cell) + side.dy;
       if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
         mark_grid[nx][ny] = id;
-        add_member(s, nx, ny);
+        if (s != NO_SET) add_member(s, nx, ny);
         unvisited[count++] = cell_number(nx, ny);
       }
     }
   }
   // A free start cell is no part of the group it reached: keep nothing.
-  sets[s].in_use = occupancy_grid[x][y] != 0;
+  if (s != NO_SET) sets[s].in_use = occupancy_grid[x][y] != 0;
 }
 
-// The set holding the occupied cell (x, y), -1 when none does.
+// The set holding the occupied cell (x, y), NO_SET when none does.
 std::int32_t set_holding(std::int32_t x, std::int32_t y) {
   for (std::int32_t s = 0; s < SETS; ++s) {
     if (sets[s].in_use && is_member(s, x, y)) return s;
   }
-  return -1;
+  return NO_SET;
 }
 
 // An unused set, else the one used longest ago.
@@ -246,15 +233,15 @@ void shared_marking_begin_step(bool new_tick) {
 }
 
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
-  std::int32_t s = occupancy_grid[x][y] != 0 ? set_holding(x, y) : -1;
-  if (s == -1 && unused_sets >= MOST_UNUSED_SETS) {
-    fill_plainly(x, y, id);
+  std::int32_t s = occupancy_grid[x][y] != 0 ? set_holding(x, y) : NO_SET;
+  if (s == NO_SET && unused_sets >= MOST_UNUSED_SETS) {
+    fill(NO_SET, x, y, id);
     return;
   }
-  if (s == -1) {
+  if (s == NO_SET) {
     s = set_to_fill();
     drop(sets[s]);
-    fill_and_remember(s, x, y, id);
+    fill(s, x, y, id);
   } else {
     join_taken_cells(s);
     write_members(s, id);
