@@ -157,15 +157,19 @@ std::vector<std::string> worst_layout_files() {
   return paths;
 }
 
-// --layout=FILE (as often as wanted) times the tick of that layout instead
-// of the suite; taken off the arguments before the suite sees them.
+// --layout=FILE or --layout FILE (as often as wanted) times the tick of
+// that layout instead of the suite; taken off the arguments before the
+// suite sees them.
 std::vector<std::string> take_layout_arguments(std::vector<char*>& arguments) {
   std::vector<std::string> paths;
-  constexpr std::string_view FLAG = "--layout=";
+  constexpr std::string_view FLAG = "--layout";
   for (auto it = arguments.begin() + 1; it != arguments.end();) {
     const std::string_view argument = *it;
-    if (argument.substr(0, FLAG.size()) == FLAG) {
-      paths.emplace_back(argument.substr(FLAG.size()));
+    if (argument == FLAG && it + 1 != arguments.end()) {
+      paths.emplace_back(*(it + 1));
+      it = arguments.erase(it, it + 2);
+    } else if (argument.substr(0, FLAG.size() + 1) == "--layout=") {
+      paths.emplace_back(argument.substr(FLAG.size() + 1));
       it = arguments.erase(it);
     } else {
       ++it;
