@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "frontends/input/pacing.h"
+
 namespace app {
 namespace {
 
@@ -114,7 +116,8 @@ class Parser {
     if (arg == "--play") return file_mode(arg, Mode::play);
     if (arg == "--record") return file_mode(arg, Mode::record);
     if (arg == "--speed") {
-      return number(arg, options_.speed, 0, std::numeric_limits<int>::max());
+      return number(arg, options_.speed, window::SLOWEST_PASSES_PER_SECOND,
+                    window::FASTEST_PASSES_PER_SECOND);
     }
     if (arg == "--scale") return number(arg, options_.scale, 1, MAX_SCALE);
     if (arg == "--fullscreen") return flag(arg, options_.fullscreen);

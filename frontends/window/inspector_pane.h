@@ -81,6 +81,8 @@ class InspectorPane final : public SidePanel {
   // The program starts again from power-on: what was followed is
   // forgotten; the chosen agent and the layers stay.
   void start_again();
+  // The program's mode as followed from its passes.
+  inspector::Mode mode() const { return tracker_.mode(); }
   // The cell under the host pointer, or none. The chosen agent is the last
   // one the pointer was over, until it is over another.
   void point_at(std::optional<inspector::Cell> cell);

@@ -177,7 +177,6 @@ void run_interactive(Display& display, const WindowOptions& options,
   }
   pc::attach_front_end(nullptr);
   front_end.program_ended();
-  if (!front_end.closing()) front_end.wait_for_close();
   if (recording != nullptr) recording->stop_reporting();
 }
 
@@ -260,6 +259,9 @@ int run_window(const WindowOptions& options, std::ostream& out,
   } else {
     run_interactive(*display, options, recording ? &*recording : nullptr, err);
   }
+  // The window goes from the screen at once, before the recording's last
+  // write reaches the disk; one destroyed from outside is left alone.
+  if (!loss.window_gone()) display.reset();
   if (recording) status = recording->finish(status, err);
   if (loss.window_gone()) {
     // The program has ended its usual way and everything is written; SDL's

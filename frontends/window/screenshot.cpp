@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <vector>
 
 #include "pc/video.h"
@@ -16,11 +15,8 @@ namespace window {
 namespace {
 
 constexpr int WIDTH = pc::SCREEN_WIDTH_PIXELS;
-constexpr int HEIGHT = pc::SCREEN_HEIGHT_PIXELS;
-
-// Pixels per metre across and down: 6 : 5, each pixel 1.2 times as tall.
-constexpr png_uint_32 PIXELS_PER_UNIT_X = 6;
-constexpr png_uint_32 PIXELS_PER_UNIT_Y = 5;
+constexpr int PALETTE_SIZE = 256;
+constexpr int MAX_SCREENSHOTS_A_SECOND = 1000;
 
 struct File {
   std::FILE* handle;
@@ -31,65 +27,105 @@ struct File {
 
 }  // namespace
 
-bool write_screen_png(const std::string& path, const std::uint8_t* frame,
-                      std::string& error) {
-  std::vector<png_byte> rgb(static_cast<std::size_t>(WIDTH) * HEIGHT * 3);
-  const auto& palette = pc::default_palette();
-  for (int i = 0; i < WIDTH * HEIGHT; ++i) {
-    const pc::Rgb6 c = palette[frame[i]];
-    rgb[i * 3] = pc::to_8_bit(c.r);
-    rgb[i * 3 + 1] = pc::to_8_bit(c.g);
-    rgb[i * 3 + 2] = pc::to_8_bit(c.b);
-  }
-  std::vector<png_bytep> rows(HEIGHT);
-  for (int y = 0; y < HEIGHT; ++y) rows[y] = &rgb[y * WIDTH * 3];
+namespace {
 
-  File file{std::fopen(path.c_str(), "wb")};
-  if (file.handle == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
+// Writes the PNG into an open file; libpng's errors come back as false.
+bool write_png(std::FILE* file, const std::vector<png_bytep>& rows,
+               const std::vector<png_color>& colours) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    error = "libpng could not start";
     return false;
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT, 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+  png_set_rows(png, info, const_cast<png_bytepp>(rows.data()));
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// Writes the screenshot to an open file and closes it, every error reported.
+bool write_png_file(std::FILE* handle, const std::uint8_t* frame,
+                    std::string& error) {
+  File file{handle};
+  // Each pixel a block of whole image pixels, 6 down for 5 across: the
+  // monitor's 4:3 with no pixel drawn wider or taller than another.
+  std::vector<png_byte> image(static_cast<std::size_t>(SCREENSHOT_WIDTH) *
+                              SCREENSHOT_HEIGHT);
+  std::vector<png_bytep> rows(SCREENSHOT_HEIGHT);
+  for (int y = 0; y < SCREENSHOT_HEIGHT; ++y) {
+    const std::uint8_t* source =
+        frame + (y / SCREENSHOT_ROWS_PER_PIXEL) * WIDTH;
+    png_byte* row = &image[static_cast<std::size_t>(y) * SCREENSHOT_WIDTH];
+    for (int x = 0; x < SCREENSHOT_WIDTH; ++x) {
+      row[x] = source[x / SCREENSHOT_COLUMNS_PER_PIXEL];
+    }
+    rows[y] = row;
+  }
+  std::vector<png_color> colours(PALETTE_SIZE);
+  const auto& palette = pc::default_palette();
+  for (int i = 0; i < PALETTE_SIZE; ++i) {
+    colours[i] = {pc::to_8_bit(palette[i].r), pc::to_8_bit(palette[i].g),
+                  pc::to_8_bit(palette[i].b)};
+  }
+  if (!write_png(file.handle, rows, colours)) {
     error = "libpng could not write the image";
     return false;
   }
-  png_init_io(png, file.handle);
-  png_set_IHDR(png, info, WIDTH, HEIGHT, 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_pHYs(png, info, PIXELS_PER_UNIT_X, PIXELS_PER_UNIT_Y,
-               PNG_RESOLUTION_UNKNOWN);
-  png_set_rows(png, info, rows.data());
-  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.handle) != 0) {
-    error = std::strerror(errno);
+  const bool flushed = std::fflush(file.handle) == 0;
+  const int flush_error = errno;
+  const bool closed = std::fclose(file.handle) == 0;
+  file.handle = nullptr;
+  if (!flushed || !closed) {
+    error = std::strerror(flushed ? errno : flush_error);
     return false;
   }
   return true;
 }
 
-std::string next_screenshot_name() {
+}  // namespace
+
+bool write_screen_png(const std::string& path, const std::uint8_t* frame,
+                      std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return write_png_file(file, frame, error);
+}
+
+bool save_screenshot(const std::uint8_t* frame, std::string& name,
+                     std::string& error) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const std::string base = std::string("handrail-") + stamp;
-  std::string name = base + ".png";
-  for (int n = 2; std::filesystem::exists(name); ++n) {
-    name = base + "-" + std::to_string(n) + ".png";
+  for (int n = 1; n <= MAX_SCREENSHOTS_A_SECOND; ++n) {
+    name = n == 1 ? base + ".png" : base + "-" + std::to_string(n) + ".png";
+    // Made only if it is not there yet, so two windows saving in the same
+    // second never write the same file.
+    std::FILE* file = std::fopen(name.c_str(), "wbx");
+    if (file != nullptr) return write_png_file(file, frame, error);
+    if (errno != EEXIST) {
+      error = std::strerror(errno);
+      return false;
+    }
   }
-  return name;
+  error = "every name for this second is taken";
+  return false;
 }
 
 }  // namespace window

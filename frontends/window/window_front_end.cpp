@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "frontends/headless/exit_status.h"
 #include "frontends/window/screenshot.h"
@@ -27,6 +30,8 @@ constexpr int PAUSED_WAIT_MS = 250;
 // once: the machine wakes about once a display frame, not once a pass, and
 // the picture, which changes only at the frame's refresh, is the same.
 constexpr auto BATCH_SPAN = std::chrono::microseconds(16'000);
+// How long a brief message (where a screenshot went) stays in the title.
+constexpr auto BRIEF_NOTICE_TIME = std::chrono::seconds(5);
 
 bool host_control_modifiers(Uint16 mod) {
   return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) != 0;
@@ -71,6 +76,7 @@ WindowFrontEnd::WindowFrontEnd(
       rewrite_recording_(std::move(rewrite_recording)) {
   closing_state_->recorder = recorder;
   SDL_StopTextInput();  // keys are read as keys, never as composed text
+  title_counts_passes_ = std::getenv("HANDRAIL_TITLE_PASSES") != nullptr;
   update_title();
 }
 
@@ -79,21 +85,28 @@ void WindowFrontEnd::at_key_check() {
   inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
   closing_state_->check.store(check, std::memory_order_relaxed);
-  if (inspector_->last_pass_ticked()) {
-    tick_checks_.push_back(check);
-    if (in_past_ && again_to_ == 0) update_title();  // its tick number
-  }
+  if (inspector_->last_pass_ticked()) tick_checks_.push_back(check);
   if (feed_again(check)) return;
   const Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
     wait_until(due);
     batch_end_ = due + BATCH_SPAN;
+    // The pointer's reports since the last frame go one to each of its
+    // passes, so a quick stroke reaches the program cell by cell.
+    pointer_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
+    if (title_counts_passes_ && !closing_) update_title();
   }
   take_events(Clock::now());
+  follow_mode();
   if (paused_ && !closing_ && step_passes_ == 0) {
     display_.present_now();  // the picture it stops at, not a refresh later
+    // Only now does the title say it stands still: a test that reads
+    // "paused" there sees the picture it stopped at.
+    standing_still_ = true;
+    update_title();
+    while (paused_ && !closing_ && step_passes_ == 0) stay_paused();
+    standing_still_ = false;
   }
-  while (paused_ && !closing_ && step_passes_ == 0) stay_paused();
   const bool stepping = step_passes_ > 0;
   if (step_passes_ > 0 && --step_passes_ == 0) {
     paused_ = true;  // the next check waits again
@@ -121,8 +134,14 @@ void WindowFrontEnd::at_key_check() {
     type(check, ESCAPE);  // closed while playing: the program still ends
   }
   const Clock::time_point now = Clock::now();
+  // Once closing, the few passes before the program meets its Esc draw
+  // nothing: the window is going (or gone), and drawing into a window
+  // destroyed from outside only costs the program time it has not got.
+  if (closing_) return;
   display_.present_if_changed(now);
-  if (meter_.count_pass(now)) update_title();
+  const bool notice_over = !brief_notice_.empty() && now >= brief_notice_until_;
+  if (notice_over) brief_notice_.clear();
+  if (meter_.count_pass(now) || notice_over) update_title();
   inspector_->pass_begins();
 }
 
@@ -260,6 +279,7 @@ void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0) {
       paused_ = !paused_;
       step_passes_ = 0;
+      if (paused_) display_.present_now();  // the still picture, then the title
       update_title();
     }
     return;
@@ -366,15 +386,42 @@ void WindowFrontEnd::set_rate(int passes_per_second) {
 }
 
 void WindowFrontEnd::take_screenshot() {
-  const std::string name = next_screenshot_name();
-  std::string error;
-  if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
-  if (write_screen_png(name, pc::frame_buffer(), error)) {
-    std::fprintf(stderr, "handrail: screenshot saved as %s\n", name.c_str());
-  } else {
-    std::fprintf(stderr, "handrail: cannot write %s: %s\n", name.c_str(),
-                 error.c_str());
+  if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) {
+    show_brief_notice("no screenshot: the screen is not in graphics mode");
+    return;
   }
+  std::vector<std::uint8_t> screen(pc::FRAME_BUFFER_BYTES);
+  pc::screen_without_cursor(screen.data());
+  std::string name;
+  std::string error;
+  const bool saved = save_screenshot(screen.data(), name, error);
+  std::error_code ignored;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(name, ignored);
+  const std::string path = absolute.empty() ? name : absolute.string();
+  if (saved) {
+    std::fprintf(stderr, "handrail: screenshot saved as %s\n", path.c_str());
+    show_brief_notice("screenshot saved as " + path);
+  } else {
+    std::fprintf(stderr, "handrail: cannot write the screenshot %s: %s\n",
+                 path.c_str(), error.c_str());
+    show_brief_notice("screenshot NOT saved: cannot write " + path + ": " +
+                      error);
+  }
+}
+
+void WindowFrontEnd::show_brief_notice(std::string text) {
+  brief_notice_ = std::move(text);
+  brief_notice_until_ = Clock::now() + BRIEF_NOTICE_TIME;
+  update_title();
+}
+
+// The mode as the program's own passes show it, never asked of it.
+void WindowFrontEnd::follow_mode() {
+  const inspector::Mode mode = inspector_->mode();
+  if (mode == mode_) return;
+  mode_ = mode;
+  update_title();
 }
 
 // To the check that saw the movement tick before the one now shown: the
@@ -420,10 +467,8 @@ bool WindowFrontEnd::feed_again(std::int64_t check) {
     return true;
   }
   again_to_ = 0;
-  paused_ = true;
+  paused_ = true;  // shown and named paused by the check that goes on
   pacer_.restart(Clock::now());
-  update_title();
-  display_.present_now();
   return false;
 }
 
@@ -458,7 +503,12 @@ std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
 void WindowFrontEnd::update_title() {
   inspector_->set_pace(pacer_.rate(), paused_);
   std::string title = "handrail - ";
-  if (paused_) {
+  if (mode_ == inspector::Mode::edit || mode_ == inspector::Mode::simulation) {
+    title += std::string(inspector::mode_name(mode_)) + " mode - ";
+  } else if (mode_ == inspector::Mode::ended) {
+    title += "ended - ";
+  }
+  if (paused_ && standing_still_) {
     title += in_past_ ? "back in time at tick " +
                             std::to_string(tick_checks_.size()) +
                             ", paused (Ctrl+Alt+B back, Ctrl+Alt+N on, any "
@@ -473,39 +523,29 @@ void WindowFrontEnd::update_title() {
     }
   }
   if (!notice_.empty()) title += " - " + notice_;
+  if (!brief_notice_.empty()) title += " - " + brief_notice_;
+  if (title_counts_passes_) {
+    title += " [pass " + std::to_string(pc::key_checks_answered()) + "]";
+  }
   display_.set_title(title);
 }
 
 void WindowFrontEnd::program_ended() {
-  const std::lock_guard<std::mutex> recording(closing_state_->recording);
-  closing_state_->ended.store(true);
-  if (closing_state_->recorder != nullptr) {
-    closing_state_->recorder->ended(pc::key_checks_answered());
+  {
+    const std::lock_guard<std::mutex> recording(closing_state_->recording);
+    closing_state_->ended.store(true);
+    if (closing_state_->recorder != nullptr) {
+      closing_state_->recorder->ended(pc::key_checks_answered());
+    }
   }
+  mode_ = inspector::Mode::ended;
+  paused_ = false;
+  display_.set_title("handrail - ended");
 }
 
 void WindowFrontEnd::show_notice(std::string notice) {
   notice_ = std::move(notice);
   update_title();
-}
-
-void WindowFrontEnd::wait_for_close() {
-  display_.show_host_pointer(true);
-  display_.present_now();
-  SDL_Event event;
-  while (!closing_ && SDL_WaitEvent(&event) != 0) {
-    if (event.type == SDL_QUIT ||
-        (event.type == SDL_WINDOWEVENT &&
-         event.window.event == SDL_WINDOWEVENT_CLOSE)) {
-      return;
-    }
-    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-        (event.key.keysym.scancode == SDL_SCANCODE_RETURN) &&
-        (event.key.keysym.mod & KMOD_ALT) != 0) {
-      display_.toggle_fullscreen();
-    }
-    if (event.type == SDL_WINDOWEVENT) display_.present_now();
-  }
 }
 
 }  // namespace window

@@ -59,13 +59,11 @@ class WindowFrontEnd final : public pc::FrontEnd {
 
   void at_key_check() override;
 
-  // The program has ended: the recording gets its end, and the closing
-  // watchdog has nothing left to do.
+  // The program has ended: the recording gets its end, the closing
+  // watchdog has nothing left to do, and the window closes with it.
   void program_ended();
   // A word for the person in the title, e.g. that the recording stopped.
   void show_notice(std::string notice);
-  // Shows the blank text screen until the person closes the window.
-  void wait_for_close();
   bool closing() const { return closing_; }
 
  private:
@@ -83,6 +81,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void set_rate(int passes_per_second);
   void take_screenshot();
   void update_title();
+  void follow_mode();
+  void show_brief_notice(std::string text);
   void toggle_inspector();
   void go_back_one_tick();
   bool feed_again(std::int64_t check);
@@ -99,6 +99,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   input::AltNumericEntry alt_numeric_;
 
   bool paused_ = false;
+  // Paused, with the picture it stopped at presented: the title says so.
+  bool standing_still_ = false;
   int step_passes_ = 0;  // passes still to run before pausing again
   bool closing_ = false;
   bool escape_pending_ = false;
@@ -131,6 +133,13 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // Follows every check from the first, shown or not, to know the mode.
   std::unique_ptr<InspectorPane> inspector_ = std::make_unique<InspectorPane>();
   bool inspector_shown_ = false;
+  inspector::Mode mode_ = inspector::Mode::not_known;  // as the title shows it
+  // For tests that wait on the program: the title also counts the passes,
+  // made again each frame (HANDRAIL_TITLE_PASSES set in the environment).
+  bool title_counts_passes_ = false;
+  // A short message in the title (where a screenshot went), until then.
+  std::string brief_notice_;
+  Clock::time_point brief_notice_until_{};
 };
 
 }  // namespace window

@@ -2,8 +2,13 @@
 // with the world checked at every pass, and the project's example script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "frontends/input/pacing.h"
 #include "script_facts.h"
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
@@ -92,6 +97,42 @@ TEST(WholeProgram, TheExampleSendsTheAgentsTowardsItsGoal) {
   }
   EXPECT_GT(closer, 95);
   EXPECT_GT(arrived_or_near, 50);
+}
+
+// Every example is something to watch: in the window at the default pace
+// it plays in under a minute, headless it prints dumps, and its agents are
+// still on the move in the last tenth of it, not a still picture.
+TEST(WholeProgram, EveryExamplePlaysInUnderAMinuteAndKeepsMoving) {
+  constexpr std::int64_t MINUTE =
+      60 * std::int64_t{window::DEFAULT_PASSES_PER_SECOND};
+  int examples = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(EXAMPLE_SCRIPTS)) {
+    if (entry.path().extension() != ".txt") continue;
+    ++examples;
+    const std::string name = entry.path().filename().string();
+    std::int64_t checks = 0;
+    std::int64_t last_move = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> places(AGENT_COUNT + 1);
+    const ScriptResult run = run_script_file(entry.path().string(), [&] {
+      ++checks;
+      for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) {
+        const std::pair<std::int32_t, std::int32_t> now{agents[id].x,
+                                                        agents[id].y};
+        if (now != places[id]) last_move = checks;
+        places[id] = now;
+      }
+    });
+    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_LE(checks, MINUTE) << name << " plays longer than a minute";
+    EXPECT_FALSE(run.agents.empty() && run.screens.empty() &&
+                 run.statuses.empty())
+        << name << " prints no dump";
+    EXPECT_GT(last_move * 10, checks * 9)
+        << name << ": the agents stand still from pass " << last_move << " of "
+        << checks;
+  }
+  EXPECT_GE(examples, 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // replayed by the headless runner ends in exactly the state it ended in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "frontends/headless/dumps.h"
 #include "frontends/headless/runner.h"
+#include "frontends/input/host_pointer.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/recorder.h"
 #include "pc/keyboard_bios.h"
@@ -234,5 +236,100 @@ TEST(RecordAndReplay, AScreenDumpInsertedBeforeTheEndShowsTheLastScreen) {
   EXPECT_EQ(out.str().substr(7, screen_before_escape.size()),
             screen_before_escape);
 }
+
+// A stroke whose reports come faster than frames, fed as the window feeds
+// them: each frame's reports spread over its passes. With passes enough
+// every cell is walled; with twice as many reports as passes every second
+// one, the last among them. The recording replays to the same walls.
+struct FramedStroke {
+  const char* name;
+  int reports_per_frame;
+  // Cells of the stroke left free side by side at the widest: none with
+  // passes enough; thinned, a cell at a time, two where the press took one
+  // of the first frame's passes.
+  int widest_gap_from, widest_gap_to;
+};
+
+class StrokeThroughFrames : public ::testing::TestWithParam<FramedStroke> {};
+
+TEST_P(StrokeThroughFrames, WallsTheCellsItsPassesSaw) {
+  constexpr int PASSES_PER_FRAME = 5;
+  constexpr int CELLS = 100;
+  const FramedStroke& c = GetParam();
+  std::ostringstream recording;
+  int row = -1;
+  std::vector<std::int32_t> walls_live;
+  {
+    Recorder recorder(recording);
+    MachineInput machine(&recorder);
+    window::HostPointer pointer;
+    int sent = 0;
+    test_support::run_program([&](std::int64_t check) {
+      if (check == 1) {  // a row with no agent on columns 10..109
+        for (int y = 1; y < handrail::ARENA_HEIGHT - 1 && row < 0; ++y) {
+          bool free = true;
+          for (int x = 10; x < 10 + CELLS; ++x) {
+            free = free && handrail::occupancy_grid[x][y] == 0;
+          }
+          if (free) row = y;
+        }
+        if (row < 0) {
+          machine.key(check, 0x011B);
+          return;
+        }
+      }
+      if ((check - 1) % PASSES_PER_FRAME == 0 && sent < CELLS) {
+        for (int i = 0; i < c.reports_per_frame && sent < CELLS; ++i, ++sent) {
+          if (sent == 0) {
+            pointer.pressed(window::BUTTON_LEFT, 10, row);
+          } else {
+            pointer.moved(10 + sent, row);
+          }
+        }
+        if (sent == CELLS) pointer.released(window::BUTTON_LEFT, 109, row);
+        pointer.begin_frame(PASSES_PER_FRAME);
+      }
+      const window::HostPointer::Reading r = pointer.take();
+      machine.mouse(check, r.x, r.y, r.buttons);
+      if (check == 400) {
+        for (int x = 10; x < 10 + CELLS; ++x) {
+          walls_live.push_back(handrail::occupancy_grid[x][row]);
+        }
+        machine.key(check, 0x011B);
+      }
+    });
+    recorder.ended(pc::key_checks_answered());
+  }
+  ASSERT_GE(row, 0) << "no free row";
+  ASSERT_EQ(walls_live.size(), std::size_t{CELLS});
+  // The stroke's ends are walls, and between them no wider gap than the
+  // frames' share of reports allows.
+  EXPECT_EQ(walls_live.front(), handrail::WALL_CELL) << "the press";
+  EXPECT_EQ(walls_live.back(), handrail::WALL_CELL) << "the place let go";
+  int gap = 0;
+  int widest = 0;
+  for (const std::int32_t cell : walls_live) {
+    gap = cell == handrail::WALL_CELL ? 0 : gap + 1;
+    widest = std::max(widest, gap);
+  }
+  EXPECT_GE(widest, c.widest_gap_from);
+  EXPECT_LE(widest, c.widest_gap_to);
+  std::istringstream script(recording.str());
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(headless::run_script(script, "recording", out, err), 0)
+      << err.str();
+  for (int i = 0; i < CELLS; ++i) {
+    EXPECT_EQ(handrail::occupancy_grid[10 + i][row], walls_live[i])
+        << "replayed cell " << 10 + i << "," << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordAndReplay, StrokeThroughFrames,
+    ::testing::Values(FramedStroke{"FewerReportsThanPasses", 3, 0, 0},
+                      FramedStroke{"AsManyAsPasses", 5, 0, 0},
+                      FramedStroke{"TwiceAsMany", 10, 1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,20 +11,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "display_claim.h"
 #include "pc/video.h"
-#include "shell_command.h"
-#include "x_client.h"
+#include "support/headless_replay.h"
+#include "support/shell_command.h"
+#include "support/window_session.h"
+#include "support/window_stroke.h"
+#include "support/x_client.h"
+#include "support/xvfb_display.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::lines_of;
+using test_support::WindowSession;
+using test_support::XvfbDisplay;
 
 constexpr int SCALE = 2;  // a 640 x 480 window: 2 across, 2.4 down per pixel
 constexpr int WINDOW_WIDTH = 320 * SCALE;
@@ -34,17 +40,14 @@ constexpr int ARENA_HEIGHT = 128;
 constexpr int COLOUR_WALL = 3;
 constexpr int COLOUR_AGENT = 4;
 
-using Child = ChildProcess;
-
 std::string temp_path(const std::string& name) {
   return (std::filesystem::temp_directory_path() /
           ("handrail-xvfb-" + std::to_string(::getpid()) + "-" + name))
       .string();
 }
 
-// The window's pixel at the middle of screen pixel (x, y).
-int window_x(int x) { return x * SCALE + SCALE / 2; }
-int window_y(int y) { return (y * 12 + 6) * SCALE / 10; }
+int window_x(int x) { return test_support::window_x(x, SCALE); }
+int window_y(int y) { return test_support::window_y(y, SCALE); }
 
 struct Screenshot {
   std::vector<unsigned char> rgb;  // WINDOW_WIDTH x WINDOW_HEIGHT
@@ -53,51 +56,54 @@ struct Screenshot {
   }
 };
 
+// Sets the window's picture of the arena against a headless screen dump
+// (lines[1..200]) with the pointer at pointer_x, pointer_y, whose cursor
+// the dump leaves out. Reports the first few pixels that differ; returns
+// how many did, and counts the agents' pixels seen in agents.
+int arena_mismatches(const std::vector<std::string>& lines,
+                     const Screenshot& shot, int pointer_x, int pointer_y,
+                     int& agents) {
+  const auto& palette = pc::default_palette();
+  int mismatches = 0;
+  agents = 0;
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      const bool under_cursor = x >= pointer_x && x < pointer_x + 16 &&
+                                y >= pointer_y && y < pointer_y + 16;
+      if (under_cursor) continue;
+      const char c = lines[1 + y][x];
+      EXPECT_NE(c, '+') << "the arena uses the first 16 colours";
+      const int index = c <= '9' ? c - '0' : c - 'a' + 10;
+      const unsigned char* p = shot.at(x, y);
+      const pc::Rgb6 want = palette[index & 15];
+      if (p[0] != pc::to_8_bit(want.r) || p[1] != pc::to_8_bit(want.g) ||
+          p[2] != pc::to_8_bit(want.b)) {
+        if (++mismatches <= 5) {
+          ADD_FAILURE() << "pixel " << x << "," << y << ": dump " << c
+                        << ", window " << int(p[0]) << "," << int(p[1]) << ","
+                        << int(p[2]);
+        }
+      }
+      agents += index == COLOUR_AGENT;
+    }
+  }
+  return mismatches;
+}
+
 class XvfbSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-      if (!have(tool)) GTEST_SKIP() << tool << " is not installed";
-    }
-    // Numbers of our own, claimed: tests run side by side must never share
-    // a server, or one's keys would reach the other's window.
-    for (int i = 0; i < 50 && claim_ < 0; ++i) {
-      const int n = 90 + (static_cast<int>(::getpid()) + i) % 50;
-      claim_ = claim_display(n);
-      if (claim_ >= 0) display_ = ":" + std::to_string(n);
-    }
-    if (claim_ < 0) GTEST_SKIP() << "no free X display number";
-    xvfb_ = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", display_, "-screen", "0",
-                                 "2048x1024x24", "-nolisten", "tcp"},
-        temp_path("xvfb.log"));
-    for (int tries = 0; tries < 100; ++tries) {
-      if (!xvfb_->running()) break;
-      // Ours answers, not some other server that took the number meanwhile.
-      if (x_client::display_answers(display_) && xvfb_->running()) {
-        ready_ = true;
-        break;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    if (!ready_)
-      GTEST_SKIP() << "no X server could be started (Xvfb " << display_ << ")";
-    ::setenv("DISPLAY", display_.c_str(), 1);
+    if (!display_.trouble().empty()) GTEST_SKIP() << display_.trouble();
+    if (!have("import")) GTEST_SKIP() << "import is not installed";
   }
 
-  // xdotool on our display; returns its output.
-  std::string xdotool(const std::string& arguments) {
-    const Output out = shell("DISPLAY=" + display_ + " xdotool " + arguments);
-    EXPECT_EQ(out.status, 0) << "xdotool " << arguments;
-    return out.text;
-  }
-
+  // The window as the X server has it, through ImageMagick's import.
   Screenshot screenshot(unsigned long window, const std::string& name) {
     const std::string path = temp_path(name);
     Screenshot shot;
-    const Output out =
-        shell("DISPLAY=" + display_ + " import -silent -window " +
-              std::to_string(window) + " -depth 8 rgb:" + path);
+    const Output out = shell(display_.on_display("import -silent -window " +
+                                                 std::to_string(window) +
+                                                 " -depth 8 rgb:" + path));
     EXPECT_EQ(out.status, 0) << "import failed";
     std::ifstream in(path, std::ios::binary);
     shot.rgb.assign(std::istreambuf_iterator<char>(in), {});
@@ -105,109 +111,75 @@ class XvfbSession : public ::testing::Test {
     return shot;
   }
 
-  void TearDown() override {
-    xvfb_.reset();  // the server goes before its number's lock
-    if (claim_ >= 0) ::close(claim_);
+  // The window's width now.
+  int width(const WindowSession& session) const {
+    const Output out = shell(display_.on_display(
+        "xdotool getwindowgeometry --shell " + session.id()));
+    const std::size_t at = out.text.find("WIDTH=");
+    return at == std::string::npos ? 0 : std::stoi(out.text.substr(at + 6));
   }
 
-  std::string display_;
-  int claim_ = -1;  // the lock on the display number
-
- public:
-  // A screenshot once the window shows the same picture twice running:
-  // what the program last presented.
-  Screenshot settled_screenshot(unsigned long window) {
-    Screenshot last = screenshot(window, "settle.rgb");
-    for (int tries = 0; tries < 50; ++tries) {
-      Screenshot next = screenshot(window, "settle.rgb");
-      if (next.rgb == last.rgb) return next;
-      last = std::move(next);
-    }
-    ADD_FAILURE() << "the picture never held still";
-    return last;
-  }
-
-  std::string title_of(unsigned long window) {
-    const Output out = shell("DISPLAY=" + display_ + " xdotool getwindowname " +
-                             std::to_string(window));
-    return out.text;
-  }
-
- protected:
-  std::unique_ptr<Child> xvfb_;
-  bool ready_ = false;
+  XvfbDisplay display_{90, 139, "2048x1024x24"};
 };
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
 
 TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
   const std::string record = temp_path("session.txt");
-  Child handrail(
-      {HANDRAIL_BINARY, "--record", record, "--scale", std::to_string(SCALE)},
-      temp_path("handrail.log"));
-
-  unsigned long window = 0;
-  for (int tries = 0; tries < 200 && window == 0; ++tries) {
-    const Output found =
-        shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
-    if (found.status == 0) window = std::stoul(found.text);
-    if (window == 0) std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_NE(window, 0u) << "the window did not appear";
-  const std::string w = " --window " + std::to_string(window) + " ";
-  const std::string geometry =
-      xdotool("getwindowgeometry --shell " + std::to_string(window));
-  EXPECT_NE(geometry.find("WIDTH=" + std::to_string(WINDOW_WIDTH)),
+  WindowSession session(display_,
+                        {"--record", record, "--scale", std::to_string(SCALE)},
+                        temp_path("handrail.log"));
+  ASSERT_TRUE(session.wait_until_shown()) << session.failure();
+  const unsigned long window = session.window();
+  const Output geometry = shell(
+      display_.on_display("xdotool getwindowgeometry --shell " + session.id()));
+  EXPECT_NE(geometry.text.find("WIDTH=" + std::to_string(WINDOW_WIDTH)),
             std::string::npos)
-      << geometry;
-  EXPECT_NE(geometry.find("HEIGHT=" + std::to_string(WINDOW_HEIGHT)),
+      << geometry.text;
+  EXPECT_NE(geometry.text.find("HEIGHT=" + std::to_string(WINDOW_HEIGHT)),
             std::string::npos)
-      << geometry;
-  std::this_thread::sleep_for(300ms);  // start-up has drawn the agents
+      << geometry.text;
+  const auto recorded = [&](const std::string& line) {
+    return session.wait_for_file(record, [&](const std::string& text) {
+      return text.find(line) != std::string::npos;
+    });
+  };
 
-  // A short wall down column 60, rows 40..55, pixel by pixel so that the
-  // program sees every cell at one of its passes.
-  std::string drag = "mousemove" + w + std::to_string(window_x(60)) + " " +
-                     std::to_string(window_y(40)) + " mousedown 1 ";
-  for (int y = 41; y <= 55; ++y) {
-    drag += "sleep 0.03 mousemove" + w + std::to_string(window_x(60)) + " " +
-            std::to_string(window_y(y)) + " ";
-  }
-  drag += "sleep 0.03 mouseup 1";
-  xdotool(drag);
-  xdotool("sleep 0.1 key space");  // to simulation mode
-  xdotool("sleep 0.1 mousemove" + w + std::to_string(window_x(90)) + " " +
-          std::to_string(window_y(48)) + " click 1");
+  // A short wall down column 60, rows 40..55.
+  std::vector<test_support::Cell> wall;
+  for (int y = 40; y <= 55; ++y) wall.emplace_back(60, y);
+  ASSERT_TRUE(test_support::draw_stroke(session, record, wall, 30, SCALE));
+  ASSERT_TRUE(session.xdotool("key --window %w space"));  // simulation mode
+  ASSERT_TRUE(session.wait_for_title_part("simulation mode"))
+      << session.failure();
+  ASSERT_TRUE(
+      session.xdotool(test_support::pointer_to({90, 48}, SCALE) + "click 1"));
+  ASSERT_TRUE(recorded(test_support::mouse_line({90, 48}, 1)));
+  ASSERT_TRUE(recorded(test_support::mouse_line({90, 48}, 0)));
   // The pointer goes off the arena; the driver keeps the cursor at its edge.
-  xdotool("sleep 0.1 mousemove" + w + "639 479");
-  std::this_thread::sleep_for(3s);  // the agents walk
-  xdotool("key Pause");             // nothing runs now: the screen holds still
-  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(session.xdotool("mousemove --window %w 639 479"))
+      << session.failure();
+  ASSERT_TRUE(recorded(test_support::mouse_line({319, 199}, 0)));
+  // The agents walk for three seconds' worth of passes at 300 a second.
+  ASSERT_TRUE(session.wait_for_more_passes(900)) << session.failure();
+  // Nothing runs now: the screen holds still, presented before the title
+  // says so.
+  ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+  ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
   const Screenshot shot = screenshot(window, "shot.rgb");
   ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
 
-  ASSERT_TRUE(x_client::ask_window_to_close(display_, window));
-  EXPECT_EQ(handrail.wait_for_exit(5s), 0) << "closing should end the program";
+  ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), window));
+  EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
+      << "closing should end the program";
 
   // Replay, with the screen and the pointer dumped just before the batch in
   // which the closing typed Esc: the world as the paused window showed it.
-  std::ifstream recorded(record);
-  std::string script((std::istreambuf_iterator<char>(recorded)), {});
+  std::string script = test_support::read_file(record);
   const std::size_t escape = script.rfind("key 0x011B");
   ASSERT_NE(escape, std::string::npos) << script;
   script.insert(escape, "screen\nstatus\n");
-  const std::string replay = temp_path("replay.txt");
-  std::ofstream(replay) << script;
-  const Output dumped =
-      shell(std::string(HANDRAIL_BINARY) + " --headless " + replay);
-  ASSERT_EQ(dumped.status, 0) << dumped.text;
-  const std::vector<std::string> lines = lines_of(dumped.text);
+  const test_support::Replay dumped = test_support::replay_headless(script);
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  const std::vector<std::string>& lines = dumped.out;
   ASSERT_GE(lines.size(), 203u);
   ASSERT_EQ(lines[0], "screen");
   int pointer_x = -1;
@@ -218,33 +190,12 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
       2)
       << lines[201];
 
-  const auto& palette = pc::default_palette();
   int agents_seen = 0;
-  int mismatches = 0;
-  for (int y = 0; y < ARENA_HEIGHT; ++y) {
-    for (int x = 0; x < ARENA_WIDTH; ++x) {
-      const bool under_cursor = x >= pointer_x && x < pointer_x + 16 &&
-                                y >= pointer_y && y < pointer_y + 16;
-      if (under_cursor) continue;  // the dump leaves the cursor out
-      const char c = lines[1 + y][x];
-      ASSERT_NE(c, '+') << "the arena uses the first 16 colours";
-      const int index = c <= '9' ? c - '0' : c - 'a' + 10;
-      const unsigned char* p = shot.at(x, y);
-      const pc::Rgb6 want = palette[index];
-      if (p[0] != pc::to_8_bit(want.r) || p[1] != pc::to_8_bit(want.g) ||
-          p[2] != pc::to_8_bit(want.b)) {
-        if (++mismatches <= 5) {
-          ADD_FAILURE() << "pixel " << x << "," << y << ": dump " << c
-                        << ", window " << int(p[0]) << "," << int(p[1]) << ","
-                        << int(p[2]);
-        }
-      }
-      agents_seen += index == COLOUR_AGENT;
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
+  EXPECT_EQ(arena_mismatches(lines, shot, pointer_x, pointer_y, agents_seen),
+            0);
   EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
   // The wall the drag drew, cyan in the window at its scaled places.
+  const auto& palette = pc::default_palette();
   const pc::Rgb6 cyan = palette[COLOUR_WALL];
   for (int y = 40; y <= 55; ++y) {
     EXPECT_EQ(lines[1 + y][60], '3') << "wall cell 60," << y;
@@ -259,7 +210,6 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
   EXPECT_GT(near_goal, 50) << "the agents should have gathered at the goal";
 
   std::filesystem::remove(record);
-  std::filesystem::remove(replay);
 }
 
 // A script that draws a wall, sends the agents past it for 300 ticks and
@@ -290,53 +240,41 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
 
   const auto play = [&](bool inspector, const std::string& name) {
     PlayedWindow played;
-    const std::string log = temp_path(name + ".log");
-    Child handrail({HANDRAIL_BINARY, "--play", script_path, "--scale",
-                    std::to_string(SCALE), "--speed", "600"},
-                   log);
-    unsigned long window = 0;
-    for (int tries = 0; tries < 200 && window == 0; ++tries) {
-      const Output found =
-          shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
-      if (found.status == 0) window = std::stoul(found.text);
-      if (window == 0) std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_NE(window, 0u) << "the window did not appear";
-    if (window == 0) return played;
-    const std::string id = std::to_string(window);
-    const auto width = [&] {
-      const std::string geometry = xdotool("getwindowgeometry --shell " + id);
-      const std::size_t at = geometry.find("WIDTH=");
-      return at == std::string::npos ? 0 : std::stoi(geometry.substr(at + 6));
-    };
+    WindowSession session(display_,
+                          {"--play", script_path, "--scale",
+                           std::to_string(SCALE), "--speed", "600"},
+                          temp_path(name + ".log"));
+    EXPECT_TRUE(session.wait_until_shown()) << session.failure();
+    if (session.window() == 0) return played;
     // The pointer over an agent's starting place chooses it; the keys go
     // to the window under the pointer.
-    xdotool("mousemove --window " + id + " " + std::to_string(window_x(30)) +
-            " " + std::to_string(window_y(30)));
+    session.xdotool(test_support::pointer_to({30, 30}, SCALE));
     if (inspector) {
-      xdotool("key ctrl+alt+i");
-      for (int tries = 0; tries < 100 && width() == WINDOW_WIDTH; ++tries) {
-        std::this_thread::sleep_for(20ms);
-      }
+      session.xdotool("key ctrl+alt+i");
+      EXPECT_TRUE(session.wait_for_title([&](const std::string&) {
+        return width(session) > WINDOW_WIDTH;
+      })) << "the window should widen";
     }
-    // Wait for the dumps: the program has reached its still ending.
-    for (int tries = 0; tries < 400; ++tries) {
-      std::ifstream in(log);
-      played.dumps.assign(std::istreambuf_iterator<char>(in), {});
+    // The dumps: the program has reached its still ending.
+    std::int64_t dumped_at = -1;
+    session.wait_for_title([&](const std::string&) {
+      played.dumps = session.log();
       const std::size_t status = played.dumps.find("status video=");
       const std::size_t end = played.dumps.find('\n', status);
-      if (status != std::string::npos && end != std::string::npos) {
-        played.dumps.resize(end + 1);
-        break;
+      if (status == std::string::npos || end == std::string::npos) {
+        return false;
       }
-      std::this_thread::sleep_for(50ms);
-    }
-    std::this_thread::sleep_for(400ms);  // presented, panel included
-    played.width = width();
-    played.shot = screenshot(window, name + ".rgb");
-    x_client::ask_window_to_close(display_, window);
-    handrail.wait_for_exit(5s);
-    std::filesystem::remove(log);
+      played.dumps.resize(end + 1);
+      dumped_at = test_support::passes_in(played.dumps.substr(status));
+      return true;
+    });
+    // A fifth of a second's passes later every refresh since has been
+    // presented, the panel's included.
+    EXPECT_TRUE(session.wait_for_passes(dumped_at + 120)) << session.failure();
+    played.width = width(session);
+    played.shot = screenshot(session.window(), name + ".rgb");
+    x_client::ask_window_to_close(display_.name(), session.window());
+    session.process().wait_for_exit(test_support::PROGRESS_LIMIT);
     return played;
   };
 
@@ -399,22 +337,8 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
   EXPECT_GT(bright, 500) << "the panel shows no text";
 }
 
-// The title of the window, read until it satisfies want (or 20 s pass,
-// which only a stuck program takes); returns the last read.
-template <typename Want>
-std::string wait_for_title(XvfbSession& session, unsigned long window,
-                           Want want) {
-  std::string title;
-  for (int tries = 0; tries < 1000; ++tries) {
-    title = session.title_of(window);
-    if (want(title)) return title;
-    std::this_thread::sleep_for(20ms);
-  }
-  ADD_FAILURE() << "the title never came: last " << title;
-  return title;
-}
-
-// The tick number a title "... back in time at tick N, ..." shows, or -1.
+// The tick number a title "... back in time at tick N, paused ..." shows
+// (only once the window stands still there), or -1.
 int tick_in_title(const std::string& title) {
   const std::string mark = "back in time at tick ";
   const std::size_t at = title.find(mark);
@@ -425,130 +349,107 @@ int tick_in_title(const std::string& title) {
 // Paused, Ctrl+Alt+B steps back a tick at a time and Ctrl+Alt+N on again:
 // each world stepped on to is the one stepped back from (the window's
 // pixels compared). Going on from the past leaves a recording that
-// replays to the screen the window then shows.
+// replays to the screen the window then shows, and the restart that going
+// back makes is not the end of the session: the window stays until closed.
 TEST_F(XvfbSession, BackInTimeAndOnAgain) {
   const std::string record = temp_path("back.txt");
-  Child handrail({HANDRAIL_BINARY, "--record", record, "--scale",
-                  std::to_string(SCALE), "--speed", "600"},
-                 temp_path("back.log"));
-  unsigned long window = 0;
-  for (int tries = 0; tries < 200 && window == 0; ++tries) {
-    const Output found =
-        shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
-    if (found.status == 0) window = std::stoul(found.text);
-    if (window == 0) std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_NE(window, 0u) << "the window did not appear";
-  const std::string w = " --window " + std::to_string(window) + " ";
-  const auto recorded = [&] {
-    std::ifstream in(record);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  WindowSession session(
+      display_,
+      {"--record", record, "--scale", std::to_string(SCALE), "--speed", "600"},
+      temp_path("back.log"));
+  ASSERT_TRUE(session.wait_until_shown()) << session.failure();
+  const unsigned long window = session.window();
+  const auto paused_at_tick = [&](const std::function<bool(int)>& wanted) {
+    const std::optional<std::string> title =
+        session.wait_for_title([&](const std::string& t) {
+          const int tick = tick_in_title(t);
+          return tick >= 0 && wanted(tick);
+        });
+    EXPECT_TRUE(title.has_value()) << session.failure();
+    return title ? tick_in_title(*title) : -1;
   };
+
   // Everyone sent towards the top left corner with the button held along
-  // row 5, a cell at a time, each cell waited for in the recording: 20
-  // passes and more with the agents walking, whatever the machine's speed.
-  const auto released_after_press = [&](const std::string& at) {
-    const std::string text = recorded();
-    const std::size_t press = text.find("mouse " + at + " 1");
-    return press != std::string::npos &&
-           text.find("mouse " + at + " 0", press) != std::string::npos;
-  };
-  // Waits for the recording to show the program took some input.
-  const auto took = [&](const auto& taken) {
-    for (int tries = 0; tries < 500; ++tries) {
-      if (taken()) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
-  };
-  xdotool("mousemove" + w + std::to_string(window_x(5)) + " " +
-          std::to_string(window_y(5)));
-  ASSERT_TRUE(took([&] {
-    return recorded().find("mouse 5 5 0") != std::string::npos;
-  })) << "the program never took the pointer";
-  xdotool("key space mousedown 1");
-  for (int x = 6; x <= 25; ++x) {
-    xdotool("mousemove" + w + std::to_string(window_x(x)) + " " +
-            std::to_string(window_y(5)));
-    const std::string line = "mouse " + std::to_string(x) + " 5 1";
-    ASSERT_TRUE(took([&] {
-      return recorded().find(line) != std::string::npos;
-    })) << "the program never took "
-        << line;
-  }
-  xdotool("mouseup 1");
-  ASSERT_TRUE(took([&] { return released_after_press("25 5"); }));
-  xdotool("key Pause");
-  wait_for_title(*this, window, [](const std::string& t) {
-    return t.find("paused") != std::string::npos;
-  });
+  // row 5: each cell a goal for a pass or more, with the agents walking.
+  ASSERT_TRUE(session.xdotool("key --window %w space"));  // simulation mode
+  ASSERT_TRUE(session.wait_for_title_part("simulation mode"))
+      << session.failure();
+  std::vector<test_support::Cell> row;
+  for (int x = 5; x <= 25; ++x) row.emplace_back(x, 5);
+  ASSERT_TRUE(test_support::draw_stroke(session, record, row, 30, SCALE))
+      << session.failure();
+  ASSERT_TRUE(session.wait_for_more_passes(100)) << session.failure();
+  ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+  ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
 
   std::vector<Screenshot> back;  // back[i]: after i + 1 steps back
   std::vector<int> ticks;
   for (int i = 0; i < 3; ++i) {
     const int before = ticks.empty() ? 1 << 30 : ticks.back();
-    xdotool("key ctrl+alt+b");
-    const std::string title =
-        wait_for_title(*this, window, [before](const std::string& t) {
-          const int tick = tick_in_title(t);
-          return tick >= 0 && tick < before;
-        });
-    ticks.push_back(tick_in_title(title));
-    back.push_back(settled_screenshot(window));
+    ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+b"))
+        << session.failure();
+    ticks.push_back(
+        paused_at_tick([before](int tick) { return tick < before; }));
+    // The title names the tick once its picture is presented.
+    back.push_back(screenshot(window, "back.rgb"));
   }
   ASSERT_EQ(ticks[1], ticks[0] - 1);
   ASSERT_EQ(ticks[2], ticks[1] - 1);
   ASSERT_NE(back[2].rgb, back[0].rgb) << "the agents should have moved";
   for (int i = 1; i >= 0; --i) {
-    xdotool("key ctrl+alt+n");
+    ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+n"))
+        << session.failure();
     const int want = ticks[static_cast<std::size_t>(i)];
-    wait_for_title(*this, window, [want](const std::string& t) {
-      return tick_in_title(t) == want;
-    });
-    EXPECT_TRUE(settled_screenshot(window).rgb ==
+    ASSERT_EQ(paused_at_tick([want](int tick) { return tick == want; }), want);
+    EXPECT_TRUE(screenshot(window, "on.rgb").rgb ==
                 back[static_cast<std::size_t>(i)].rgb)
         << "stepped on to tick " << want;
   }
 
   // Going on from there, for a while, then paused again: the recording,
   // written again from the session's own record, replays to this screen.
-  xdotool("key a");
-  wait_for_title(*this, window, [](const std::string& t) {
+  ASSERT_TRUE(session.xdotool("key --window %w a")) << session.failure();
+  ASSERT_TRUE(session.wait_for_title([](const std::string& t) {
     return t.find("paused") == std::string::npos;
-  });
-  xdotool("mousemove" + w + std::to_string(window_x(30)) + " " +
-          std::to_string(window_y(100)) + " click 1 mousemove" + w + "639 479");
-  ASSERT_TRUE(took([&] { return released_after_press("30 100"); }));
-  ASSERT_TRUE(took([&] {
-    const std::string text = recorded();
-    const std::size_t away = text.rfind("mouse 319 199 ");
-    return away != std::string::npos && away > text.rfind("mouse 30 100 0");
-  }));
-  xdotool("key Pause");
-  wait_for_title(*this, window, [](const std::string& t) {
-    return t.find("paused") != std::string::npos;
-  });
-  const Screenshot shot = settled_screenshot(window);
-  ASSERT_TRUE(x_client::ask_window_to_close(display_, window));
-  EXPECT_EQ(handrail.wait_for_exit(5s), 0);
+  })) << session.failure();
+  ASSERT_TRUE(session.xdotool(test_support::pointer_to({30, 100}, SCALE) +
+                              "click 1 mousemove --window %w 639 479"))
+      << session.failure();
+  const std::string release = test_support::mouse_line({30, 100}, 0);
+  const std::string away = test_support::mouse_line({319, 199}, 0);
+  ASSERT_TRUE(session.wait_for_file(record, [&](const std::string& text) {
+    const std::size_t let_go = text.rfind(release);
+    return let_go != std::string::npos &&
+           text.find(away, let_go) != std::string::npos;
+  })) << test_support::read_file(record);
+  ASSERT_TRUE(session.wait_for_more_passes(100)) << session.failure();
+  ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+  ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
+  const Screenshot shot = screenshot(window, "shot.rgb");
+  ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
+  ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), window));
+  EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
+      << "closing should end the program";
 
-  std::string script = recorded();
-  EXPECT_EQ(script.find("mouse 25 5 1"), script.rfind("mouse 25 5 1"))
+  std::string script = test_support::read_file(record);
+  EXPECT_NE(script.find(test_support::mouse_line({25, 5}, 1)),
+            std::string::npos)
+      << script;
+  EXPECT_EQ(script.find(test_support::mouse_line({25, 5}, 1)),
+            script.rfind(test_support::mouse_line({25, 5}, 1)))
       << "the drag is in the recording once";
-  // The dumps go before the batch in which the closing typed Esc, its
-  // pointer line too: the world as the paused window showed it.
+  EXPECT_GT(test_support::recorded_passes(script), 0)
+      << "the recording should be complete";
+  // The dumps go just before the batch in which the closing typed Esc: the
+  // world as the paused window showed it.
   const std::size_t escape = script.rfind("key 0x011B");
   ASSERT_NE(escape, std::string::npos) << script;
-  const std::size_t batch = script.rfind("passes ", escape);
-  ASSERT_NE(batch, std::string::npos) << script;
-  script.insert(script.find('\n', batch) + 1, "screen\nstatus\n");
-  const std::string replay = temp_path("back-replay.txt");
-  std::ofstream(replay) << script;
-  const Output dumped =
-      shell(std::string(HANDRAIL_BINARY) + " --headless " + replay);
-  ASSERT_EQ(dumped.status, 0) << dumped.text;
-  const std::vector<std::string> lines = lines_of(dumped.text);
-  ASSERT_GE(lines.size(), 202u);
+  script.insert(escape, "screen\nstatus\n");
+  const test_support::Replay dumped = test_support::replay_headless(script);
+  ASSERT_EQ(dumped.status, 0) << dumped.err;
+  const std::vector<std::string>& lines = dumped.out;
+  ASSERT_GE(lines.size(), 203u);
+  ASSERT_EQ(lines[0], "screen");
   int pointer_x = -1;
   int pointer_y = -1;
   ASSERT_EQ(
@@ -556,30 +457,11 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
                   &pointer_x, &pointer_y),
       2)
       << lines[201];
-  const auto& palette = pc::default_palette();
-  int mismatches = 0;
-  for (int y = 0; y < ARENA_HEIGHT; ++y) {
-    for (int x = 0; x < ARENA_WIDTH; ++x) {
-      if (x >= pointer_x && x < pointer_x + 16 && y >= pointer_y &&
-          y < pointer_y + 16) {
-        continue;  // the dump leaves the cursor out
-      }
-      const char c = lines[1 + y][x];
-      const int index = c <= '9' ? c - '0' : c - 'a' + 10;
-      const unsigned char* p = shot.at(x, y);
-      const bool differs = p[1] != pc::to_8_bit(palette[index].g) ||
-                           p[0] != pc::to_8_bit(palette[index].r);
-      if (differs && ++mismatches <= 3) {
-        ADD_FAILURE() << "pixel " << x << "," << y << ": dump " << c
-                      << ", window " << int(p[0]) << "," << int(p[1]) << ","
-                      << int(p[2]) << " (pointer " << pointer_x << ","
-                      << pointer_y << ")";
-      }
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
+  int agents_seen = 0;
+  EXPECT_EQ(arena_mismatches(lines, shot, pointer_x, pointer_y, agents_seen),
+            0);
+  EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
   std::filesystem::remove(record);
-  std::filesystem::remove(replay);
 }
 
 }  // namespace

@@ -22,43 +22,39 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "display_claim.h"
-#include "shell_command.h"
-#include "x_client.h"
+#include "support/child_process.h"
+#include "support/headless_replay.h"
+#include "support/shell_command.h"
+#include "support/window_session.h"
+#include "support/window_stroke.h"
+#include "support/x_client.h"
+#include "support/xvfb_display.h"
 #include "x_focus.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Cell;
+using test_support::lines_of;
+using test_support::mouse_line;
+using test_support::passes_in;
+using test_support::read_file;
+using test_support::replay_headless;
+using test_support::WindowSession;
+using test_support::XvfbDisplay;
 
 constexpr int FIRST_DISPLAY = 61;
 constexpr int LAST_DISPLAY = 69;
 constexpr int SCALE = 2;  // a 640 x 480 window: 2 across, 2.4 down per pixel
 constexpr int WINDOW_WIDTH = 320 * SCALE;
 constexpr int WINDOW_HEIGHT = 240 * SCALE;
-// "Did not hang" deadlines, generous for a loaded machine and the sanitizer
-// build; the window itself promises its end within two seconds of a close.
-constexpr auto EXIT_DEADLINE = 15s;
-constexpr auto WINDOW_DEADLINE = 20s;
-constexpr const char* WATCHDOG_MESSAGE = "did not end; closing anyway";
+// Passes that cover a few frames at the default pace: the front end has
+// taken the window's events and presented since.
+constexpr std::int64_t A_FEW_FRAMES = 20;
+constexpr const char* WATCHDOG_MESSAGE = "ending by force";
 constexpr const char* LOSS_MESSAGE = "window was destroyed from outside";
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
 
 std::string temp_path(const std::string& name) {
   return (std::filesystem::temp_directory_path() /
@@ -66,161 +62,75 @@ std::string temp_path(const std::string& name) {
       .string();
 }
 
-using Child = ChildProcess;
-
-// The window's pixel at the middle of screen pixel (x, y).
-int window_x(int x) { return x * SCALE + SCALE / 2; }
-int window_y(int y) { return (y * 12 + 6) * SCALE / 10; }
-
-// What the headless runner made of a script.
-struct Replay {
-  int status = -1;
-  std::vector<std::string> out;
-  std::string err;
-};
-
-Replay replay(const std::string& script) {
-  const std::string path = temp_path("replay.txt");
-  const std::string err_path = temp_path("replay.err");
-  std::ofstream(path, std::ios::binary) << script;
-  const Output run = shell(std::string(HANDRAIL_BINARY) + " --headless " +
-                           path + " 2>" + err_path);
-  Replay result{run.status, lines_of(run.text), read_file(err_path)};
-  std::filesystem::remove(path);
-  std::filesystem::remove(err_path);
-  return result;
-}
-
-// The value after "passes=" in a runner's status or ended line.
-std::int64_t passes_in(const std::string& line) {
-  const std::size_t at = line.find(" passes=");
-  return at == std::string::npos ? -1 : std::stoll(line.substr(at + 8));
-}
-
 // One recorded window session on the test's display.
 struct Session {
   std::string record = temp_path("session.txt");
-  std::string log = temp_path("handrail.log");
-  std::unique_ptr<Child> handrail;
-  unsigned long window = 0;
+  std::unique_ptr<WindowSession> window;
 
-  ~Session() {
-    std::filesystem::remove(record);
-    std::filesystem::remove(log);
+  ~Session() { std::filesystem::remove(record); }
+  ChildProcess& process() { return window->process(); }
+  std::string log() const { return window->log(); }
+  // Waits until the recording has the line.
+  bool recorded(const std::string& line) {
+    return window->wait_for_file(record, [&](const std::string& text) {
+      return text.find(line) != std::string::npos;
+    });
   }
 };
 
 class WindowRobustness : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"Xvfb", "xdotool"}) {
-      if (!have(tool)) GTEST_SKIP() << tool << " is not installed";
-    }
     // Display numbers of these tests' own, apart from the other window
-    // tests. The tests run in parallel: each holds a lock on its number for
-    // as long as it lasts (the system drops it if the test dies), and waits
-    // while all are taken.
-    const auto give_up = std::chrono::steady_clock::now() + 5min;
-    while (display_.empty() && std::chrono::steady_clock::now() < give_up) {
-      for (int n = FIRST_DISPLAY; n <= LAST_DISPLAY && display_.empty(); ++n) {
-        claim_ = claim_display(n);
-        if (claim_ >= 0) display_ = ":" + std::to_string(n);
-      }
-      if (display_.empty()) std::this_thread::sleep_for(100ms);
-    }
-    if (display_.empty()) {
-      GTEST_SKIP() << "no free X display in :" << FIRST_DISPLAY
-                   << "..:" << LAST_DISPLAY;
-    }
-    xvfb_ = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", display_, "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"},
-        temp_path("xvfb.log"));
-    bool ready = false;
-    for (int tries = 0; tries < 100 && !ready; ++tries) {
-      if (!xvfb_->running()) break;
-      // Ours answers, not some other server that took the number meanwhile.
-      ready = x_client::display_answers(display_) && xvfb_->running();
-      if (!ready) std::this_thread::sleep_for(50ms);
-    }
-    if (!ready) {
-      GTEST_SKIP() << "no X server could be started (Xvfb " << display_ << ")";
-    }
-    ::setenv("DISPLAY", display_.c_str(), 1);
+    // tests; run in parallel, each waits while all are taken.
+    display_ = std::make_unique<XvfbDisplay>(FIRST_DISPLAY, LAST_DISPLAY,
+                                             "1024x768x24");
+    if (!display_->trouble().empty()) GTEST_SKIP() << display_->trouble();
   }
 
-  void TearDown() override {
-    if (xvfb_) {
-      xvfb_->stop();
-      std::filesystem::remove(temp_path("xvfb.log"));
-    }
-    if (claim_ >= 0) ::close(claim_);
+  // xdotool on our display, %w the session's window.
+  void xdotool(const std::string& command, Session& session) {
+    EXPECT_TRUE(session.window->xdotool(command)) << session.window->failure();
   }
 
-  // The window's id put in for %w.
-  static std::string with_window(std::string arguments,
-                                 const Session& session) {
-    const std::string id = std::to_string(session.window);
-    for (std::size_t at = arguments.find("%w"); at != std::string::npos;
-         at = arguments.find("%w", at)) {
-      arguments.replace(at, 2, id);
-    }
-    return arguments;
-  }
-
-  // xdotool on our display.
-  void xdotool(const std::string& command, const Session& session) {
-    const std::string arguments = with_window(command, session);
-    const Output out = shell("DISPLAY=" + display_ + " xdotool " + arguments);
-    EXPECT_EQ(out.status, 0) << "xdotool " << arguments;
-  }
-
-  // Starts a recorded session and waits for its window. A program that
-  // could not reach the X server at all (a loaded machine's server can
-  // refuse a connection now and then) is started again, up to three times.
+  // Starts a recorded session and waits until the program is in edit mode
+  // in its shown window.
   void start(Session& session, int speed) {
-    const auto end = std::chrono::steady_clock::now() + WINDOW_DEADLINE;
-    for (int attempt = 0; attempt < 3 && session.window == 0 &&
-                          std::chrono::steady_clock::now() < end;
-         ++attempt) {
-      session.handrail = std::make_unique<Child>(
-          std::vector<std::string>{HANDRAIL_BINARY, "--record", session.record,
-                                   "--scale", std::to_string(SCALE), "--speed",
-                                   std::to_string(speed)},
-          session.log);
-      while (session.window == 0 && std::chrono::steady_clock::now() < end &&
-             session.handrail->running()) {
-        // Viewable only: SDL makes the window once without its renderer and
-        // again with it, and a press before it shows goes nowhere.
-        const Output found = shell("DISPLAY=" + display_ +
-                                   " xdotool search --onlyvisible --name "
-                                   "'^handrail'");
-        if (found.status == 0 && !found.text.empty()) {
-          session.window = std::stoul(found.text);
-        } else {
-          std::this_thread::sleep_for(50ms);
-        }
-      }
-    }
-    ASSERT_NE(session.window, 0u) << "the window did not appear\n"
-                                  << read_file(session.log);
-    std::this_thread::sleep_for(300ms);  // it has the focus, start-up drew
+    session.window = std::make_unique<WindowSession>(
+        *display_,
+        std::vector<std::string>{"--record", session.record, "--scale",
+                                 std::to_string(SCALE), "--speed",
+                                 std::to_string(speed)},
+        temp_path("handrail.log"));
+    ASSERT_TRUE(session.window->wait_until_shown())
+        << "the window did not appear in edit mode\n"
+        << session.window->failure();
   }
 
-  std::string to(int x, int y) {
-    return " mousemove --window %w " + std::to_string(window_x(x)) + " " +
-           std::to_string(window_y(y)) + " ";
+  static std::string to(int x, int y) {
+    return test_support::pointer_to({x, y}, SCALE);
+  }
+
+  // A click over a screen pixel, seen by the program down and up.
+  void click(Session& session, const Cell& pixel) {
+    xdotool(test_support::pointer_to(pixel, SCALE) + "click 1", session);
+    ASSERT_TRUE(session.recorded(mouse_line(pixel, 1))) << "the press";
+    ASSERT_TRUE(session.recorded(mouse_line(pixel, 0))) << "the release";
   }
 
   // A short wall stroke in edit mode, pixel by pixel, then simulation mode
   // and a goal: the agents walk.
   void set_agents_walking(Session& session) {
-    std::string stroke = to(30, 20) + "mousedown 1";
-    for (int y = 21; y <= 30; ++y) stroke += " sleep 0.02" + to(30, y);
-    xdotool(stroke + " sleep 0.02 mouseup 1", session);
-    xdotool("sleep 0.1 key space", session);
-    xdotool("sleep 0.1" + to(90, 100) + "click 1", session);
-    std::this_thread::sleep_for(300ms);
+    std::vector<Cell> stroke;
+    for (int y = 20; y <= 30; ++y) stroke.emplace_back(30, y);
+    ASSERT_TRUE(test_support::draw_stroke(*session.window, session.record,
+                                          stroke, 50, SCALE));
+    xdotool("key --window %w space", session);
+    ASSERT_TRUE(session.window->wait_for_title_part("simulation mode"))
+        << session.window->failure();
+    click(session, {90, 100});
+    ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES))
+        << session.window->failure();
   }
 
   // The session must have ended the program's usual way: status 0 in time,
@@ -228,9 +138,9 @@ class WindowRobustness : public ::testing::Test {
   // headless into text mode at the window's own pass count.
   void expect_ended_cleanly(Session& session) {
     const std::optional<int> status =
-        session.handrail->wait_for_exit(EXIT_DEADLINE);
+        session.process().wait_for_exit(test_support::PROGRESS_LIMIT);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
-    const std::string log = read_file(session.log);
+    const std::string log = session.log();
     EXPECT_EQ(*status, 0) << log;
     EXPECT_EQ(log.find(WATCHDOG_MESSAGE), std::string::npos)
         << "the program was cut off, not ended: " << log;
@@ -238,18 +148,12 @@ class WindowRobustness : public ::testing::Test {
     EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
 
     const std::string script = read_file(session.record);
-    const std::vector<std::string> lines = lines_of(script);
-    ASSERT_FALSE(lines.empty());
-    long long window_passes = -1;
-    ASSERT_EQ(
-        std::sscanf(lines.back().c_str(),
-                    "# the program ended after %lld passes", &window_passes),
-        1)
-        << "the recording is not complete: " << lines.back();
+    const std::int64_t window_passes = test_support::recorded_passes(script);
+    ASSERT_GE(window_passes, 0) << "the recording is not complete: " << script;
     EXPECT_NE(script.find("\nkey 0x011B\n"), std::string::npos)
         << "the program should have been ended by Esc";
 
-    const Replay replayed = replay(script);
+    const test_support::Replay replayed = replay_headless(script);
     EXPECT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(replayed.err, "");
     ASSERT_FALSE(replayed.out.empty());
@@ -259,9 +163,7 @@ class WindowRobustness : public ::testing::Test {
         << "the replay should run as many passes as the window did";
   }
 
-  std::string display_;
-  int claim_ = -1;  // the lock on the display number
-  std::unique_ptr<Child> xvfb_;
+  std::unique_ptr<XvfbDisplay> display_;
 };
 
 // --- Ending from outside the program -----------------------------------
@@ -285,18 +187,22 @@ TEST_P(EndedFromOutside, EndsTheProgramAsClosingDoes) {
   Session session;
   ASSERT_NO_FATAL_FAILURE(start(session, c.speed));
   set_agents_walking(session);
-  if (c.button_held) xdotool(to(100, 60) + "mousedown 1", session);
-  std::this_thread::sleep_for(700ms);
-  ASSERT_TRUE(session.handrail->running()) << read_file(session.log);
+  if (c.button_held) {
+    xdotool(to(100, 60) + "mousedown 1", session);
+    ASSERT_TRUE(session.recorded(mouse_line({100, 60}, 1)))
+        << session.window->failure();
+  }
+  ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES))
+      << session.window->failure();
   switch (c.ending) {
-    case Ending::sigint: session.handrail->signal(SIGINT); break;
-    case Ending::sigterm: session.handrail->signal(SIGTERM); break;
+    case Ending::sigint: session.process().signal(SIGINT); break;
+    case Ending::sigterm: session.process().signal(SIGTERM); break;
     case Ending::destroyed: xdotool("windowclose %w", session); break;
   }
   expect_ended_cleanly(session);
   if (c.button_held) xdotool("mouseup 1", session);
   if (c.ending == Ending::destroyed) {
-    EXPECT_NE(read_file(session.log).find(LOSS_MESSAGE), std::string::npos)
+    EXPECT_NE(session.log().find(LOSS_MESSAGE), std::string::npos)
         << "the destroyed window should be named as the reason";
   }
   // The input of the session reached the recording.
@@ -337,15 +243,31 @@ TEST_P(Killed, LeavesARecordingThatReplaysToItsLastLine) {
     drag += " sleep 0.005" + to(10 + i % 100, 10 + (i / 3) % 110);
   }
   drag += " mouseup 1";
-  Child dragging(
-      {"sh", "-c",
-       "DISPLAY=" + display_ + " xdotool " + with_window(drag, session)},
-      temp_path("drag.log"));
-  std::this_thread::sleep_for(800ms);
-  ASSERT_TRUE(session.handrail->running()) << read_file(session.log);
-  session.handrail->signal(SIGKILL);
-  ASSERT_EQ(session.handrail->wait_for_exit(EXIT_DEADLINE), 128 + SIGKILL);
-  EXPECT_TRUE(dragging.wait_for_exit(EXIT_DEADLINE).has_value());
+  const std::string id = session.window->id();
+  for (std::size_t at = drag.find("%w"); at != std::string::npos;
+       at = drag.find("%w", at)) {
+    drag.replace(at, 2, id);
+  }
+  ChildProcess dragging({"sh", "-c", display_->on_display("xdotool " + drag)},
+                        temp_path("drag.log"));
+  // Well into the drag, as the recording shows, with most of it to come.
+  ASSERT_TRUE(session.window->wait_for_file(
+      session.record,
+      [](const std::string& text) {
+        const std::size_t start = text.find("\nmouse 10 10 1\n");
+        if (start == std::string::npos) return false;
+        int moves = 0;
+        for (std::size_t at = text.find("\nmouse ", start + 1);
+             at != std::string::npos; at = text.find("\nmouse ", at + 1)) {
+          ++moves;
+        }
+        return moves >= 20;
+      }))
+      << session.window->failure();
+  session.process().signal(SIGKILL);
+  ASSERT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT),
+            128 + SIGKILL);
+  EXPECT_TRUE(dragging.wait_for_exit(test_support::PROGRESS_LIMIT).has_value());
   std::filesystem::remove(temp_path("drag.log"));
 
   const std::string script = read_file(session.record);
@@ -371,7 +293,7 @@ TEST_P(Killed, LeavesARecordingThatReplaysToItsLastLine) {
   // The replay reads every line: at the end of the recording the program
   // still runs in graphics mode, has run every pass granted, and has the
   // mouse where the last mouse line put it. Then the runner's Esc ends it.
-  const Replay replayed = replay(script + "status\n");
+  const test_support::Replay replayed = replay_headless(script + "status\n");
   EXPECT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(replayed.err, "");
   ASSERT_GE(replayed.out.size(), 2u);
@@ -412,21 +334,29 @@ TEST_P(Disturbed, KeepsRunningAndStillCloses) {
   set_agents_walking(session);
   for (const std::string& step : GetParam().steps) {
     xdotool(step, session);
-    std::this_thread::sleep_for(150ms);  // a few frames in each state
-    ASSERT_TRUE(session.handrail->running()) << "after " << step << "\n"
-                                             << read_file(session.log);
+    // A few frames in each state.
+    ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES))
+        << "after " << step << "\n"
+        << session.window->failure();
   }
   xdotool("windowmap %w windowsize %w " + std::to_string(WINDOW_WIDTH) + " " +
               std::to_string(WINDOW_HEIGHT),
           session);
-  std::this_thread::sleep_for(300ms);
-  xdotool(to(100, 100) + "click 1 sleep 0.2", session);
-  std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(x_client::ask_window_to_close(display_, session.window));
+  // The server has the size back, and the program has run frames since,
+  // its front end having taken the window's events.
+  ASSERT_TRUE(session.window->wait_for_title([&](const std::string&) {
+    const Output geometry = shell(display_->on_display(
+        "xdotool getwindowgeometry --shell " + session.window->id()));
+    return geometry.text.find("WIDTH=" + std::to_string(WINDOW_WIDTH) +
+                              "\nHEIGHT=" + std::to_string(WINDOW_HEIGHT)) !=
+           std::string::npos;
+  }));
+  ASSERT_TRUE(session.window->wait_for_more_passes(A_FEW_FRAMES))
+      << session.window->failure();
+  click(session, {100, 100});
+  ASSERT_TRUE(x_client::ask_window_to_close(display_->name(),
+                                            session.window->window()));
   expect_ended_cleanly(session);
-  EXPECT_NE(read_file(session.record).find("\nmouse 100 100 1\n"),
-            std::string::npos)
-      << "the click after the disturbance should reach the program";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -456,35 +386,29 @@ INSTANTIATE_TEST_SUITE_P(
 // Focus lost with the button held: the program sees the button let go (the
 // window would never hear of its release), and runs on.
 TEST_F(WindowRobustness, FocusLossLetsGoOfTheButtonsAndRunsOn) {
+  ::setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);  // see below
   Session session;
   ASSERT_NO_FATAL_FAILURE(start(session, 300));
   set_agents_walking(session);
   xdotool("windowfocus --sync %w" + to(60, 70) + "mousedown 1", session);
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(session.recorded(mouse_line({60, 70}, 1)))
+      << session.window->failure();
   {
-    const x_focus::FocusThief thief(display_);
+    const x_focus::FocusThief thief(display_->name());
     ASSERT_TRUE(thief.ok());
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(session.handrail->running()) << read_file(session.log);
+    EXPECT_TRUE(session.recorded(mouse_line({60, 70}, 0)))
+        << "the held button should be released when the focus goes";
   }
   xdotool("mouseup 1", session);
-  const std::string during = read_file(session.record);
-  const std::size_t held = during.find("\nmouse 60 70 1\n");
-  ASSERT_NE(held, std::string::npos) << during;
-  EXPECT_NE(during.find("\nmouse 60 70 0\n", held), std::string::npos)
-      << "the held button should be released when the focus goes";
 
-  // SDL ignores a click within moments of the window regaining the focus
-  // (the click that gives a window the focus is not for the program).
-  xdotool("windowfocus --sync %w sleep 0.2" + to(100, 100) + "click 1",
-          session);
-  std::this_thread::sleep_for(300ms);
-  ASSERT_TRUE(x_client::ask_window_to_close(display_, session.window));
+  // With the focus back the window takes the pointer again. (SDL drops a
+  // click that comes within moments of a window's gaining the focus, as the
+  // click that gives it; the test's session lets it through instead.)
+  xdotool("windowfocus --sync %w", session);
+  click(session, {100, 100});
+  ASSERT_TRUE(x_client::ask_window_to_close(display_->name(),
+                                            session.window->window()));
   expect_ended_cleanly(session);
-  EXPECT_NE(read_file(session.record).find("\nmouse 100 100 1\n", held),
-            std::string::npos)
-      << "the window should take the pointer again with the focus back\n"
-      << read_file(session.record).substr(held);
 }
 
 // --- Closing during a busy tick ----------------------------------------
@@ -500,25 +424,18 @@ constexpr int OUTLINE_SIDE = 20;
 // The cells, in drawing order, of a square outline in the arena that no
 // agent stands on at power-on (edit mode walls only free cells); the start
 // is the same every time, so a headless run tells where the agents are.
-std::vector<std::pair<int, int>> free_outline() {
-  const Replay start = replay("passes 1\nagents\n");
-  std::vector<std::pair<int, int>> agents;
-  for (const std::string& line : start.out) {
-    int id = 0, x = 0, y = 0;
-    if (std::sscanf(line.c_str(), "%d %d %d", &id, &x, &y) == 3) {
-      agents.emplace_back(x, y);
-    }
-  }
+std::vector<Cell> free_outline() {
+  const std::vector<Cell> agents = test_support::agent_cells_at_start();
   if (agents.size() < 100) return {};
   for (int top = 20; top + OUTLINE_SIDE < 120; top += 3) {
     for (int left = 20; left + OUTLINE_SIDE < 112; left += 3) {
       const int right = left + OUTLINE_SIDE;
       const int bottom = top + OUTLINE_SIDE;
-      std::vector<std::pair<int, int>> outline;
+      std::vector<Cell> outline;
       for (int x = left; x < right; ++x) outline.emplace_back(x, top);
       for (int y = top; y < bottom; ++y) outline.emplace_back(right, y);
       for (int x = right; x > left; --x) outline.emplace_back(x, bottom);
-      for (int y = bottom; y >= top; --y) outline.emplace_back(left, y);
+      for (int y = bottom; y > top; --y) outline.emplace_back(left, y);
       const bool free =
           std::none_of(outline.begin(), outline.end(), [&](const auto& cell) {
             return std::find(agents.begin(), agents.end(), cell) !=
@@ -539,28 +456,23 @@ class ClosedWhileBusy : public WindowRobustness,
 TEST_P(ClosedWhileBusy, EndsTheProgramItsUsualWay) {
   Session session;
   ASSERT_NO_FATAL_FAILURE(start(session, 0));
-  const std::vector<std::pair<int, int>> outline = free_outline();
+  const std::vector<Cell> outline = free_outline();
   ASSERT_FALSE(outline.empty()) << "no square free of agents";
-  std::string stroke = to(outline[0].first, outline[0].second) + "mousedown 1";
-  // Four times round: a pointer that moves on before the program looks
-  // skips a cell, as a fast hand does, and a busy machine (the sanitizer
-  // build beside other tests) may look late more than once.
-  for (int round = 0; round < 4; ++round) {
-    for (const auto& [x, y] : outline) stroke += " sleep 0.015" + to(x, y);
-  }
-  xdotool(stroke + " sleep 0.02 mouseup 1", session);
-  xdotool("sleep 0.1 key space", session);
-  xdotool("sleep 0.1" +
-              to(outline[0].first + OUTLINE_SIDE / 2,
-                 outline[0].second + OUTLINE_SIDE / 2) +
-              "click 1",
-          session);
-  std::this_thread::sleep_for(1s);
-  ASSERT_TRUE(session.handrail->running()) << read_file(session.log);
+  ASSERT_TRUE(test_support::draw_stroke(*session.window, session.record,
+                                        outline, 66, SCALE));
+  xdotool("key --window %w space", session);
+  ASSERT_TRUE(session.window->wait_for_title_part("simulation mode"))
+      << session.window->failure();
+  click(session, {outline[0].first + OUTLINE_SIDE / 2,
+                  outline[0].second + OUTLINE_SIDE / 2});
+  // Ticks enough that every agent is probing round the outline.
+  ASSERT_TRUE(session.window->wait_for_more_passes(500))
+      << session.window->failure();
   if (GetParam() == Closing::destroyed) {
     xdotool("windowclose %w", session);
   } else {
-    ASSERT_TRUE(x_client::ask_window_to_close(display_, session.window));
+    ASSERT_TRUE(x_client::ask_window_to_close(display_->name(),
+                                              session.window->window()));
   }
   expect_ended_cleanly(session);
 
@@ -570,7 +482,7 @@ TEST_P(ClosedWhileBusy, EndsTheProgramItsUsualWay) {
   const std::size_t escape = script.rfind("key 0x011B");
   ASSERT_NE(escape, std::string::npos);
   script.insert(escape, "screen\n");
-  const Replay replayed = replay(script);
+  const test_support::Replay replayed = replay_headless(script);
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   ASSERT_GE(replayed.out.size(), 201u);
   ASSERT_EQ(replayed.out[0], "screen");

@@ -1,5 +1,5 @@
 // Child processes of the window tests.
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -35,19 +35,21 @@ ChildProcess::~ChildProcess() { stop(); }
 std::optional<int> ChildProcess::wait_for_exit(
     std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-      exited_ = true;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (running()) {
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return std::nullopt;
+  return status_;
 }
 
+// Reaps the child once it has exited, keeping its status.
 bool ChildProcess::running() {
-  return !exited_ && ::waitpid(pid_, nullptr, WNOHANG) == 0;
+  if (exited_ || pid_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  exited_ = true;
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
 }
 
 void ChildProcess::signal(int number) { ::kill(pid_, number); }
@@ -57,7 +59,9 @@ void ChildProcess::stop() {
   signal(SIGTERM);
   if (!wait_for_exit(std::chrono::seconds(5))) {
     signal(SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
     exited_ = true;
+    status_ = 128 + SIGKILL;
   }
 }

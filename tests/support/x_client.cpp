@@ -1,5 +1,5 @@
 // Xlib calls for the window test.
-#include "x_client.h"
+#include "support/x_client.h"
 
 #include <X11/Xlib.h>
 

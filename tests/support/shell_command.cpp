@@ -1,5 +1,5 @@
 // Shell commands for the window tests.
-#include "shell_command.h"
+#include "support/shell_command.h"
 
 #include <sys/wait.h>
 

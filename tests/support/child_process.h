@@ -24,7 +24,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   // The exit status (128 + N for signal N) once it has exited within the
-  // time, or nullopt.
+  // time (a limit of 0 only looks), or nullopt.
   std::optional<int> wait_for_exit(std::chrono::milliseconds limit);
   bool running();
   void signal(int number);
@@ -35,4 +35,5 @@ class ChildProcess {
  private:
   pid_t pid_ = -1;
   bool exited_ = false;
+  std::optional<int> status_;  // once exited and reaped
 };

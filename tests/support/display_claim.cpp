@@ -1,5 +1,5 @@
 // Claiming display numbers.
-#include "display_claim.h"
+#include "support/display_claim.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "x_client.h"
+#include "support/x_client.h"
 
 bool display_free(int n) {
   const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
