@@ -90,6 +90,36 @@ int arena_mismatches(const std::vector<std::string>& lines,
   return mismatches;
 }
 
+// A recording replayed headless with the screen and the status dumped just
+// before the batch in which the closing typed Esc: the world as the paused
+// window showed it, and where the pointer was (the dump leaves its cursor
+// out). No lines, with the failure reported, when that cannot be had.
+struct PausedWorld {
+  std::vector<std::string> lines;
+  int pointer_x = -1;
+  int pointer_y = -1;
+};
+PausedWorld replay_to_the_closing(std::string script) {
+  PausedWorld world;
+  const std::size_t escape = script.rfind("key 0x011B");
+  if (escape == std::string::npos) {
+    ADD_FAILURE() << "no Esc in the recording:\n" << script;
+    return world;
+  }
+  script.insert(escape, "screen\nstatus\n");
+  test_support::Replay dumped = test_support::replay_headless(script);
+  if (dumped.status != 0 || dumped.out.size() < 203 ||
+      dumped.out[0] != "screen" ||
+      std::sscanf(dumped.out[201].c_str(),
+                  "status video=13 cursor=0 pointer=%d,%d", &world.pointer_x,
+                  &world.pointer_y) != 2) {
+    ADD_FAILURE() << "the replay gave no screen and status: " << dumped.err;
+    return world;
+  }
+  world.lines = std::move(dumped.out);
+  return world;
+}
+
 class XvfbSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -174,24 +204,13 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
   // Replay, with the screen and the pointer dumped just before the batch in
   // which the closing typed Esc: the world as the paused window showed it.
   std::string script = test_support::read_file(record);
-  const std::size_t escape = script.rfind("key 0x011B");
-  ASSERT_NE(escape, std::string::npos) << script;
-  script.insert(escape, "screen\nstatus\n");
-  const test_support::Replay dumped = test_support::replay_headless(script);
-  ASSERT_EQ(dumped.status, 0) << dumped.err;
-  const std::vector<std::string>& lines = dumped.out;
-  ASSERT_GE(lines.size(), 203u);
-  ASSERT_EQ(lines[0], "screen");
-  int pointer_x = -1;
-  int pointer_y = -1;
-  ASSERT_EQ(
-      std::sscanf(lines[201].c_str(), "status video=13 cursor=0 pointer=%d,%d",
-                  &pointer_x, &pointer_y),
-      2)
-      << lines[201];
+  const PausedWorld world = replay_to_the_closing(script);
+  ASSERT_FALSE(world.lines.empty());
+  const std::vector<std::string>& lines = world.lines;
 
   int agents_seen = 0;
-  EXPECT_EQ(arena_mismatches(lines, shot, pointer_x, pointer_y, agents_seen),
+  EXPECT_EQ(arena_mismatches(lines, shot, world.pointer_x, world.pointer_y,
+                             agents_seen),
             0);
   EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
   // The wall the drag drew, cyan in the window at its scaled places.
@@ -442,23 +461,12 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
       << "the recording should be complete";
   // The dumps go just before the batch in which the closing typed Esc: the
   // world as the paused window showed it.
-  const std::size_t escape = script.rfind("key 0x011B");
-  ASSERT_NE(escape, std::string::npos) << script;
-  script.insert(escape, "screen\nstatus\n");
-  const test_support::Replay dumped = test_support::replay_headless(script);
-  ASSERT_EQ(dumped.status, 0) << dumped.err;
-  const std::vector<std::string>& lines = dumped.out;
-  ASSERT_GE(lines.size(), 203u);
-  ASSERT_EQ(lines[0], "screen");
-  int pointer_x = -1;
-  int pointer_y = -1;
-  ASSERT_EQ(
-      std::sscanf(lines[201].c_str(), "status video=13 cursor=0 pointer=%d,%d",
-                  &pointer_x, &pointer_y),
-      2)
-      << lines[201];
+  const PausedWorld world = replay_to_the_closing(script);
+  ASSERT_FALSE(world.lines.empty());
+  const std::vector<std::string>& lines = world.lines;
   int agents_seen = 0;
-  EXPECT_EQ(arena_mismatches(lines, shot, pointer_x, pointer_y, agents_seen),
+  EXPECT_EQ(arena_mismatches(lines, shot, world.pointer_x, world.pointer_y,
+                             agents_seen),
             0);
   EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
   std::filesystem::remove(record);
