@@ -10,7 +10,6 @@
 
 namespace {
 
-using world_test::map_of;
 
 maps::GridMap walls_after(const std::string& script) {
   std::istringstream in(script);
