@@ -19,6 +19,9 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
                    input at the window's pace; dumps go to standard output
   --record FILE    the window, interactive; what the program read is written
                    to FILE as a replay script
+  --world MAP      the window starts with the walls of MAP drawn in edit
+                   mode (a text map or a PNG; see handrail-world), as part
+                   of the session and of its recording
   --speed N        window pace in passes per second (0: as fast as possible;
                    default 300, a movement tick 60 times a second)
   --scale N        window scale, 1 to 16 (320 x 240 each; default: the
@@ -81,6 +84,7 @@ class Parser {
     if (arg == "--headless") return file_mode(arg, Mode::headless);
     if (arg == "--play") return file_mode(arg, Mode::play);
     if (arg == "--record") return file_mode(arg, Mode::record);
+    if (arg == "--world") return world_map(arg);
     if (arg == "--speed") {
       return number(arg, options_.speed, 0, std::numeric_limits<int>::max());
     }
@@ -120,6 +124,14 @@ class Parser {
     mode_option_ = arg;
   }
 
+  void world_map(std::string_view arg) {
+    if (!options_.world.empty()) return fail("--world given twice");
+    const auto file = value_of(arg, "a MAP file");
+    if (!file) return;
+    if (file->empty()) return fail("--world needs a MAP file, not ''");
+    options_.world = *file;
+  }
+
   void number(std::string_view arg, std::optional<int>& value, int min,
               int max) {
     if (value) return fail(std::string{arg} + " given twice");
@@ -136,8 +148,12 @@ class Parser {
 
   // The window's options mean nothing without it.
   void check_combination() {
+    if (!options_.world.empty() && options_.mode == Mode::play) {
+      return fail("--world and --play cannot be combined");
+    }
     if (options_.mode != Mode::headless) return;
-    const char* window_option = options_.speed           ? "--speed"
+    const char* window_option = !options_.world.empty()  ? "--world"
+                                : options_.speed         ? "--speed"
                                 : options_.scale         ? "--scale"
                                 : options_.fullscreen    ? "--fullscreen"
                                 : options_.nearest       ? "--nearest"

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "frontends/headless/runner.h"
 #include "frontends/headless/script.h"
@@ -84,11 +85,12 @@ std::optional<std::string> load_script(const std::string& path,
 
 // The person drives; the recorder, if any, keeps the session.
 void run_interactive(Display& display, const WindowOptions& options,
-                     Recorder* recorder) {
+                     std::vector<headless::Command> first, Recorder* recorder) {
   pc::power_on();
   handrail::reset_program_globals();
   WindowFrontEnd front_end(display, options.passes_per_second,
                            WindowFrontEnd::Input::person, recorder);
+  if (!first.empty()) front_end.play_first(std::move(first));
   pc::attach_front_end(&front_end);
   handrail::main();
   pc::attach_front_end(nullptr);
@@ -125,6 +127,17 @@ int run_window(const WindowOptions& options, std::ostream& out,
     if (headless::read_script(check).error) {
       std::istringstream again(*script);  // the runner reports it, runs nothing
       return headless::run_script(again, name, out, err);
+    }
+  }
+
+  headless::Script first;
+  if (!options.first_script.empty()) {
+    std::istringstream text(options.first_script);
+    first = headless::read_script(text);
+    if (first.error) {
+      err << "handrail: the world's script: line " << first.error->line << ": "
+          << first.error->message << '\n';
+      return 2;
     }
   }
 
@@ -166,7 +179,8 @@ int run_window(const WindowOptions& options, std::ostream& out,
   if (script) {
     status = run_played(*display, options, *script, name, out, err);
   } else {
-    run_interactive(*display, options, recorder ? &*recorder : nullptr);
+    run_interactive(*display, options, std::move(first.commands),
+                    recorder ? &*recorder : nullptr);
   }
   if (loss.window_gone()) {
     // The program has ended its usual way and everything is written; SDL's

@@ -16,6 +16,9 @@ struct WindowOptions {
   bool square_pixels = false;  // 320 x 200 shown 16:10, not 4:3
   std::string record_path;     // non-empty: write the session's script here
   std::string play_path;       // non-empty: this script drives ("-": stdin)
+  // Interactive only: a replay script played at full speed from power-on
+  // before the person takes over, and recorded as theirs (a world drawn).
+  std::string first_script;
 };
 
 // Opens the window and runs the program from power-on until it ends and

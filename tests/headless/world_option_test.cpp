@@ -1,0 +1,49 @@
+// The command line's --world: a map drawn first in the window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace {
+
+app::ParsedCommandLine parse(const std::vector<std::string_view>& args) {
+  return app::parse_command_line(args);
+}
+
+TEST(WorldOption, NamesTheMapForTheWindow) {
+  const app::ParsedCommandLine alone = parse({"--world", "maze.map"});
+  EXPECT_EQ(alone.error, "");
+  EXPECT_EQ(alone.options.world, "maze.map");
+  EXPECT_EQ(alone.options.mode, app::Mode::interactive);
+  EXPECT_TRUE(app::needs_window(alone.options));
+
+  const app::ParsedCommandLine recorded =
+      parse({"--record", "s.txt", "--world", "rooms.png", "--speed", "0"});
+  EXPECT_EQ(recorded.error, "");
+  EXPECT_EQ(recorded.options.world, "rooms.png");
+  EXPECT_EQ(recorded.options.mode, app::Mode::record);
+}
+
+TEST(WorldOption, IsRefusedWhereNoPersonTakesOver) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>>
+      cases = {
+          {{"--world"}, "--world needs a MAP file"},
+          {{"--world", ""}, "--world needs a MAP file, not ''"},
+          {{"--world", "a.map", "--world", "b.map"}, "--world given twice"},
+          {{"--world", "a.map", "--play", "s.txt"},
+           "--world and --play cannot be combined"},
+          {{"--headless", "s.txt", "--world", "a.map"},
+           "--world is for the window and cannot be used with --headless"},
+      };
+  for (const auto& [args, error] : cases) {
+    EXPECT_EQ(parse(args).error, error);
+  }
+}
+
+TEST(WorldOption, IsInTheUsage) {
+  EXPECT_NE(app::usage_text().find("--world MAP"), std::string_view::npos);
+}
+
+}  // namespace
