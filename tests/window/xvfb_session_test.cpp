@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,10 @@
 
 #include "child_process.h"
 #include "display_claim.h"
+#include "frontends/world/generators.h"
+#include "frontends/world/map_file.h"
+#include "frontends/world/program_run.h"
+#include "maps/map_writer.h"
 #include "pc/video.h"
 #include "shell_command.h"
 #include "x_client.h"
@@ -375,6 +380,152 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
   }
   EXPECT_GT(lit, panel_width * WINDOW_HEIGHT / 2) << "the panel is not shown";
   EXPECT_GT(bright, 500) << "the panel shows no text";
+}
+
+// The window started with --world: once the script that draws the map has
+// run (its lines are in the recording), the window shows the map's walls,
+// and the recording replays to that screen.
+TEST_F(XvfbSession, StartsWithTheWorldsWallsDrawnAndRecordsThem) {
+  const std::string map_path = temp_path("rooms.map");
+  world::MazeRequest maze;
+  maze.kind = world::MazeKind::rooms;
+  maze.seed = 5;
+  maze.corridor = 2;
+  const maps::GridMap map = world::generate_maze(maze);
+  std::string error;
+  ASSERT_TRUE(maps::save_map_file(map, map_path, error)) << error;
+  const auto script = world::start_script_for_map(map_path, world::Fit::center,
+                                                  "the test", error);
+  ASSERT_TRUE(script) << error;
+  const std::size_t script_mice = [&] {
+    std::size_t count = 0;
+    for (const std::string& line : lines_of(script->text)) {
+      count += line.rfind("mouse ", 0) == 0;
+    }
+    return count;
+  }();
+
+  const std::string record = temp_path("world-session.txt");
+  Child handrail({HANDRAIL_BINARY, "--world", map_path, "--record", record,
+                  "--scale", std::to_string(SCALE)},
+                 temp_path("world.log"));
+  unsigned long window = 0;
+  for (int tries = 0; tries < 200 && window == 0; ++tries) {
+    const Output found =
+        shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
+    if (found.status == 0) window = std::stoul(found.text);
+    if (window == 0) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_NE(window, 0u) << "the window did not appear";
+  const std::string id = std::to_string(window);
+
+  // Waits on the program: the recording holds every line of the drawing.
+  const auto recorded = [&] {
+    std::ifstream in(record);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  std::size_t mice = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    mice = 0;
+    for (const std::string& line : lines_of(recorded())) {
+      mice += line.rfind("mouse ", 0) == 0;
+    }
+    if (mice >= script_mice) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  ASSERT_GE(mice, script_mice) << "the drawing was not recorded in time";
+  // Halted, the machine takes no more input; the title says so.
+  xdotool("key --window " + id + " Pause");
+  std::string title;
+  while (std::chrono::steady_clock::now() < deadline &&
+         title.find("paused") == std::string::npos) {
+    title = xdotool("getwindowname " + id);
+    if (title.find("paused") == std::string::npos) {
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+  ASSERT_NE(title.find("paused"), std::string::npos) << title;
+
+  // The pointer's pixel, kept inside the interior by the driver: the cursor
+  // covers 16 x 16 pixels from there.
+  int pointer_x = 0;
+  int pointer_y = 0;
+  for (const std::string& line : lines_of(recorded())) {
+    int x = 0, y = 0, b = 0;
+    if (std::sscanf(line.c_str(), "mouse %d %d %d", &x, &y, &b) == 3) {
+      pointer_x = std::clamp(x, 1, ARENA_WIDTH - 2);
+      pointer_y = std::clamp(y, 1, ARENA_HEIGHT - 2);
+    }
+  }
+  const auto under_cursor = [&](int x, int y) {
+    return x >= pointer_x && x < pointer_x + 16 && y >= pointer_y &&
+           y < pointer_y + 16;
+  };
+  std::vector<std::vector<int>> expected(ARENA_HEIGHT,
+                                         std::vector<int>(ARENA_WIDTH, 0));
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      const bool ring =
+          x == 0 || y == 0 || x == ARENA_WIDTH - 1 || y == ARENA_HEIGHT - 1;
+      expected[y][x] = ring ? 8 : map.is_wall(x, y) ? COLOUR_WALL : 0;
+    }
+  }
+  for (const world::Cell& agent : world::agent_start_cells()) {
+    expected[agent.y][agent.x] = COLOUR_AGENT;
+  }
+  const auto& palette = pc::default_palette();
+  const auto differences = [&](const Screenshot& shot) {
+    int count = 0;
+    for (int y = 0; y < ARENA_HEIGHT; ++y) {
+      for (int x = 0; x < ARENA_WIDTH; ++x) {
+        if (under_cursor(x, y)) continue;
+        const pc::Rgb6 want = palette[expected[y][x]];
+        const unsigned char* p = shot.at(x, y);
+        count += p[0] != pc::to_8_bit(want.r) || p[1] != pc::to_8_bit(want.g) ||
+                 p[2] != pc::to_8_bit(want.b);
+      }
+    }
+    return count;
+  };
+  // The halted window presents what it has not shown yet; wait for it.
+  Screenshot shot;
+  int wrong = -1;
+  while (std::chrono::steady_clock::now() < deadline && wrong != 0) {
+    shot = screenshot(window, "world.rgb");
+    ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
+    wrong = differences(shot);
+    if (wrong != 0) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(wrong, 0) << "arena pixels unlike the map's walls and the agents";
+
+  ASSERT_TRUE(x_client::ask_window_to_close(display_, window));
+  EXPECT_EQ(handrail.wait_for_exit(5s), 0) << "closing should end the program";
+
+  // The recording, replayed with a screen dump before the closing's Esc.
+  std::string replay_script = recorded();
+  const std::size_t escape = replay_script.rfind("key 0x011B");
+  ASSERT_NE(escape, std::string::npos) << replay_script;
+  replay_script.insert(escape, "screen\n");
+  const std::string replay = temp_path("world-replay.txt");
+  std::ofstream(replay) << replay_script;
+  const Output dumped =
+      shell(std::string(HANDRAIL_BINARY) + " --headless " + replay);
+  ASSERT_EQ(dumped.status, 0) << dumped.text;
+  const std::vector<std::string> lines = lines_of(dumped.text);
+  ASSERT_GE(lines.size(), 201u);
+  int replay_wrong = 0;
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      if (under_cursor(x, y)) continue;
+      const char c = lines[1 + y][x];
+      replay_wrong += (c <= '9' ? c - '0' : c - 'a' + 10) != expected[y][x];
+    }
+  }
+  EXPECT_EQ(replay_wrong, 0) << "the replayed screen should be the window's";
+  std::filesystem::remove(map_path);
+  std::filesystem::remove(record);
+  std::filesystem::remove(replay);
 }
 
 }  // namespace
