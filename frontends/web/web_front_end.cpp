@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "frontends/web/dom_keys.h"
+#include "frontends/web/world_feed.h"
 #include "pc/keyboard_bios.h"
 
 namespace web {
@@ -44,6 +45,7 @@ void WebFrontEnd::set_rate(int passes_per_second) {
 
 void WebFrontEnd::at_key_check() {
   inspector_.at_check(Clock::now());  // before anything is fed
+  world_feed().at_check();
   const std::int64_t check = pc::key_checks_answered() + 1;
   pace();
   feed_machine(check);
@@ -56,6 +58,11 @@ void WebFrontEnd::at_key_check() {
 // Waits until the pass may begin, in the browser's event loop.
 void WebFrontEnd::pace() {
   const Clock::time_point now = Clock::now();
+  if (world_feed().drawing()) {  // as fast as the page allows
+    if (now - last_yield_ >= LONGEST_RUN) sleep_for(Clock::duration::zero());
+    pacer_.restart(now);
+    return;
+  }
   const Clock::time_point due = pacer_.due(now);
   if (due - now > TIMER_SLACK) {
     sleep_for(due - now - TIMER_SLACK);
@@ -80,6 +87,7 @@ bool WebFrontEnd::wait_for_key() {
 }
 
 void WebFrontEnd::feed_machine(std::int64_t check) {
+  if (world_feed().feed(check, machine_)) return;  // the person's turn waits
   if (host_pointer_.known()) {
     const window::HostPointer::Reading reading = host_pointer_.take();
     const window::ScreenPixel pixel =

@@ -101,7 +101,11 @@ maps::GridMap perfect_maze(const Lattice& lattice, Random& random) {
     return visited[static_cast<std::size_t>(j * lattice.columns + i)];
   };
   std::vector<std::pair<std::int32_t, std::int32_t>> stack;
-  stack.emplace_back(random.below(lattice.columns), random.below(lattice.rows));
+  // One draw a statement: the order of a call's arguments is the
+  // compiler's to choose, and the world must not depend on it.
+  const std::int32_t first_i = random.below(lattice.columns);
+  const std::int32_t first_j = random.below(lattice.rows);
+  stack.emplace_back(first_i, first_j);
   seen(stack.back().first, stack.back().second) = 1;
   lattice.carve_cell(arena, stack.back().first, stack.back().second);
   constexpr std::array<std::pair<std::int32_t, std::int32_t>, 4> STEPS = {
@@ -224,8 +228,9 @@ maps::GridMap rooms(std::int32_t corridor, Random& random) {
   // Rooms joined along a random spanning tree, so that every room is
   // reached; a quarter of the other walls between rooms get a door too.
   std::vector<std::uint8_t> joined(static_cast<std::size_t>(columns * rows), 0);
-  std::vector<std::pair<std::int32_t, std::int32_t>> stack{
-      {random.below(columns), random.below(rows)}};
+  const std::int32_t first_i = random.below(columns);
+  const std::int32_t first_j = random.below(rows);
+  std::vector<std::pair<std::int32_t, std::int32_t>> stack{{first_i, first_j}};
   joined[static_cast<std::size_t>(stack[0].second * columns + stack[0].first)] =
       1;
   auto open = [&](std::int32_t i, std::int32_t j, std::int32_t ni,
