@@ -15,10 +15,13 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
   --headless FILE  no window: the replay script in FILE ('-' for standard
                    input) drives the program as fast as it runs; dumps go to
                    standard output
-  --play FILE      the window, with the replay script in FILE driving the
-                   input at the window's pace; dumps go to standard output
+  --play FILE      the window, with the replay script in FILE ('-' for
+                   standard input) driving the input at the window's pace;
+                   dumps go to standard output
   --record FILE    the window, interactive; what the program read is written
-                   to FILE as a replay script
+                   to FILE as a replay script ('-' for standard output); an
+                   existing FILE is refused
+  --force          let --record replace an existing FILE
   --world MAP      the window starts with the walls of MAP drawn in edit
                    mode (a text map or a PNG; see handrail-world), as part
                    of the session and of its recording
@@ -45,9 +48,38 @@ In the window, these keys go to the window, never to the program:
   Ctrl+Alt+L       the inspector's next set of layers
 Closing the window types Esc, so the program ends its usual way.
 
-Exit status: 0 when the program ended normally; 1 when the script has lines
-after the program ended; 2 for a bad command line or a bad script.
+Exit status:
+  0  the program ended normally
+  1  the script has lines after the program ended
+  2  a bad command line or a bad script, or a file that cannot be used
+     (nothing is run)
+  3  an output could not be written in full: standard output, or the
+     recording, which then holds whole lines up to the pass it names
+  4  the window was closed but the program did not end within two seconds;
+     the process ended by force, the recording marked as forced
 )";
+
+// Characters of an argument shown in a message at most; more are cut.
+constexpr std::size_t MAX_SHOWN = 64;
+
+// An argument as a message shows it: in quotes, on one line, with control
+// and non-ASCII bytes as \xNN, a long one cut short.
+std::string quoted(std::string_view arg) {
+  constexpr std::string_view digits = "0123456789ABCDEF";
+  std::string text = "'";
+  for (std::size_t i = 0; i < arg.size() && i < MAX_SHOWN; ++i) {
+    const auto byte = static_cast<unsigned char>(arg[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      text += static_cast<char>(byte);
+    } else {
+      text += "\\x";
+      text += digits[byte >> 4];
+      text += digits[byte & 0x0F];
+    }
+  }
+  if (arg.size() > MAX_SHOWN) text += "...";
+  return text + "'";
+}
 
 // Decimal digits only; nullopt when not a number or above max.
 std::optional<int> parse_count(std::string_view text, int max) {
@@ -92,10 +124,11 @@ class Parser {
     if (arg == "--fullscreen") return flag(arg, options_.fullscreen);
     if (arg == "--nearest") return flag(arg, options_.nearest);
     if (arg == "--square-pixels") return flag(arg, options_.square_pixels);
+    if (arg == "--force") return flag(arg, options_.force);
     if (arg.starts_with("-")) {
-      return fail("unknown option '" + std::string{arg} + "'");
+      return fail("unknown option " + quoted(arg));
     }
-    fail("unexpected argument '" + std::string{arg} + "'");
+    fail("unexpected argument " + quoted(arg));
   }
 
   void flag(std::string_view arg, bool& value) {
@@ -119,6 +152,7 @@ class Parser {
     }
     const auto file = value_of(arg, "a FILE");
     if (!file) return;
+    if (file->empty()) return fail(std::string{arg} + " needs a FILE, got ''");
     options_.mode = mode;
     options_.file = *file;
     mode_option_ = arg;
@@ -128,7 +162,10 @@ class Parser {
     if (!options_.world.empty()) return fail("--world given twice");
     const auto file = value_of(arg, "a MAP file");
     if (!file) return;
-    if (file->empty()) return fail("--world needs a MAP file, not ''");
+    if (file->empty()) return fail("--world needs a MAP file, got ''");
+    if (*file == "-") {
+      return fail("--world reads a MAP file, not standard input ('-')");
+    }
     options_.world = *file;
   }
 
@@ -140,14 +177,18 @@ class Parser {
     const std::optional<int> parsed = parse_count(*text, max);
     if (!parsed || *parsed < min) {
       return fail(std::string{arg} + " takes a whole number " +
-                  std::to_string(min) + ".." + std::to_string(max) + ", got '" +
-                  std::string{*text} + "'");
+                  std::to_string(min) + ".." + std::to_string(max) + ", got " +
+                  quoted(*text));
     }
     value = parsed;
   }
 
-  // The window's options mean nothing without it.
+  // The window's options mean nothing without it, nor --force without a
+  // recording.
   void check_combination() {
+    if (options_.force && options_.mode != Mode::record) {
+      return fail("--force is for --record only");
+    }
     if (!options_.world.empty() && options_.mode == Mode::play) {
       return fail("--world and --play cannot be combined");
     }

@@ -1,38 +1,30 @@
 // handrail's entry: the command line, then the chosen front end.
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/standard_streams.h"
+#include "frontends/headless/exit_status.h"
 #include "frontends/headless/runner.h"
+#include "frontends/headless/script_file.h"
 #include "frontends/window/run_window.h"
 #include "frontends/world/map_file.h"
 
 namespace {
 
-constexpr int EXIT_BAD_USE = 2;
-
 int fail(const std::string& message) {
   std::cerr << "handrail: " << message << '\n';
-  return EXIT_BAD_USE;
+  return headless::EXIT_BAD_INPUT;
 }
 
 int run_headless(const std::string& file) {
-  if (file == "-")
-    return headless::run_script(std::cin, "<stdin>", std::cout, std::cerr);
-  std::error_code ignored;
-  if (std::filesystem::is_directory(file, ignored)) {
-    return fail("cannot read '" + file + "': it is a directory");
-  }
-  std::ifstream script(file, std::ios::binary);
-  if (!script) {
-    return fail("cannot open '" + file + "': " + std::strerror(errno));
-  }
-  return headless::run_script(script, file, std::cout, std::cerr);
+  const std::optional<headless::Script> script =
+      headless::load_script_file(file, std::cerr);
+  if (!script) return headless::EXIT_BAD_INPUT;
+  return headless::run_checked_script(*script, headless::script_name(file),
+                                      std::cout, std::cerr);
 }
 
 window::WindowOptions window_options(const app::Options& options) {
@@ -44,6 +36,7 @@ window::WindowOptions window_options(const app::Options& options) {
   window.square_pixels = options.square_pixels;
   if (options.mode == app::Mode::record) window.record_path = options.file;
   if (options.mode == app::Mode::play) window.play_path = options.file;
+  window.replace_recording = options.force;
   return window;
 }
 
@@ -65,30 +58,35 @@ bool draw_world_first(const std::string& map, window::WindowOptions& window) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const app::ParsedCommandLine parsed = app::parse_command_line(args);
+int run(const app::ParsedCommandLine& parsed) {
   const app::Options& options = parsed.options;
   if (!parsed.error.empty()) {
     return fail(parsed.error + "\nTry 'handrail --help' for the options.");
   }
   if (options.help) {
     std::cout << app::usage_text();
-    return 0;
+    return headless::EXIT_ENDED;
   }
   if (options.version) {
     std::cout << "handrail " HANDRAIL_VERSION "\n";
-    return 0;
+    return headless::EXIT_ENDED;
   }
   if (app::needs_window(options)) {
     window::WindowOptions window = window_options(options);
     if (!options.world.empty() && !draw_world_first(options.world, window)) {
-      return EXIT_BAD_USE;
+      return headless::EXIT_BAD_INPUT;
     }
     return window::run_window(window, std::cout, std::cerr);
   }
   return run_headless(options.file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::hold_closed_standard_descriptors();
+  std::ios::sync_with_stdio(false);
+  app::CheckedStandardOutput standard_output;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  return standard_output.finish(run(app::parse_command_line(args)));
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "frontends/headless/dumps.h"
+#include "frontends/headless/exit_status.h"
 #include "frontends/headless/script.h"
 #include "pc/keyboard_bios.h"
 #include "pc/machine.h"
@@ -73,6 +74,8 @@ class ScriptFrontEnd final : public pc::FrontEnd {
   bool escape_typed_ = false;
 };
 
+}  // namespace
+
 void report(std::ostream& err, std::string_view name, std::int64_t line,
             std::string_view message) {
   err << name << ':';
@@ -80,32 +83,43 @@ void report(std::ostream& err, std::string_view name, std::int64_t line,
   err << ' ' << message << '\n';
 }
 
-}  // namespace
+bool report_script_error(const Script& script, std::string_view name,
+                         std::ostream& err) {
+  if (!script.error) return false;
+  report(err, name, script.error->line, script.error->message);
+  return true;
+}
 
-int run_script(std::istream& script_in, std::string_view name,
-               std::ostream& out, std::ostream& err,
-               const CheckObserver& observer) {
-  const Script script = read_script(script_in);
-  if (script.error) {
-    report(err, name, script.error->line, script.error->message);
-    return 2;
-  }
-
+std::int64_t run_commands(const std::vector<Command>& commands,
+                          std::ostream& out, const CheckObserver& observer) {
   pc::power_on();
   handrail::reset_program_globals();
-  ScriptFrontEnd front_end(script.commands, out, observer);
+  ScriptFrontEnd front_end(commands, out, observer);
   pc::attach_front_end(&front_end);
   handrail::main();
   pc::attach_front_end(nullptr);
 
   print_machine_line(out, "ended");
-  if (front_end.next_command() < script.commands.size()) {
-    out.flush();  // the ended line comes first when both go to one terminal
-    report(err, name, script.commands[front_end.next_command()].line,
-           "the program has already ended");
-    return 1;
-  }
-  return 0;
+  const std::size_t next = front_end.next_command();
+  return next < commands.size() ? commands[next].line : 0;
+}
+
+int run_script(std::istream& script_in, std::string_view name,
+               std::ostream& out, std::ostream& err,
+               const CheckObserver& observer) {
+  const Script script = read_script(script_in);
+  if (report_script_error(script, name, err)) return EXIT_BAD_INPUT;
+  return run_checked_script(script, name, out, err, observer);
+}
+
+int run_checked_script(const Script& script, std::string_view name,
+                       std::ostream& out, std::ostream& err,
+                       const CheckObserver& observer) {
+  const std::int64_t unread = run_commands(script.commands, out, observer);
+  if (unread == 0) return EXIT_ENDED;
+  out.flush();  // the ended line comes first when both go to one terminal
+  report(err, name, unread, "the program has already ended");
+  return EXIT_LINES_AFTER_END;
 }
 
 }  // namespace headless

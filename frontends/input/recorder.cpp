@@ -9,7 +9,12 @@ namespace window {
 
 Recorder::Recorder(std::ostream& out) : out_(out) {
   out_ << "# handrail session recorded in the window\n";
-  out_.flush();
+  finish_line(1);
+}
+
+void Recorder::on_stop(StopHandler handler) {
+  on_stop_ = std::move(handler);
+  if (stopped_at_ && on_stop_) on_stop_(*stopped_at_);
 }
 
 void Recorder::begin_batch(std::int64_t check) {
@@ -31,30 +36,48 @@ void Recorder::write_passes(std::int64_t passes) {
   }
 }
 
-void Recorder::finish_line() { out_.flush(); }
+// The last batch's check and every pass after it up to check, that one
+// included: the program is never asked again.
+void Recorder::write_passes_through(std::int64_t check) {
+  if (check >= batch_check_) write_passes(check - batch_check_ + 1);
+}
+
+void Recorder::finish_line(std::int64_t check) {
+  out_.flush();
+  if (out_.good() || stopped_at_) return;
+  stopped_at_ = check;
+  if (on_stop_) on_stop_(check);
+}
 
 void Recorder::mouse(std::int64_t check, int x, int y, int buttons) {
+  if (stopped_at_) return;
   begin_batch(check);
   out_ << "mouse " << x << ' ' << y << ' ' << buttons << '\n';
-  finish_line();
+  finish_line(check);
 }
 
 void Recorder::key(std::int64_t check, std::uint16_t code) {
+  if (stopped_at_) return;
   begin_batch(check);
   char text[8];
   std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(code));
   out_ << "key " << text << '\n';
-  finish_line();
+  finish_line(check);
 }
 
 void Recorder::ended(std::int64_t checks_answered) {
-  // The last batch's check and every pass after it, the last one included:
-  // the program leaves during that pass and is never asked again.
-  if (checks_answered >= batch_check_) {
-    write_passes(checks_answered - batch_check_ + 1);
-  }
+  if (stopped_at_) return;
+  write_passes_through(checks_answered);
   out_ << "# the program ended after " << checks_answered << " passes\n";
-  out_.flush();
+  finish_line(checks_answered);
+}
+
+void Recorder::forced(std::int64_t check) {
+  if (stopped_at_) return;
+  write_passes_through(check);
+  out_ << "# the window was closed and the program had not ended after "
+       << check << " passes; the recording ends here, by force\n";
+  finish_line(check);
 }
 
 }  // namespace window

@@ -3,23 +3,22 @@
 
 #include <SDL.h>
 
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <vector>
 
+#include "frontends/headless/exit_status.h"
 #include "frontends/headless/runner.h"
 #include "frontends/headless/script.h"
+#include "frontends/headless/script_file.h"
 #include "frontends/input/recorder.h"
 #include "frontends/window/display.h"
+#include "frontends/window/recording_file.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_loss.h"
 #include "pc/keyboard_bios.h"
@@ -56,78 +55,142 @@ bool real_display() {
   return std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
-// The whole script, read before anything opens; nullopt if unreadable.
-std::optional<std::string> load_script(const std::string& path,
-                                       std::ostream& err) {
-  std::ostringstream text;
-  if (path == "-") {
-    text << std::cin.rdbuf();
-    return text.str();
+// The terminal going away ends the session as SIGTERM does, which SDL
+// turns into the window's closing: the recording gets its end.
+void on_hangup(int) { ::raise(SIGTERM); }
+
+void end_on_hangup_as_on_terminate() {
+  struct sigaction terminate {};
+  if (::sigaction(SIGTERM, nullptr, &terminate) != 0 ||
+      terminate.sa_handler == SIG_DFL || terminate.sa_handler == SIG_IGN) {
+    return;  // nothing catches SIGTERM: a hangup may end the process as it
   }
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    err << "handrail: cannot read '" << path << "': it is a directory\n";
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << "handrail: cannot open '" << path << "': " << std::strerror(errno)
-        << '\n';
-    return std::nullopt;
-  }
-  text << in.rdbuf();
-  if (in.bad()) {
-    err << "handrail: cannot read '" << path << "'\n";
-    return std::nullopt;
-  }
-  return text.str();
+  struct sigaction hangup {};
+  hangup.sa_handler = on_hangup;
+  sigemptyset(&hangup.sa_mask);
+  ::sigaction(SIGHUP, &hangup, nullptr);
 }
+
+// The recording's file and recorder, and what the person hears of them.
+class Recording {
+ public:
+  explicit Recording(std::unique_ptr<RecordingFile> file)
+      : file_(std::move(file)) {}
+
+  // Begins the recording, once the window is open: from here on the file
+  // holds the session in whole lines.
+  Recorder& begin(std::ostream& err) {
+    recorder_.emplace(file_->stream());
+    std::string error;
+    if (!file_->put_in_place(error)) {
+      err << "handrail: " << error << "; the recording is lost\n";
+      lost_ = true;
+    }
+    return *recorder_;
+  }
+
+  // Tells the person, in the window and on err, once a write has failed.
+  void report_stops_to(WindowFrontEnd& front_end, std::ostream& err) {
+    recorder_->on_stop([this, &front_end, &err](std::int64_t pass) {
+      lost_ = true;
+      const std::string where =
+          file_->whole_bytes() == 0
+              ? "nothing could be recorded"
+              : "the recording stopped at pass " + std::to_string(pass) +
+                    "; what is in it replays the session up to there";
+      err << "handrail: " << file_->failure() << "; " << where << '\n';
+      front_end.show_notice(file_->whole_bytes() == 0
+                                ? "recording lost"
+                                : "recording stopped at pass " +
+                                      std::to_string(pass));
+    });
+  }
+
+  // The front end told of stops is gone.
+  void stop_reporting() { recorder_->on_stop({}); }
+
+  // Writes the rest; the exit status for a session that ended as status.
+  int finish(int status, std::ostream& err) {
+    if (!file_->finish() && !lost_) {
+      err << "handrail: " << file_->failure() << "; the recording's end is "
+          << "lost\n";
+      lost_ = true;
+    }
+    return lost_ ? headless::EXIT_OUTPUT_LOST : status;
+  }
+
+ private:
+  std::unique_ptr<RecordingFile> file_;
+  std::optional<Recorder> recorder_;
+  bool lost_ = false;
+};
 
 // The person drives; the recorder, if any, keeps the session.
 void run_interactive(Display& display, const WindowOptions& options,
-                     std::vector<headless::Command> first, Recorder* recorder) {
+                     std::vector<headless::Command> first, Recording* recording,
+                     std::ostream& err) {
+  Recorder* recorder = recording != nullptr ? &recording->begin(err) : nullptr;
   pc::power_on();
   handrail::reset_program_globals();
   WindowFrontEnd front_end(display, options.passes_per_second,
                            WindowFrontEnd::Input::person, recorder);
+  if (recording != nullptr) recording->report_stops_to(front_end, err);
   if (!first.empty()) front_end.play_first(std::move(first));
   pc::attach_front_end(&front_end);
   handrail::main();
   pc::attach_front_end(nullptr);
   front_end.program_ended();
-  if (recorder != nullptr) recorder->ended(pc::key_checks_answered());
   if (!front_end.closing()) front_end.wait_for_close();
+  if (recording != nullptr) recording->stop_reporting();
 }
 
 // The headless runner drives from the script; the window has its turn just
 // before the script's at every check, to pace, take events and present.
+// A person who closes the window ends the play early: the script is not at
+// fault for the lines left.
 int run_played(Display& display, const WindowOptions& options,
-               const std::string& script, std::string_view name,
+               const headless::Script& script, std::string_view name,
                std::ostream& out, std::ostream& err) {
   WindowFrontEnd front_end(display, options.passes_per_second,
                            WindowFrontEnd::Input::script, nullptr);
-  std::istringstream in(script);
-  const int status = headless::run_script(
-      in, name, out, err, [&front_end] { front_end.at_key_check(); });
+  // Dumps reach out as they are made, for a person watching the play.
+  const std::int64_t unread =
+      headless::run_commands(script.commands, out, [&front_end, &out] {
+        out.flush();
+        front_end.at_key_check();
+      });
   front_end.program_ended();
-  return status;
+  if (unread == 0) return headless::EXIT_ENDED;
+  out.flush();  // the ended line comes first when both go to one terminal
+  if (front_end.closing()) {
+    err << "handrail: the window was closed after " << pc::key_checks_answered()
+        << " passes; " << name << " from line " << unread
+        << " on was not played\n";
+    return headless::EXIT_ENDED;
+  }
+  headless::report(err, name, unread, "the program has already ended");
+  return headless::EXIT_LINES_AFTER_END;
 }
 
 }  // namespace
 
 int run_window(const WindowOptions& options, std::ostream& out,
                std::ostream& err) {
-  std::optional<std::string> script;
-  const std::string name =
-      options.play_path == "-" ? "<stdin>" : options.play_path;
+  std::optional<headless::Script> script;
   if (!options.play_path.empty()) {
-    script = load_script(options.play_path, err);
-    if (!script) return 2;
-    std::istringstream check(*script);
-    if (headless::read_script(check).error) {
-      std::istringstream again(*script);  // the runner reports it, runs nothing
-      return headless::run_script(again, name, out, err);
+    script = headless::load_script_file(options.play_path, err);
+    if (!script) return headless::EXIT_BAD_INPUT;
+  }
+  std::optional<Recording> recording;
+  if (!options.record_path.empty()) {
+    std::string refusal;
+    std::unique_ptr<RecordingFile> file = RecordingFile::claim(
+        options.record_path, options.replace_recording, refusal);
+    if (file == nullptr) {
+      err << "handrail: " << refusal << '\n';
+      return headless::EXIT_BAD_INPUT;
     }
+    recording.emplace(std::move(file));
   }
 
   headless::Script first;
@@ -137,7 +200,7 @@ int run_window(const WindowOptions& options, std::ostream& out,
     if (first.error) {
       err << "handrail: the world's script: line " << first.error->line << ": "
           << first.error->message << '\n';
-      return 2;
+      return headless::EXIT_BAD_INPUT;
     }
   }
 
@@ -153,40 +216,30 @@ int run_window(const WindowOptions& options, std::ostream& out,
   }
   if (!error.empty()) {
     err << "handrail: cannot open a window: " << error << '\n';
-    return 2;
+    return headless::EXIT_BAD_INPUT;
   }
-
-  std::ofstream record_file;
-  std::optional<Recorder> recorder;
-  if (!options.record_path.empty()) {
-    record_file.open(options.record_path, std::ios::out | std::ios::trunc);
-    if (!record_file) {
-      err << "handrail: cannot write '" << options.record_path
-          << "': " << std::strerror(errno) << '\n';
-      return 2;
-    }
-    recorder.emplace(record_file);
-  }
+  end_on_hangup_as_on_terminate();
 
   std::unique_ptr<Display> display =
       Display::open(display_options(options), error);
   if (display == nullptr) {
     err << "handrail: cannot open a window: " << error << '\n';
-    return 2;
+    return headless::EXIT_BAD_INPUT;
   }
   const WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
-  int status = 0;
+  int status = headless::EXIT_ENDED;
   if (script) {
-    status = run_played(*display, options, *script, name, out, err);
+    status = run_played(*display, options, *script,
+                        headless::script_name(options.play_path), out, err);
   } else {
     run_interactive(*display, options, std::move(first.commands),
-                    recorder ? &*recorder : nullptr);
+                    recording ? &*recording : nullptr, err);
   }
+  if (recording) status = recording->finish(status, err);
   if (loss.window_gone()) {
     // The program has ended its usual way and everything is written; SDL's
     // tearing down of a window that no longer exists would only end in
     // Xlib's error exit, so the process leaves without it.
-    record_file.flush();
     out.flush();
     err.flush();
     std::fflush(nullptr);

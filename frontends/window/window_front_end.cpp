@@ -1,11 +1,14 @@
 // The window's turn at each check for a key.
 #include "frontends/window/window_front_end.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
 
+#include "frontends/headless/exit_status.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_keys.h"
 #include "pc/video.h"
@@ -63,6 +66,7 @@ WindowFrontEnd::WindowFrontEnd(Display& display, int passes_per_second,
       pacer_(passes_per_second),
       input_(input),
       machine_(recorder) {
+  closing_state_->recorder = recorder;
   SDL_StopTextInput();  // keys are read as keys, never as composed text
   update_title();
 }
@@ -71,6 +75,7 @@ void WindowFrontEnd::at_key_check() {
   const Clock::time_point start = Clock::now();
   inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
+  closing_state_->check.store(check, std::memory_order_relaxed);
   if (play_prelude(check)) return;
   const Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
@@ -83,7 +88,14 @@ void WindowFrontEnd::at_key_check() {
     paused_ = true;  // the next check waits again
     update_title();
   }
+  if (closing_ && stall_when_closed_) {
+    while (true) ::pause();  // a program that never ends, for the watchdog
+  }
   if (input_ == Input::person) {
+    // Once closing, the watchdog may end the recording from its thread.
+    std::unique_lock<std::mutex> recording(closing_state_->recording,
+                                           std::defer_lock);
+    if (closing_) recording.lock();
     feed_machine(check);
   } else if (escape_pending_) {
     type(check, ESCAPE);  // closed while playing: the program still ends
@@ -293,16 +305,35 @@ void WindowFrontEnd::start_closing() {
   paused_ = false;
   step_passes_ = 0;
   escape_pending_ = true;
+  // Keys typed ahead at a slow pace would take the program long to read
+  // before it meets the Esc: the passes left run as fast as they can.
+  pacer_.set_rate(AS_FAST_AS_POSSIBLE, Clock::now());
   std::cout.flush();
   // The program gets its usual way out; if it has not ended in time, the
-  // process leaves anyway, with what the recorder flushed already on disk.
-  std::thread([ended = ended_] {
+  // process leaves anyway, its recording ended where the program was.
+  std::thread([closing = closing_state_] {
     std::this_thread::sleep_for(CLOSING_GRACE);
-    if (!ended->load()) {
-      std::fputs("handrail: the program did not end; closing anyway\n", stderr);
-      std::fflush(stdout);
-      std::_Exit(0);
+    const std::lock_guard<std::mutex> recording(closing->recording);
+    if (closing->ended.load()) return;
+    const std::int64_t check = closing->check.load();
+    std::fprintf(stderr,
+                 "handrail: the program did not end within %lld seconds of "
+                 "the closing; ending by force at pass %lld\n",
+                 static_cast<long long>(CLOSING_GRACE.count()),
+                 static_cast<long long>(check));
+    if (closing->recorder != nullptr) {
+      // The window belongs to the stuck thread: no word in its title.
+      closing->recorder->on_stop({});
+      closing->recorder->forced(check);
+      if (closing->recorder->stopped_at()) {
+        std::fputs(
+            "handrail: the recording's forced end could not be "
+            "written\n",
+            stderr);
+      }
     }
+    std::fflush(stdout);
+    std::_Exit(headless::EXIT_FORCED);
   }).detach();
 }
 
@@ -383,10 +414,22 @@ void WindowFrontEnd::update_title() {
       title += ", running at " + rate_text(meter_.passes_per_second());
     }
   }
+  if (!notice_.empty()) title += " - " + notice_;
   display_.set_title(title);
 }
 
-void WindowFrontEnd::program_ended() { ended_->store(true); }
+void WindowFrontEnd::program_ended() {
+  const std::lock_guard<std::mutex> recording(closing_state_->recording);
+  closing_state_->ended.store(true);
+  if (closing_state_->recorder != nullptr) {
+    closing_state_->recorder->ended(pc::key_checks_answered());
+  }
+}
+
+void WindowFrontEnd::show_notice(std::string notice) {
+  notice_ = std::move(notice);
+  update_title();
+}
 
 void WindowFrontEnd::wait_for_close() {
   display_.show_host_pointer(true);

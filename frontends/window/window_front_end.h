@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,11 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // goes into the recording like the person's input.
   void play_first(std::vector<headless::Command> commands);
 
-  // The program has ended: the closing watchdog has nothing left to do.
+  // The program has ended: the recording gets its end, and the closing
+  // watchdog has nothing left to do.
   void program_ended();
+  // A word for the person in the title, e.g. that the recording stopped.
+  void show_notice(std::string notice);
   // Shows the blank text screen until the person closes the window.
   void wait_for_close();
   bool closing() const { return closing_; }
@@ -83,8 +88,19 @@ class WindowFrontEnd final : public pc::FrontEnd {
   int step_passes_ = 0;  // passes still to run before pausing again
   bool closing_ = false;
   bool escape_pending_ = false;
-  std::shared_ptr<std::atomic<bool>> ended_ =
-      std::make_shared<std::atomic<bool>>(false);  // shared with the watchdog
+  // What the closing watchdog shares with the session: whether the program
+  // ended, the check it was at, and the recorder, used by one side at once.
+  struct Closing {
+    std::atomic<bool> ended{false};
+    std::atomic<std::int64_t> check{0};
+    std::mutex recording;
+    Recorder* recorder = nullptr;
+  };
+  std::shared_ptr<Closing> closing_state_ = std::make_shared<Closing>();
+  std::string notice_;
+  // A test's stand-in for a program that never ends once closed.
+  bool stall_when_closed_ =
+      std::getenv("HANDRAIL_TEST_STALL_WHEN_CLOSED") != nullptr;
   Clock::time_point last_events_{};
   Clock::time_point batch_end_{};  // passes due before this run unslept
 

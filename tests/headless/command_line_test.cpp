@@ -38,6 +38,9 @@ TEST(HeadlessCommandLine, ReadsEachOption) {
   const app::ParsedCommandLine record = parse({"--record", "--odd name"});
   EXPECT_EQ(record.options.mode, Mode::record);
   EXPECT_EQ(record.options.file, "--odd name");  // an option's value as given
+  EXPECT_FALSE(record.options.force);
+  EXPECT_TRUE(parse({"--force", "--record", "-"}).options.force);
+  EXPECT_EQ(parse({"--record", "-", "--force"}).options.file, "-");
 
   // --help and --version answer whatever follows them.
   EXPECT_TRUE(parse({"--help", "--bogus"}).options.help);
@@ -46,7 +49,7 @@ TEST(HeadlessCommandLine, ReadsEachOption) {
 }
 
 struct Refused {
-  std::vector<std::string_view> args;
+  std::vector<std::string> args;
   std::string error;
 };
 
@@ -80,9 +83,27 @@ TEST(HeadlessCommandLine, RefusesWhatItCannotDo) {
        "--scale is for the window and cannot be used with --headless"},
       {{"--fullscreen", "--headless", "a"},
        "--fullscreen is for the window and cannot be used with --headless"},
+      {{"--headless", ""}, "--headless needs a FILE, got ''"},
+      // What the person typed, shown on one line and cut when long.
+      {{"a\nb\x1B[2J\xC3\xA9"},
+       "unexpected argument 'a\\x0Ab\\x1B[2J\\xC3\\xA9'"},
+      {{"--speed", "1\r"},
+       "--speed takes a whole number 0..2147483647, got '1\\x0D'"},
+      {{"--" + std::string(70, 'x')},
+       "unknown option '--" + std::string(62, 'x') + "...'"},
+      {{"--play", ""}, "--play needs a FILE, got ''"},
+      {{"--record", ""}, "--record needs a FILE, got ''"},
+      {{"--force"}, "--force is for --record only"},
+      {{"--force", "--play", "p"}, "--force is for --record only"},
+      {{"--headless", "h", "--force"}, "--force is for --record only"},
+      {{"--force", "--force", "--record", "r"}, "--force given twice"},
+      {{"--record", "r", "--play", "p"},
+       "--record and --play cannot be combined"},
   };
   for (const Refused& refused : cases) {
-    EXPECT_EQ(parse(refused.args).error, refused.error);
+    const std::vector<std::string_view> args(refused.args.begin(),
+                                             refused.args.end());
+    EXPECT_EQ(parse(args).error, refused.error);
   }
 }
 
@@ -92,6 +113,11 @@ TEST(HeadlessCommandLine, UsageListsEveryOption) {
        {"--headless FILE", "--play FILE", "--record FILE", "--speed N",
         "--scale N", "--fullscreen", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string_view::npos) << option;
+  }
+  // Every exit status, each on a line of its own.
+  for (std::string_view status :
+       {"\n  0  ", "\n  1  ", "\n  2  ", "\n  3  ", "\n  4  "}) {
+    EXPECT_NE(usage.find(status), std::string_view::npos) << status;
   }
 }
 

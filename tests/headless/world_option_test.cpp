@@ -30,7 +30,9 @@ TEST(WorldOption, IsRefusedWhereNoPersonTakesOver) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>>
       cases = {
           {{"--world"}, "--world needs a MAP file"},
-          {{"--world", ""}, "--world needs a MAP file, not ''"},
+          {{"--world", ""}, "--world needs a MAP file, got ''"},
+          {{"--world", "-"},
+           "--world reads a MAP file, not standard input ('-')"},
           {{"--world", "a.map", "--world", "b.map"}, "--world given twice"},
           {{"--world", "a.map", "--play", "s.txt"},
            "--world and --play cannot be combined"},
