@@ -97,6 +97,18 @@ class XvfbSession : public ::testing::Test {
     return out.text;
   }
 
+  // The program's window, once it has appeared (0 if it never does).
+  unsigned long find_window() {
+    unsigned long window = 0;
+    for (int tries = 0; tries < 200 && window == 0; ++tries) {
+      const Output found =
+          shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
+      if (found.status == 0) window = std::stoul(found.text);
+      if (window == 0) std::this_thread::sleep_for(50ms);
+    }
+    return window;
+  }
+
   Screenshot screenshot(unsigned long window, const std::string& name) {
     const std::string path = temp_path(name);
     Screenshot shot;
@@ -135,13 +147,7 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
       {HANDRAIL_BINARY, "--record", record, "--scale", std::to_string(SCALE)},
       temp_path("handrail.log"));
 
-  unsigned long window = 0;
-  for (int tries = 0; tries < 200 && window == 0; ++tries) {
-    const Output found =
-        shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
-    if (found.status == 0) window = std::stoul(found.text);
-    if (window == 0) std::this_thread::sleep_for(50ms);
-  }
+  const unsigned long window = find_window();
   ASSERT_NE(window, 0u) << "the window did not appear";
   const std::string w = " --window " + std::to_string(window) + " ";
   const std::string geometry =
@@ -277,13 +283,7 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
     Child handrail({HANDRAIL_BINARY, "--play", script_path, "--scale",
                     std::to_string(SCALE), "--speed", "600"},
                    log);
-    unsigned long window = 0;
-    for (int tries = 0; tries < 200 && window == 0; ++tries) {
-      const Output found =
-          shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
-      if (found.status == 0) window = std::stoul(found.text);
-      if (window == 0) std::this_thread::sleep_for(50ms);
-    }
+    const unsigned long window = find_window();
     EXPECT_NE(window, 0u) << "the window did not appear";
     if (window == 0) return played;
     const std::string id = std::to_string(window);
@@ -409,13 +409,7 @@ TEST_F(XvfbSession, StartsWithTheWorldsWallsDrawnAndRecordsThem) {
   Child handrail({HANDRAIL_BINARY, "--world", map_path, "--record", record,
                   "--scale", std::to_string(SCALE)},
                  temp_path("world.log"));
-  unsigned long window = 0;
-  for (int tries = 0; tries < 200 && window == 0; ++tries) {
-    const Output found =
-        shell("DISPLAY=" + display_ + " xdotool search --name '^handrail'");
-    if (found.status == 0) window = std::stoul(found.text);
-    if (window == 0) std::this_thread::sleep_for(50ms);
-  }
+  const unsigned long window = find_window();
   ASSERT_NE(window, 0u) << "the window did not appear";
   const std::string id = std::to_string(window);
 

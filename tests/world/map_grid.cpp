@@ -1,6 +1,8 @@
 // Grid maps as text, and their free cells counted, for the world tests.
 #include "map_grid.h"
 
+#include <png.h>
+
 #include <utility>
 
 namespace world_test {
@@ -78,6 +80,22 @@ FreeCells free_cells(const maps::GridMap& arena) {
     }
   }
   return counted;
+}
+
+std::string write_png(const std::string& path, int width, int height,
+                      int channels, const std::vector<std::uint8_t>& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = channels == 1   ? PNG_FORMAT_GRAY
+                 : channels == 3 ? PNG_FORMAT_RGB
+                                 : PNG_FORMAT_RGBA;
+  if (png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0,
+                              nullptr) == 0) {
+    return image.message;
+  }
+  return "";
 }
 
 }  // namespace world_test

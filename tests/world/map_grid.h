@@ -2,6 +2,7 @@
 // '.' free.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,10 @@ struct FreeCells {
   int edges = 0;
 };
 FreeCells free_cells(const maps::GridMap& arena);
+
+// Writes a PNG of width x height pixels, channels bytes each (1 grey, 3 RGB,
+// 4 RGBA), row by row. Returns libpng's message on failure, "" otherwise.
+std::string write_png(const std::string& path, int width, int height,
+                      int channels, const std::vector<std::uint8_t>& pixels);
 
 }  // namespace world_test

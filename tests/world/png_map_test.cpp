@@ -2,13 +2,13 @@
 #include "frontends/world/png_map.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "frontends/world/pixel_map.h"
+#include "map_grid.h"
 
 namespace {
 
@@ -48,14 +48,8 @@ TEST(LoadPngMap, ReadsAPaletteImageWithTransparency) {
   const std::vector<std::uint8_t> rgba = {0, 0,   0, 255, 255, 255, 255, 255,
                                           0, 0,   0, 0,   255, 0,   0,   255,
                                           0, 255, 0, 255, 60,  60,  60,  255};
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 3;
-  image.height = 2;
-  image.format = PNG_FORMAT_RGBA;
   const std::string path = temp_path("small.png");
-  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0,
-                                      nullptr));
+  ASSERT_EQ(world_test::write_png(path, 3, 2, 4, rgba), "");
   std::string error;
   const auto map = world::load_png_map(path, error);
   std::filesystem::remove(path);
@@ -83,14 +77,8 @@ TEST(LoadPngMap, RefusesWhatIsNoPngAndSaysWhere) {
 
 TEST(LoadPngMap, RefusesPicturesLargerThanAMap) {
   const std::vector<std::uint8_t> gray(4097, 255);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 4097;
-  image.height = 1;
-  image.format = PNG_FORMAT_GRAY;
   const std::string path = temp_path("wide.png");
-  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, gray.data(), 0,
-                                      nullptr));
+  ASSERT_EQ(world_test::write_png(path, 4097, 1, 1, gray), "");
   std::string error;
   EXPECT_FALSE(world::load_png_map(path, error));
   std::filesystem::remove(path);

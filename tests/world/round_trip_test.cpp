@@ -2,7 +2,6 @@
 // and saved from the program's last screen, is the map again (inside the
 // interior, and but for the cells the agents stand on).
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -91,18 +90,6 @@ TEST(RoundTrip, AnInteriorSizedTextMapWithEveryWallCharacter) {
   std::filesystem::remove(path);
 }
 
-void write_png(const std::string& path, int width, int height,
-               const std::vector<std::uint8_t>& rgb) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  ASSERT_TRUE(
-      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr))
-      << image.message;
-}
-
 TEST(RoundTrip, APngMapComesBackTheSame) {
   // A 118 x 126 picture: dark grey walls on white, a mid-grey that is just
   // light enough to be free.
@@ -115,7 +102,7 @@ TEST(RoundTrip, APngMapComesBackTheSame) {
     }
   }
   const std::string path = temp_path("maze.png");
-  write_png(path, 118, 126, rgb);
+  ASSERT_EQ(world_test::write_png(path, 118, 126, 3, rgb), "");
   EXPECT_EQ(saved_after(path, world::Fit::center), without_agents(maze));
   std::filesystem::remove(path);
 }

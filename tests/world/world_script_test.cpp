@@ -10,7 +10,6 @@
 
 namespace {
 
-
 maps::GridMap walls_after(const std::string& script) {
   std::istringstream in(script);
   std::ostringstream err;

@@ -6,43 +6,17 @@
 //   node world_menu_test.mjs PAGE_DIR [MAPS_DIR]
 // Exit status 0 passed, 1 failed, 77 skipped (no browser that starts).
 import assert from 'node:assert/strict';
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { serve } from './static_server.mjs';
+import { runInBrowser } from './browser.mjs';
 
-const SKIPPED = 77;
 const ARENA_WIDTH = 120;
 const ARENA_HEIGHT = 128;
 const AGENTS = 100;
 const here = dirname(fileURLToPath(import.meta.url));
 const pageDir = resolve(process.argv[2] ?? join(here, '../../build/web/web'));
 const mapsDir = resolve(process.argv[3] ?? join(here, '../../examples/maps'));
-
-function findChromium() {
-  const names = process.env.HANDRAIL_CHROMIUM
-    ? [process.env.HANDRAIL_CHROMIUM]
-    : ['chromium', 'chromium-browser'];
-  for (const name of names) {
-    const candidates = name.includes('/')
-      ? [name]
-      : (process.env.PATH ?? '').split(delimiter).map((dir) => join(dir, name));
-    for (const path of candidates) {
-      try {
-        accessSync(path, constants.X_OK);
-        return path;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-function skip(why) {
-  console.log(`SKIP: world menu test: ${why}`);
-  process.exit(SKIPPED);
-}
 
 // An arena-sized map file's rows.
 function rowsOf(text) {
@@ -135,7 +109,7 @@ async function step(name, body) {
   console.log('ok');
 }
 
-async function run(page) {
+async function run(page, baseUrl) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   const rooms = readFileSync(join(mapsDir, 'rooms.map'), 'utf8');
@@ -144,7 +118,7 @@ async function run(page) {
   const spiral = readFileSync(join(mapsDir, 'spiral.map'), 'utf8');
 
   await step('the menu is there once the program runs', async () => {
-    await page.goto(new URL('index.html', server.url).href);
+    await page.goto(new URL('index.html', baseUrl).href);
     await page.waitForSelector('body[data-state="running"][data-world="ready"]',
                                { timeout: 30_000 });
     await passes(page, 10);
@@ -256,38 +230,4 @@ async function run(page) {
   assert.deepEqual(errors, [], 'no errors on the page');
 }
 
-const executablePath = findChromium();
-if (!executablePath) skip('no chromium on PATH (set HANDRAIL_CHROMIUM to one)');
-const profile = mkdtempSync(join(tmpdir(), 'handrail-chromium-'));
-const args = [
-  '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-];
-if (process.getuid?.() === 0) args.push('--no-sandbox');  // root only
-const server = await serve(pageDir);
-let context;
-try {
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath, headless: true, args, acceptDownloads: true,
-    viewport: { width: 1000, height: 800 }, deviceScaleFactor: 1,
-  });
-} catch (error) {
-  await server.close();
-  rmSync(profile, { recursive: true, force: true });
-  skip(`${executablePath} does not start: ${String(error.message).split('\n')[0]}`);
-}
-let status = 0;
-try {
-  const page = context.pages()[0] ?? await context.newPage();
-  await run(page);
-  console.log('world menu test: passed');
-} catch (error) {
-  console.log('FAILED');
-  console.error(error);
-  status = 1;
-} finally {
-  await context.close();
-  await server.close();
-  rmSync(profile, { recursive: true, force: true });
-}
-process.exit(status);
+await runInBrowser('world menu test', pageDir, run);
