@@ -32,11 +32,47 @@ std::vector<Stroke> runs(const maps::GridMap& set, bool across) {
   return strokes;
 }
 
-// The fewer strokes of rows or of columns; a tie goes to rows.
-std::vector<Stroke> strokes_of(const maps::GridMap& set) {
-  std::vector<Stroke> across = runs(set, true);
+// Strokes along the walls as a person draws them: the longest runs first,
+// across or down, each taking the cells no longer run has taken.
+std::vector<Stroke> longest_runs_first(const maps::GridMap& set) {
+  std::vector<Stroke> candidates = runs(set, true);
   std::vector<Stroke> down = runs(set, false);
-  return down.size() < across.size() ? down : across;
+  candidates.insert(candidates.end(), down.begin(), down.end());
+  std::stable_sort(
+      candidates.begin(), candidates.end(),
+      [](const Stroke& a, const Stroke& b) { return a.size() > b.size(); });
+  maps::GridMap taken(ARENA_WIDTH, ARENA_HEIGHT);
+  std::vector<Stroke> strokes;
+  for (const Stroke& run : candidates) {
+    Stroke stroke;
+    for (const Cell& cell : run) {
+      if (!taken.is_wall(cell.x, cell.y)) {
+        taken.set_wall(cell.x, cell.y, true);
+        stroke.push_back(cell);
+      } else if (!stroke.empty()) {
+        strokes.push_back(std::move(stroke));
+        stroke.clear();
+      }
+    }
+    if (!stroke.empty()) strokes.push_back(std::move(stroke));
+  }
+  return strokes;
+}
+
+// The fewest strokes of three ways to cut the cells (all across, all down,
+// longest runs first), drawn in reading order of their first cells.
+std::vector<Stroke> strokes_of(const maps::GridMap& set) {
+  std::vector<Stroke> strokes = longest_runs_first(set);
+  for (std::vector<Stroke> other : {runs(set, true), runs(set, false)}) {
+    if (other.size() < strokes.size()) strokes = std::move(other);
+  }
+  std::stable_sort(strokes.begin(), strokes.end(),
+                   [](const Stroke& a, const Stroke& b) {
+                     const Cell& p = a.front();
+                     const Cell& q = b.front();
+                     return p.y != q.y ? p.y < q.y : p.x < q.x;
+                   });
+  return strokes;
 }
 
 void write_strokes(const std::vector<Stroke>& strokes, int buttons,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "frontends/world/program_run.h"
@@ -50,22 +52,76 @@ TEST(WorldScript, DrawsTheMapsWallsIntoAFreshProgram) {
   EXPECT_EQ(walls_after(script.text), expected);
 }
 
+// A stroke is a run of cells side by side, drawn one a pass with the
+// button held: the script's mouse lines, in order, step one cell at a time
+// within a stroke.
+std::vector<std::vector<world::Cell>> strokes_in(const std::string& text) {
+  std::vector<std::vector<world::Cell>> strokes;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    int x = 0, y = 0, b = 0;
+    if (std::sscanf(line.c_str(), "mouse %d %d %d", &x, &y, &b) != 3 || b == 0)
+      continue;
+    const bool next_to_last =
+        !strokes.empty() && std::abs(strokes.back().back().x - x) +
+                                    std::abs(strokes.back().back().y - y) ==
+                                1;
+    if (!next_to_last) strokes.emplace_back();
+    strokes.back().push_back({x, y});
+  }
+  return strokes;
+}
+
+struct StrokeCase {
+  const char* name;
+  std::vector<world::Cell> from_to;  // pairs of ends of straight walls
+  std::int32_t strokes;
+};
+
+const StrokeCase STROKE_CASES[] = {
+    {"a row", {{5, 7}, {104, 7}}, 1},
+    {"a column", {{3, 20}, {3, 69}}, 1},
+    {"a row and a column apart", {{5, 7}, {104, 7}, {3, 20}, {3, 69}}, 2},
+    {"a cross: the long wall whole, the short one in two",
+     {{10, 50}, {110, 50}, {60, 40}, {60, 60}},
+     3},
+    {"a closed outline",
+     {{20, 20},
+      {40, 20},
+      {20, 40},
+      {40, 40},
+      {20, 20},
+      {20, 40},
+      {40, 20},
+      {40, 40}},
+     4},
+};
+
 TEST(WorldScript, StrokesFollowRunsOfWallCells) {
-  world::WorldScriptRequest request;
-  request.target = world::empty_arena();
-  for (std::int32_t x = 5; x <= 104; ++x) request.target.set_wall(x, 7, true);
-  for (std::int32_t y = 20; y <= 69; ++y) request.target.set_wall(3, y, true);
-  const world::WorldScript script = world::make_world_script(request);
-  EXPECT_EQ(script.strokes, 50 + 1)
-      << "rows: one for the row, 50 for the column";
-  EXPECT_EQ(script.drawn, 150);
-  const world::WorldScript columns = [] {
-    world::WorldScriptRequest r;
-    r.target = world::empty_arena();
-    for (std::int32_t y = 20; y <= 69; ++y) r.target.set_wall(3, y, true);
-    return world::make_world_script(r);
-  }();
-  EXPECT_EQ(columns.strokes, 1) << "a column is one stroke down";
+  for (const StrokeCase& c : STROKE_CASES) {
+    world::WorldScriptRequest request;
+    request.target = world::empty_arena();
+    for (std::size_t i = 0; i + 1 < c.from_to.size(); i += 2) {
+      const world::Cell a = c.from_to[i];
+      const world::Cell b = c.from_to[i + 1];
+      for (std::int32_t x = a.x; x <= b.x; ++x) {
+        for (std::int32_t y = a.y; y <= b.y; ++y) {
+          request.target.set_wall(x, y, true);
+        }
+      }
+    }
+    const world::WorldScript script = world::make_world_script(request);
+    EXPECT_EQ(script.strokes, c.strokes) << c.name;
+    const auto strokes = strokes_in(script.text);
+    EXPECT_EQ(static_cast<std::int32_t>(strokes.size()), script.strokes)
+        << c.name << ": the strokes are drawn as counted";
+    for (std::size_t i = 1; i < strokes.size(); ++i) {
+      const world::Cell p = strokes[i - 1].front();
+      const world::Cell q = strokes[i].front();
+      EXPECT_TRUE(p.y < q.y || (p.y == q.y && p.x < q.x))
+          << c.name << ": strokes in reading order";
+    }
+  }
 }
 
 TEST(WorldScript, ErasesWallsTheMapDoesNotHaveFirst) {
