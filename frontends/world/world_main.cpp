@@ -143,7 +143,7 @@ int write_out(const std::optional<std::string>& path, const std::string& text) {
 void report_under_agents(const std::vector<world::Cell>& cells) {
   if (cells.empty()) return;
   std::cerr << "handrail-world: " << cells.size()
-            << " wall cells stay free, agents start there: "
+            << " wall cells stay free when drawn, agents start there: "
             << world::cell_list(cells) << '\n';
 }
 
@@ -164,8 +164,9 @@ int script_command(const std::vector<std::string>& words) {
     std::cerr << error << '\n';
     return EXIT_BAD_USE;
   }
-  report_under_agents(script->under_agents);
-  return write_out(args.take("-o"), script->text);
+  const int status = write_out(args.take("-o"), script->text);
+  if (status == 0) report_under_agents(script->under_agents);
+  return status;
 }
 
 std::string map_text(const maps::GridMap& map) {
@@ -227,8 +228,9 @@ int maze_command(const std::vector<std::string>& words) {
                       "drawn in edit mode by handrail-world maze; the program "
                       "is left in edit mode"};
   const world::WorldScript script = world::make_world_script(drawing);
-  report_under_agents(script.under_agents);
-  return write_out(out, as_map ? map_text(maze) : script.text);
+  const int status = write_out(out, as_map ? map_text(maze) : script.text);
+  if (status == 0) report_under_agents(script.under_agents);
+  return status;
 }
 
 int save_command(const std::vector<std::string>& words) {
