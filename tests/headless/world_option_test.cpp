@@ -1,16 +1,12 @@
 // The command line's --world: a map drawn first in the window.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "support/command_run.h"
 
 namespace {
 
@@ -57,31 +53,24 @@ TEST(WorldOption, IsInTheUsage) {
 // A map that cannot be used is refused before any window opens: no display
 // is needed to hear why, and the status is that of bad input.
 TEST(WorldOption, ABadMapIsRefusedWithItsFileAndLineBeforeAnyWindow) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() /
-                       ("handrail_world_option_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string bad = (dir / "bad.map").string();
+  const test_support::ScratchDir dir("handrail_world_option");
+  const std::string bad = dir / "bad.map";
   std::ofstream(bad) << "type octile\nheight 2\nwidth 3\nmap\n...\n..\n";
-  const std::string missing = (dir / "missing.map").string();
-  const std::string err = (dir / "stderr").string();
+  const std::string missing = dir / "missing.map";
   const std::pair<std::string, std::string> cases[] = {
       {bad,
        "handrail: " + bad + ":6: row 2 has 2 characters; the width is 3\n"},
       {missing, "handrail: " + missing + ": cannot be opened for reading\n"},
   };
   for (const auto& [map, message] : cases) {
-    const std::string command =
+    const test_support::CommandOutcome outcome = test_support::run_command(
         "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" HANDRAIL_BINARY
         "' --world '" +
-        map + "' >/dev/null 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 2) << map;
-    std::ifstream in(err);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), message);
+            map + "'",
+        dir);
+    EXPECT_EQ(outcome.status, 2) << map;
+    EXPECT_EQ(outcome.err, message);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,56 +1,31 @@
 // handrail-world as a user runs it: what each command writes, and what it
 // refuses, with which status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "frontends/world/generators.h"
 #include "maps/map_reader.h"
 #include "maps/map_writer.h"
+#include "support/command_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using test_support::CommandOutcome;
 
 class WorldTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("handrail_world_tool_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string path(const std::string& name) { return (dir_ / name).string(); }
-
-  static std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string path(const std::string& name) { return dir_ / name; }
 
   // Runs the tool with the arguments, already quoted for the shell.
-  Outcome tool(const std::string& args) {
-    const std::string command = "'" HANDRAIL_WORLD_BINARY "' " + args + " >'" +
-                                path("out") + "' 2>'" + path("err") + "'";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw)) << command;
-    return {WEXITSTATUS(raw), slurp(path("out")), slurp(path("err"))};
+  CommandOutcome tool(const std::string& args) {
+    return test_support::run_command("'" HANDRAIL_WORLD_BINARY "' " + args,
+                                     dir_);
   }
 
-  fs::path dir_;
+  test_support::ScratchDir dir_{"handrail_world_tool"};
 };
 
 TEST_F(WorldTool, MazeWritesTheGeneratorsMapOrItsScript) {
@@ -61,17 +36,19 @@ TEST_F(WorldTool, MazeWritesTheGeneratorsMapOrItsScript) {
   std::ostringstream expected;
   maps::write_map(expected, world::generate_maze(request));
 
-  const Outcome as_map =
+  const CommandOutcome as_map =
       tool("maze --kind division --seed 9 --corridor 2 --as map");
   EXPECT_EQ(as_map.status, 0) << as_map.err;
   EXPECT_EQ(as_map.out, expected.str());
 
-  const Outcome to_file = tool(
+  const CommandOutcome to_file = tool(
       "maze --kind division --seed 9 --corridor 2 -o '" + path("m.map") + "'");
   EXPECT_EQ(to_file.status, 0) << to_file.err;
-  EXPECT_EQ(slurp(path("m.map")), expected.str()) << "a .map file gets the map";
+  EXPECT_EQ(test_support::file_text(path("m.map")), expected.str())
+      << "a .map file gets the map";
 
-  const Outcome script = tool("maze --kind division --seed 9 --corridor 2");
+  const CommandOutcome script =
+      tool("maze --kind division --seed 9 --corridor 2");
   EXPECT_EQ(script.status, 0);
   EXPECT_EQ(script.out.rfind("# handrail world: a division maze, seed 9, "
                              "corridor 2\n",
@@ -84,7 +61,7 @@ TEST_F(WorldTool, MazeWritesTheGeneratorsMapOrItsScript) {
 TEST_F(WorldTool, SaveKeepsTheWallsAScriptDrew) {
   std::ofstream(path("s.txt")) << "mouse 30 40 1\npasses 1\nmouse 31 40 1\n"
                                   "passes 1\nmouse 31 40 0\npasses 1\n";
-  const Outcome saved = tool("save '" + path("s.txt") + "'");
+  const CommandOutcome saved = tool("save '" + path("s.txt") + "'");
   ASSERT_EQ(saved.status, 0) << saved.err;
   std::istringstream text(saved.out);
   const maps::MapReading reading = maps::read_map_text(text);
@@ -140,7 +117,7 @@ TEST_F(WorldTool, RefusesWhatItCannotDo) {
        "handrail-world: cannot write '/nonexistent-dir/m.map'"},
   };
   for (const Refusal& refusal : refusals) {
-    const Outcome outcome = tool(refusal.args);
+    const CommandOutcome outcome = tool(refusal.args);
     EXPECT_EQ(outcome.status, refusal.status) << refusal.args;
     EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), refusal.err)
         << refusal.args;
