@@ -1,21 +1,37 @@
 // The page's side of the browser front end: shows the emulated screen on the
-// canvas, and hands pointer and key events to the program's front end
-// (frontends/web), which maps them as the desktop window does. While the
-// inspector is on, its view goes on a second canvas beside the screen. Loaded before
-// handrail.js, which finds its settings in window.Module. Everything else
-// stays inside this function, clear of the module script's globals.
+// canvas, hands pointer and key events to the program's front end
+// (frontends/web), which maps them as the desktop window does, and offers
+// the window's host controls as buttons, touch controls, and sessions to
+// keep (Download), play (Load, or a file dropped on the page) and share (a
+// link). While the inspector is on, its view goes on a second canvas beside
+// the screen. Loads handrail.js itself, which finds its settings in
+// window.Module. Everything else stays inside this function, clear of the
+// module script's globals.
 (() => {
 'use strict';
 
 const SCREEN_WIDTH = 320;
 const SCREEN_HEIGHT = 200;
+// Screenshots: whole factors that give the monitor's 4:3 (1600 x 1200).
+const SHOT_SCALE_X = 5;
+const SHOT_SCALE_Y = 6;
+// The keystroke the Switch mode control types: space (any key but Esc).
+const SWITCH_KEY = 0x3920;
+const ESCAPE_KEY = 0x011b;
+// What the module's web_key_down says became of a key.
+const KEY_BROWSER = 0, KEY_FULL_SCREEN = 2, KEY_SCREENSHOT = 3, KEY_INSPECTOR = 4;
+const MOD_REPEAT = 32;
+// The front end's activities and the program's modes, by number.
+const ACTIVITIES = ['starting', 'running', 'paused', 'ended'];
+const MODES = ['not-known', 'edit', 'simulation', 'ended'];
 
-const canvas = document.getElementById('screen');
+const $ = (id) => document.getElementById(id);
+const canvas = $('screen');
 const context = canvas.getContext('2d', { alpha: false });
-const paceText = document.getElementById('pace');
-const inspectorCanvas = document.getElementById('inspector');
+const statusText = $('status');
+const inspectorCanvas = $('inspector');
 const inspectorContext = inspectorCanvas.getContext('2d', { alpha: false });
-const inspectButton = document.getElementById('inspect');
+const inspectButton = $('inspect');
 // The inspector's view is made again at most this often (as in the window).
 const INSPECTOR_PERIOD_MS = 50;
 
@@ -29,6 +45,14 @@ const intermediate = document.createElement('canvas');
 const intermediateContext = intermediate.getContext('2d', { alpha: false });
 
 let program = null;  // the front end's functions, once the module is ready
+let playedName = null;  // the script playing or last played, if any
+
+// --- Start --------------------------------------------------------------
+
+if (location.protocol === 'file:') {
+  cannotStartFromDisk();
+  return;
+}
 
 function speedArguments() {
   const speed = new URLSearchParams(location.search).get('speed');
@@ -41,39 +65,90 @@ window.Module = {
   printErr: (text) => console.warn(text),
   onRuntimeInitialized: start,
   onAbort: (reason) => fail(String(reason)),
-  onPace: showPace,
-  onProgramEnded: programEnded,
+  onSessionEnded: (another) => sessionEnded(another !== 0),
+  onProblem: () => showProblem(program.problem()),
 };
+const moduleScript = document.createElement('script');
+moduleScript.src = 'handrail.js';
+moduleScript.onerror = () => fail('handrail.js could not be loaded.');
+document.body.appendChild(moduleScript);
 
 function start() {
+  const f = (name, result = null, args = []) => Module.cwrap(name, result, args);
+  const n = 'number';
   program = {
-    resize: Module.cwrap('web_resize', null, ['number', 'number']),
-    pictureX: Module.cwrap('web_picture_x', 'number', []),
-    pictureY: Module.cwrap('web_picture_y', 'number', []),
-    pictureWidth: Module.cwrap('web_picture_width', 'number', []),
-    pictureHeight: Module.cwrap('web_picture_height', 'number', []),
-    pointer: Module.cwrap('web_pointer', 'number', ['number', 'number', 'number']),
-    pointerLost: Module.cwrap('web_pointer_lost', null, []),
-    keyDown: withKeyName(Module.cwrap('web_key_down', 'number', ['number'])),
-    keyUp: withKeyName(Module.cwrap('web_key_up', null, ['number'])),
-    keyCode: withKeyName(Module.cwrap('web_key_code', 'number', ['number'])),
-    takeFrame: Module.cwrap('web_take_frame', 'number', []),
-    checksAnswered: Module.cwrap('web_checks_answered', 'number', []),
-    videoMode: Module.cwrap('web_video_mode', 'number', []),
-    inspectorShow: Module.cwrap('web_inspector_show', null, ['number']),
-    inspectorNextLayers: Module.cwrap('web_inspector_next_layers', null, []),
-    inspectorPointer: Module.cwrap('web_inspector_pointer', null, ['number', 'number']),
-    inspectorWidth: Module.cwrap('web_inspector_width', 'number', []),
-    inspectorHeight: Module.cwrap('web_inspector_height', 'number', []),
-    takeInspector: Module.cwrap('web_take_inspector', 'number', ['number']),
+    start: f('web_start'),
+    load: f('web_load', n, [n, n, n, n]),
+    sessionLength: f('web_session', n),
+    problemLength: f('web_problem', n),
+    outputLength: f('web_output', n),
+    text: f('web_text', n),
+    activityCode: f('web_activity', n),
+    modeCode: f('web_mode', n),
+    playingCode: f('web_playing', n),
+    rate: f('web_rate', n),
+    measuredPace: f('web_measured_pace', n),
+    pause: f('web_pause'),
+    step: f('web_step'),
+    slower: f('web_slower'),
+    faster: f('web_faster'),
+    type: f('web_type', null, [n]),
+    screenshotPixels: f('web_screenshot', n),
+    resize: f('web_resize', null, [n, n, n]),
+    pictureX: f('web_picture_x', n),
+    pictureY: f('web_picture_y', n),
+    pictureWidth: f('web_picture_width', n),
+    pictureHeight: f('web_picture_height', n),
+    frameInterval: f('web_frame_interval', null, [n]),
+    pointer: f('web_pointer', n, [n, n, n]),
+    pointerLost: f('web_pointer_lost'),
+    keyDown: withKeyName(f('web_key_down', n, [n])),
+    keyUp: withKeyName(f('web_key_up', null, [n])),
+    keyCode: withKeyName(f('web_key_code', n, [n])),
+    takeFrame: f('web_take_frame', n),
+    checksAnswered: f('web_checks_answered', n),
+    videoMode: f('web_video_mode', n),
+    inspectorShow: f('web_inspector_show', null, [n]),
+    inspectorNextLayers: f('web_inspector_next_layers'),
+    inspectorPointer: f('web_inspector_pointer', null, [n, n]),
+    inspectorWidth: f('web_inspector_width', n),
+    inspectorHeight: f('web_inspector_height', n),
+    takeInspector: f('web_take_inspector', n, [n]),
   };
-  window.handrail = program;  // for the console, and for the page's test
+  // Texts the module hands over (ASCII; its buffer holds them until the
+  // next such call).
+  const take = (length) => new TextDecoder().decode(
+      Module.HEAPU8.subarray(program.text(), program.text() + length));
+  program.session = () => take(program.sessionLength());
+  program.problem = () => take(program.problemLength());
+  program.output = () => take(program.outputLength());
+  // The state the page shows, for the console and for the page's test.
+  program.state = () => ({
+    activity: ACTIVITIES[program.activityCode()],
+    mode: MODES[program.modeCode()],
+    playing: program.playingCode() !== 0,
+    checks: program.checksAnswered(),
+    rate: program.rate(),
+  });
+  window.handrail = program;
   document.body.dataset.state = 'running';
-  paceText.textContent = 'running';
   fitCanvas();
   new ResizeObserver(fitCanvas).observe(canvas);
   requestAnimationFrame(present);
   canvas.focus();
+  document.dispatchEvent(new Event('handrail-ready'));  // the World menu's cue
+  startFromAddress();
+}
+
+// A link with a session plays it; any other address starts a person's.
+async function startFromAddress() {
+  const carried = await window.sessionLink.decode(location.hash);
+  if (carried !== null && carried.script) {
+    if (loadScript(carried.script, 'link')) return;
+  } else if (carried !== null) {
+    showProblem(carried.problem);
+  }
+  program.start();
 }
 
 // Only numbers cross into the module: ccall's strings would take the
@@ -94,8 +169,28 @@ function withKeyName(call) {
 
 function fail(reason) {
   document.body.dataset.state = 'failed';
-  document.getElementById('failure').textContent = reason;
-  document.getElementById('failed').hidden = false;
+  $('failure').textContent = reason;
+  $('failed').hidden = false;
+  statusText.textContent = 'could not start';
+}
+
+// Browsers fetch a page's WebAssembly only from a web server, never from
+// the disk: the page says so, and how to serve it, instead of waiting.
+function cannotStartFromDisk() {
+  document.body.dataset.state = 'no-server';
+  statusText.textContent = 'cannot start from the disk';
+  $('failed-title').textContent =
+      'This page was opened straight from the disk, so it cannot start.';
+  const failure = $('failure');
+  failure.textContent = 'Browsers load the program (handrail.wasm) only from a web ' +
+      'server, not from a file: address. Serve this folder with any static file ' +
+      'server and open it through http, for example:';
+  const command = document.createElement('code');
+  command.textContent = 'python3 -m http.server -d build/web/web 8000';
+  const then = document.createElement('span');
+  then.textContent = 'and then open http://localhost:8000/ in the browser.';
+  failure.append(command, then);
+  $('failed').hidden = false;
 }
 
 // --- The picture --------------------------------------------------------
@@ -109,12 +204,26 @@ function fitCanvas() {
     canvas.width = width;
     canvas.height = height;
   }
-  program.resize(width, height);
+  program.resize(width, height, arenaOnly ? 1 : 0);
   draw();
 }
 
-// At the display's refresh: draws when the screen changed.
-function present() {
+// The closer view: the arena filling the screen's canvas (the rest of the
+// PC's screen is always black). On at first where a finger is the pointer.
+let arenaOnly = false;
+function showArenaOnly(on) {
+  arenaOnly = on;
+  $('arena').setAttribute('aria-pressed', on ? 'true' : 'false');
+  if (program !== null) fitCanvas();
+}
+
+// At the display's refresh: the front end learns how long a frame lasts
+// (pointer reports are spread over a frame's worth of passes); the screen
+// is drawn when it changed; the status follows.
+let lastFrame = null;
+function present(now) {
+  if (lastFrame !== null) program.frameInterval(now - lastFrame);
+  lastFrame = now;
   const frame = program.takeFrame();
   if (frame !== 0) {
     const pixels = new Uint8ClampedArray(
@@ -124,6 +233,7 @@ function present() {
     draw();
   }
   presentInspector();
+  showStatus();
   requestAnimationFrame(present);
 }
 
@@ -149,6 +259,57 @@ function draw() {
   context.drawImage(intermediate, x, y, width, height);
 }
 
+// --- The status line ----------------------------------------------------
+
+function paceText(rate, measured) {
+  const wanted = rate === 0 ? 'as fast as possible' : `${rate} passes/s`;
+  if (!(measured > 0)) return wanted;
+  const at = measured >= 100000 ? `${(measured / 1e6).toFixed(1)}M`
+                                : `${Math.round(measured)}`;
+  return `${wanted}, running at ${at}`;
+}
+
+// "edit mode" / "simulation mode" / "paused" / "ended", and the pace, as
+// the front end worked them out from what the program did.
+function showStatus() {
+  const state = program.state();
+  let text;
+  if (state.activity === 'ended') {
+    text = 'ended';
+  } else if (state.activity === 'starting') {
+    text = 'starting…';
+  } else {
+    const mode = state.mode === 'not-known' ? 'running' : `${state.mode} mode`;
+    text = state.activity === 'paused'
+        ? `paused · ${mode} · ${paceText(state.rate, 0)}`
+        : `${mode} · ${paceText(state.rate, program.measuredPace())}`;
+    if (state.playing) text = `playing ${playedName} · ${text}`;
+  }
+  if (statusText.textContent !== text) statusText.textContent = text;
+  if (state.activity !== 'ended' && document.body.dataset.state === 'ended') {
+    sessionBegan();
+  }
+  const body = document.body.dataset;
+  if (body.activity !== state.activity) body.activity = state.activity;
+  if (body.mode !== state.mode) body.mode = state.mode;
+  const paused = state.activity === 'paused' ? 'true' : 'false';
+  const pause = $('pause');
+  if (pause.getAttribute('aria-pressed') !== paused) {
+    pause.setAttribute('aria-pressed', paused);
+    pause.textContent = paused === 'true' ? 'Resume' : 'Pause';
+  }
+}
+
+function showProblem(text) {
+  $('problem').textContent = text;
+  $('problem').hidden = text === '';
+}
+
+function showNotice(text) {
+  $('notice').textContent = text;
+  $('notice').hidden = text === '';
+}
+
 // --- The inspector -----------------------------------------------------
 
 // It only reads the machine and the world: the screen's canvas stays what
@@ -157,11 +318,11 @@ let inspectorShown = false;
 let inspectorDue = 0;        // performance.now() of its next turn
 let inspectorAgain = false;  // draw the next view even if unchanged
 
-function toggleInspector() {
+function showInspector(shown) {
   if (program === null) return;
-  inspectorShown = !inspectorShown;
-  program.inspectorShow(inspectorShown ? 1 : 0);
-  if (inspectorShown) {
+  inspectorShown = shown;
+  program.inspectorShow(shown ? 1 : 0);
+  if (shown) {
     const width = program.inspectorWidth();
     const height = program.inspectorHeight();
     if (inspectorCanvas.width !== width || inspectorCanvas.height !== height) {
@@ -170,10 +331,13 @@ function toggleInspector() {
     }
     inspectorAgain = true;
     inspectorDue = 0;
+  } else {
+    inspectorContext.fillStyle = '#000';
+    inspectorContext.fillRect(0, 0, inspectorCanvas.width, inspectorCanvas.height);
   }
-  inspectorCanvas.hidden = !inspectorShown;
-  inspectButton.setAttribute('aria-pressed', inspectorShown ? 'true' : 'false');
-  document.body.dataset.inspector = inspectorShown ? 'on' : 'off';
+  inspectorCanvas.hidden = !shown;
+  inspectButton.setAttribute('aria-pressed', shown ? 'true' : 'false');
+  document.body.dataset.inspector = shown ? 'on' : 'off';
 }
 
 function presentInspector() {
@@ -209,27 +373,38 @@ inspectorCanvas.addEventListener('pointermove', feedInspectorPointer);
 inspectorCanvas.addEventListener('pointerleave',
     () => program && inspectorShown && program.inspectorPointer(-1, -1));
 
-inspectButton.addEventListener('click', (event) => {
-  event.currentTarget.blur();  // keys go to the program, not the button
-  toggleInspector();
-  canvas.focus();
-});
-
-function showPace(rate, measured) {
-  const wanted = rate === 0 ? 'as fast as possible' : `${rate} passes/s`;
-  paceText.textContent = `${wanted}, running at ${Math.round(measured)}`;
-}
-
 // --- Pointer ------------------------------------------------------------
 
-// The event's place in the canvas's drawing pixels, and the buttons held
-// (the DOM's bits are the driver's: 1 left, 2 right, 4 middle).
-function feedPointer(event) {
-  if (program === null) return;
-  const box = canvas.getBoundingClientRect();
+// With Erase on, a finger or a pen erases: it acts as the right button.
+let erasing = false;
+
+// The buttons of a report (the DOM's bits are the driver's: 1 left, 2
+// right, 4 middle).
+function buttonsOf(event) {
+  const buttons = event.buttons & 7;
+  const finger = event.pointerType === 'touch' || event.pointerType === 'pen';
+  return erasing && finger && (buttons & 1) !== 0 ? (buttons & ~1) | 2 : buttons;
+}
+
+// One report's place in the canvas's drawing pixels.
+function feedReport(event, box) {
   const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
   const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
-  const over = program.pointer(x, y, event.buttons & 7);
+  return program.pointer(x, y, buttonsOf(event));
+}
+
+// The browser coalesces the moves of a frame into one event; every one of
+// them goes to the front end, in order, so a quick stroke misses no cell.
+function feedPointer(event) {
+  if (program === null) return;
+  if (event.pointerType === 'touch') document.body.dataset.touch = 'yes';
+  const box = canvas.getBoundingClientRect();
+  const reports = event.type === 'pointermove' && event.getCoalescedEvents
+      ? event.getCoalescedEvents() : [];
+  let over = false;
+  for (const report of reports.length > 0 ? reports : [event]) {
+    over = feedReport(report, box);
+  }
   // Over the picture the driver's cursor is the one to see.
   canvas.style.cursor = over ? 'none' : 'default';
 }
@@ -245,6 +420,10 @@ canvas.addEventListener('pointerup', feedPointer);
 canvas.addEventListener('pointercancel', () => program && program.pointerLost());
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 window.addEventListener('blur', () => program && program.pointerLost());
+if (matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
+  document.body.dataset.touch = 'yes';
+  showArenaOnly(true);
+}
 
 // --- Keys ---------------------------------------------------------------
 
@@ -255,67 +434,239 @@ function modifiers(event) {
          (event.getModifierState('NumLock') ? 16 : 0);
 }
 
+// Every key goes to the front end, which knows the host controls (they
+// never reach the PC) and the PC's keys; the rest the browser keeps.
 document.addEventListener('keydown', (event) => {
-  const enter = event.code === 'Enter' || event.code === 'NumpadEnter';
-  if (enter && event.altKey && !event.ctrlKey) {  // the page's, not the PC's
-    if (!event.repeat) toggleFullScreen();
-    event.preventDefault();
-    return;
-  }
   if (program === null || event.metaKey) return;  // the host's own shortcuts
-  // The inspector's controls: the page's, never typed into the PC.
-  if (event.ctrlKey && event.altKey && (event.code === 'KeyI' || event.code === 'KeyL')) {
-    if (!event.repeat) {
-      if (event.code === 'KeyI') toggleInspector();
-      else program.inspectorNextLayers();
-    }
-    event.preventDefault();
-    return;
-  }
-  if (program.keyDown(event.code, modifiers(event))) event.preventDefault();
+  if (event.target instanceof HTMLInputElement) return;  // the link's field
+  const use = program.keyDown(event.code,
+                              modifiers(event) | (event.repeat ? MOD_REPEAT : 0));
+  if (use === KEY_BROWSER) return;
+  event.preventDefault();
+  if (use === KEY_FULL_SCREEN) toggleFullScreen();
+  if (use === KEY_SCREENSHOT) saveScreenshot();
+  if (use === KEY_INSPECTOR) showInspector(!inspectorShown);
+  showStatus();
 });
 document.addEventListener('keyup', (event) => {
   if (program !== null) program.keyUp(event.code, modifiers(event));
 });
 
+// --- Buttons ------------------------------------------------------------
+
+// A button does its work and hands the keyboard back to the screen.
+function button(id, action) {
+  $(id).addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    if (program !== null) {
+      action();
+      showStatus();
+    }
+    canvas.focus();
+  });
+}
+
+button('pause', () => program.pause());
+button('step', () => program.step());
+button('slower', () => program.slower());
+button('faster', () => program.faster());
+button('screenshot', saveScreenshot);
+button('fullscreen', toggleFullScreen);
+button('inspect', () => showInspector(!inspectorShown));
+button('arena', () => showArenaOnly(!arenaOnly));
+button('download', downloadSession);
+button('share', shareSession);
+button('switch-mode', () => program.type(SWITCH_KEY));
+button('end', () => program.type(ESCAPE_KEY));
+button('erase', () => {
+  erasing = !erasing;
+  $('erase').setAttribute('aria-pressed', erasing ? 'true' : 'false');
+});
+button('again', () => {
+  location.hash = '';  // a link's session played once is not played again
+  playedName = null;
+  program.start();
+});
+for (const id of ['load', 'load-again']) {
+  $(id).addEventListener('click', () => $('file').click());
+}
+$('file').addEventListener('change', async (event) => {
+  const file = event.target.files[0];
+  event.target.value = '';
+  if (file) await loadFile(file);
+  canvas.focus();
+});
+button('output', () => {
+  saveFile(new Blob([program.output()], { type: 'text/plain' }),
+           `${playedName.replace(/\.txt$/, '')}-output.txt`);
+});
+
+// --- Screenshots and sessions -------------------------------------------
+
+function stamp() {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-` +
+         `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+}
+
+function saveFile(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60_000);
+}
+
+// The screen as the program drew it, without the cursor, at 4:3.
+function saveScreenshot() {
+  const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, program.screenshotPixels(),
+                                       SCREEN_WIDTH * SCREEN_HEIGHT * 4);
+  const still = document.createElement('canvas');
+  still.width = SCREEN_WIDTH;
+  still.height = SCREEN_HEIGHT;
+  still.getContext('2d').putImageData(
+      new ImageData(pixels.slice(), SCREEN_WIDTH, SCREEN_HEIGHT), 0, 0);
+  const shot = document.createElement('canvas');
+  shot.width = SCREEN_WIDTH * SHOT_SCALE_X;
+  shot.height = SCREEN_HEIGHT * SHOT_SCALE_Y;
+  const shotContext = shot.getContext('2d', { alpha: false });
+  shotContext.imageSmoothingEnabled = false;
+  shotContext.drawImage(still, 0, 0, shot.width, shot.height);
+  const name = `handrail-${stamp()}.png`;
+  shot.toBlob((blob) => {
+    saveFile(blob, name);
+    showNotice(`Screenshot saved as ${name}.`);
+  }, 'image/png');
+}
+
+function downloadSession() {
+  const name = `handrail-session-${stamp()}.txt`;
+  saveFile(new Blob([program.session()], { type: 'text/plain' }), name);
+  showNotice(`Session saved as ${name}: play it with Load, or with handrail --headless.`);
+}
+
+async function shareSession() {
+  const result = await window.sessionLink.encode(new TextEncoder().encode(program.session()));
+  if (result.problem) {
+    showProblem(result.problem);
+    return;
+  }
+  showProblem('');
+  const address = new URL(location.href);
+  address.hash = result.fragment;
+  $('link').value = address.href;
+  $('link-box').hidden = false;
+  $('link').select();
+  let copied = false;
+  try {
+    await navigator.clipboard.writeText(address.href);
+    copied = true;
+  } catch {}
+  showNotice(copied ? 'The link that plays this session is copied:'
+                    : 'The link that plays this session (copy it):');
+}
+
+// Plays a script (bytes) from power-on, unless it is refused.
+function loadScript(bytes, name) {
+  const text = Module._malloc(bytes.length + 1);
+  const label = new TextEncoder().encode(name);
+  const nameAt = Module._malloc(label.length + 1);
+  Module.HEAPU8.set(bytes, text);
+  Module.HEAPU8.set(label, nameAt);
+  const accepted = program.load(text, bytes.length, nameAt, label.length) === 1;
+  Module._free(text);
+  Module._free(nameAt);
+  showProblem(accepted ? '' : program.problem());
+  if (accepted) {
+    playedName = name;
+    showNotice(`Playing ${name} from the start.`);
+    $('link-box').hidden = true;
+  }
+  return accepted;
+}
+
+// Scripts larger than this are refused before they are read: the page
+// holds a few copies of one while it plays (handrail --headless plays any).
+const LOAD_LIMIT = 16 << 20;
+
+async function loadFile(file) {
+  if (program === null) return;
+  if (file.size > LOAD_LIMIT) {
+    showProblem(`${file.name}: ${file.size} bytes; the page plays scripts of at most ` +
+                `${LOAD_LIMIT} bytes (16 MiB); handrail --headless plays any`);
+    return;
+  }
+  loadScript(new Uint8Array(await file.arrayBuffer()), file.name);
+}
+
+document.addEventListener('dragover', (event) => {
+  if (event.dataTransfer.types.includes('Files')) event.preventDefault();
+});
+document.addEventListener('drop', (event) => {
+  const file = event.dataTransfer.files[0];
+  if (!file) return;
+  event.preventDefault();
+  loadFile(file);
+});
+
 // --- Full screen and the end -------------------------------------------
 
-const stage = document.getElementById('stage');
+const stage = $('stage');
 
+// body[data-fullscreen]: asking, on, refused (the browser said no) or off.
 function toggleFullScreen() {
+  const body = document.body.dataset;
   if (document.fullscreenElement) {
     document.exitFullscreen();
-  } else if (stage.requestFullscreen) {
+  } else if (!stage.requestFullscreen) {
+    body.fullscreen = 'refused';
+  } else {
+    body.fullscreen = 'asking';
     stage.requestFullscreen().then(() => {
+      body.fullscreen = 'on';
       // Where the browser allows it, Esc then reaches the program (holding
       // it leaves full screen).
       if (navigator.keyboard && navigator.keyboard.lock) {
         navigator.keyboard.lock(['Escape']).catch(() => {});
       }
       canvas.focus();
-    }, () => {});
+    }, () => { body.fullscreen = 'refused'; });
   }
 }
 
 document.addEventListener('fullscreenchange', () => {
+  if (!document.fullscreenElement) document.body.dataset.fullscreen = 'off';
   if (!document.fullscreenElement && navigator.keyboard &&
       navigator.keyboard.unlock) {
     navigator.keyboard.unlock();
   }
 });
 
-document.getElementById('fullscreen').addEventListener('click', (event) => {
-  event.currentTarget.blur();  // keys go to the program, not the button
-  toggleFullScreen();
-});
-
-function programEnded() {
+// A session ended: the program's own end, or the page's to start another
+// (a script loaded, Start again), which then begins at once.
+function sessionEnded(another) {
+  showStatus();
+  if (another) return;
+  const output = program.output();
+  const problem = program.problem();
+  if (problem !== '') showProblem(problem);
   document.body.dataset.state = 'ended';
-  paceText.textContent = 'ended';
   canvas.style.cursor = 'default';
-  document.getElementById('ended').hidden = false;
+  showInspector(false);
+  const played = $('ended-script');
+  played.hidden = playedName === null;
+  played.textContent = playedName === null ? '' : `It played ${playedName} to its end.`;
+  $('output').hidden = output === '';
+  $('ended').hidden = false;
   if (document.fullscreenElement) document.exitFullscreen();
 }
 
-document.getElementById('again').addEventListener('click', () => location.reload());
+// A new session began: the page is the program's again.
+function sessionBegan() {
+  document.body.dataset.state = 'running';
+  $('ended').hidden = true;
+}
 })();

@@ -3,8 +3,10 @@
 // picked or dropped on the screen), drawn into the running program as a
 // person would draw it: in edit mode (switched to with a key first when the
 // program is in simulation mode), the walls the map has not erased first.
-// Save map downloads the walls there now as a .map file. Loaded after
-// page.js and before handrail.js; it joins the module's start-up.
+// Save map downloads the walls there now as a .map file. The drawing is
+// the person's input like any other: it is in the session page.js keeps
+// (Download, Link). Loaded after page.js; starts when page.js has the
+// module ready.
 (() => {
 'use strict';
 
@@ -172,10 +174,18 @@ stage.addEventListener('dragover', (event) => {
     event.dataTransfer.dropEffect = 'copy';
   }
 });
+// A map or a picture dropped on the screen is a world; any other file goes
+// on to the page, which plays it as a session.
+function isMapFile(picked) {
+  return /\.(map|png)$/i.test(picked.name) || picked.type === 'image/png';
+}
 stage.addEventListener('drop', (event) => {
   if (!event.dataTransfer || event.dataTransfer.files.length === 0) return;
+  const picked = event.dataTransfer.files[0];
+  if (!isMapFile(picked)) return;
   event.preventDefault();
-  loadFile(event.dataTransfer.files[0]);
+  event.stopPropagation();
+  loadFile(picked);
 });
 
 save.addEventListener('click', () => {
@@ -224,9 +234,7 @@ function start() {
   document.body.dataset.world = 'ready';
 }
 
-const previous = Module.onRuntimeInitialized;
-Module.onRuntimeInitialized = () => {
-  if (previous) previous();
-  start();
-};
+// page.js says when the module is ready (window.handrail is then set).
+if (window.handrail) start();
+else document.addEventListener('handrail-ready', start, { once: true });
 })();

@@ -2,6 +2,7 @@
 #include "frontends/input/pacing.h"
 
 #include <array>
+#include <limits>
 
 namespace window {
 namespace {
@@ -35,6 +36,17 @@ void Pacer::set_rate(int passes_per_second, Clock::time_point now) {
   rate_ = passes_per_second;
   period_ = period_of(passes_per_second);
   restart(now);
+}
+
+int Pacer::passes_due_within(Clock::duration span) const {
+  if (rate_ <= 0 || period_ <= Clock::duration::zero()) {
+    return std::numeric_limits<int>::max();
+  }
+  if (span < Clock::duration::zero()) return 1;
+  const auto passes = span / period_ + 1;
+  return passes > std::numeric_limits<int>::max()
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(passes);
 }
 
 void Pacer::restart(Clock::time_point now) {

@@ -13,6 +13,10 @@ constexpr int DEFAULT_PASSES_PER_SECOND =
     300;  // a movement tick 60 times a second
 constexpr int PASSES_PER_MOVEMENT_TICK = 5;
 constexpr int AS_FAST_AS_POSSIBLE = 0;
+// The paces a person may ask for, in passes a second (0: as fast as
+// possible), the same on every front end.
+constexpr int SLOWEST_PASSES_PER_SECOND = 0;
+constexpr int FASTEST_PASSES_PER_SECOND = 2'147'483'647;
 
 class Pacer {
  public:
@@ -30,6 +34,10 @@ class Pacer {
   void restart(Clock::time_point now);
 
   int rate() const { return rate_; }
+
+  // How many passes fall due within a span that begins with a due pass:
+  // the frame's share of passes. Without waiting, as many as it takes.
+  int passes_due_within(Clock::duration span) const;
 
  private:
   int rate_;

@@ -31,6 +31,11 @@ class Recorder {
   void key(std::int64_t check, std::uint16_t code);
   // The program ended during pass checks_answered: the passes up to it.
   void ended(std::int64_t checks_answered);
+  // The passes a copy of the recording taken now still needs, in "passes"
+  // lines, to replay to this check (where the replay's end types Esc).
+  std::int64_t passes_until(std::int64_t check) const {
+    return check > batch_check_ ? check - batch_check_ : 0;
+  }
   // The program was still in pass check when the process had to end
   // without it: the passes up to it, and a comment saying so.
   void forced(std::int64_t check);

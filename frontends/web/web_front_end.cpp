@@ -4,14 +4,17 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontends/web/arena_view.h"
 #include "frontends/web/dom_keys.h"
-#include "frontends/web/world_feed.h"
 #include "pc/keyboard_bios.h"
 
 namespace web {
 namespace {
 
 using window::Clock;
+
+constexpr std::uint16_t ESCAPE = 0x011B;
+constexpr std::uint16_t BREAK = 0x0000;  // Ctrl+Break: the BIOS stores 0
 
 // A browser timer fires a few milliseconds late at best, so a pass may begin
 // up to this much before it is due: the grid of due times then holds, and
@@ -20,8 +23,13 @@ constexpr auto TIMER_SLACK = std::chrono::milliseconds(4);
 // However fast or slow the passes, the page gets a turn at least this often,
 // so that its events and its picture keep flowing.
 constexpr auto LONGEST_RUN = std::chrono::milliseconds(12);
-// A read that waits for a key looks again this often.
-constexpr int KEY_WAIT_MS = 10;
+// A read that waits for a key looks again this often; so does a pause.
+constexpr auto KEY_WAIT = std::chrono::milliseconds(10);
+constexpr auto PAUSED_WAIT = std::chrono::milliseconds(20);
+// The span a display frame is taken to last, whatever the page measured
+// (a hidden tab's frames come seconds apart).
+constexpr double SHORTEST_FRAME_MS = 4;
+constexpr double LONGEST_FRAME_MS = 50;
 
 }  // namespace
 
@@ -34,31 +42,131 @@ WebFrontEnd::WebFrontEnd(Host host, int passes_per_second)
                                    pc::to_8_bit(c.b), 255};
     std::memcpy(&colours_[index], bytes, sizeof bytes);
   }
-  inspector_.set_pace(pacer_.rate(), false);
+  inspector_->set_pace(pacer_.rate(), false);
+}
+
+void WebFrontEnd::begin_session(Input input) {
+  input_ = input;
+  recording_.str("");
+  recorder_.reset();
+  if (input == Input::person) recorder_.emplace(recording_);
+  machine_ = window::MachineInput(recorder_ ? &*recorder_ : nullptr);
+  if (input == Input::person) played_.clear();
+  tracker_ = {};
+  world_ = {};
+  // A new program: the inspector follows it from its first check.
+  inspector_ = std::make_unique<window::InspectorPane>();
+  typed_.clear();
+  alt_numeric_ = {};
+  started_ = true;
+  ended_ = false;
+  ending_ = false;
+  ended_on_request_ = false;
+  paused_ = false;
+  step_passes_ = 0;
+  pacer_.restart(Clock::now());
+  meter_.restart(Clock::now());
+  inspector_->set_pace(pacer_.rate(), false);
+}
+
+void WebFrontEnd::program_ended() {
+  ended_ = true;
+  ending_ = false;
+  paused_ = false;
+  if (recorder_) recorder_->ended(pc::key_checks_answered());
+}
+
+void WebFrontEnd::end_session() {
+  if (!started_ || ended_) return;
+  ending_ = true;
+  ended_on_request_ = true;
+}
+
+std::string WebFrontEnd::session_script() {
+  if (input_ == Input::script) return played_;
+  if (!recorder_) return {};
+  std::string script = recording_.str();
+  if (ended_) return script;
+  // The program waits at its next check, not yet answered; the recording
+  // itself goes on as it was.
+  std::int64_t passes = recorder_->passes_until(pc::key_checks_answered() + 1);
+  while (passes > 0) {
+    const std::int64_t line = std::min(passes, window::MAX_PASSES_PER_LINE);
+    script += "passes " + std::to_string(line) + '\n';
+    passes -= line;
+  }
+  return script;
+}
+
+bool WebFrontEnd::draw_world(const maps::GridMap& arena, std::string& why) {
+  if (playing()) {
+    why = "a session is playing; worlds are drawn in your own";
+    return false;
+  }
+  if (ended_) {
+    why = "the program has ended";
+    return false;
+  }
+  return world_.start(arena, tracker_.mode(), why);
 }
 
 void WebFrontEnd::set_rate(int passes_per_second) {
-  pacer_.set_rate(std::max(passes_per_second, 0), Clock::now());
+  pacer_.set_rate(
+      std::clamp(passes_per_second, window::SLOWEST_PASSES_PER_SECOND,
+                 window::FASTEST_PASSES_PER_SECOND),
+      Clock::now());
   meter_.restart(Clock::now());
-  inspector_.set_pace(pacer_.rate(), false);
+  inspector_->set_pace(pacer_.rate(), paused_);
+}
+
+void WebFrontEnd::toggle_pause() {
+  if (ended_) return;
+  paused_ = !paused_;
+  step_passes_ = 0;
+  inspector_->set_pace(pacer_.rate(), paused_);
+}
+
+void WebFrontEnd::step() {
+  if (ended_) return;
+  step_passes_ = window::PASSES_PER_MOVEMENT_TICK;
+  paused_ = false;
+  pacer_.restart(Clock::now());
+}
+
+void WebFrontEnd::slower() { set_rate(window::slower_rate(pacer_.rate())); }
+void WebFrontEnd::faster() { set_rate(window::faster_rate(pacer_.rate())); }
+
+Activity WebFrontEnd::activity() const {
+  if (!started_) return Activity::starting;
+  if (ended_) return Activity::ended;
+  return paused_ && step_passes_ == 0 ? Activity::paused : Activity::running;
 }
 
 void WebFrontEnd::at_key_check() {
-  inspector_.at_check(Clock::now());  // before anything is fed
-  world_feed().at_check();
+  tracker_.at_check();                 // what the pass just ended did, before
+  inspector_->at_check(Clock::now());  // anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
   pace();
-  feed_machine(check);
-  if (meter_.count_pass(Clock::now())) {
-    host_.show_pace(pacer_.rate(), meter_.passes_per_second());
+  while (paused_ && step_passes_ == 0 && !ending_) stay_paused();
+  if (step_passes_ > 0 && --step_passes_ == 0) {
+    paused_ = true;  // the next check waits again
+    inspector_->set_pace(pacer_.rate(), true);
   }
-  inspector_.pass_begins();
+  if (input_ == Input::person) {
+    feed_machine(check);
+  } else if (ending_) {
+    type_ending(check);
+  }
+  if (meter_.count_pass(Clock::now())) {
+    inspector_->set_pace(pacer_.rate(), paused_);
+  }
+  inspector_->pass_begins();
 }
 
 // Waits until the pass may begin, in the browser's event loop.
 void WebFrontEnd::pace() {
   const Clock::time_point now = Clock::now();
-  if (world_feed().drawing()) {  // as fast as the page allows
+  if (world_.drawing()) {  // as fast as the page allows
     if (now - last_yield_ >= LONGEST_RUN) sleep_for(Clock::duration::zero());
     pacer_.restart(now);
     return;
@@ -71,6 +179,14 @@ void WebFrontEnd::pace() {
   }
 }
 
+void WebFrontEnd::stay_paused() {
+  sleep_for(PAUSED_WAIT);
+  if (!paused_ || step_passes_ > 0) {
+    pacer_.restart(Clock::now());
+    meter_.restart(Clock::now());
+  }
+}
+
 void WebFrontEnd::sleep_for(Clock::duration wait) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
   host_.sleep_ms(static_cast<int>(ms.count()));
@@ -80,21 +196,25 @@ void WebFrontEnd::sleep_for(Clock::duration wait) {
 bool WebFrontEnd::wait_for_key() {
   const std::int64_t check = pc::key_checks_answered();
   while (true) {
-    feed_keys(check);
+    if (input_ == Input::person) feed_keys(check);
+    if (ending_) type_ending(check);
     if (pc::keys_waiting() > 0) return true;
-    sleep_for(std::chrono::milliseconds(KEY_WAIT_MS));
+    sleep_for(KEY_WAIT);
   }
 }
 
 void WebFrontEnd::feed_machine(std::int64_t check) {
-  if (world_feed().feed(check, machine_)) return;  // the person's turn waits
+  // The person's turn waits while a world is drawn; End does not.
+  if (!ending_ && world_.feed(check, machine_)) return;
   if (host_pointer_.known()) {
+    host_pointer_.begin_frame(pacer_.passes_due_within(frame_span_));
     const window::HostPointer::Reading reading = host_pointer_.take();
     const window::ScreenPixel pixel =
         window::screen_pixel(picture_, reading.x, reading.y);
     machine_.mouse(check, pixel.x, pixel.y, reading.buttons);
   }
   feed_keys(check);
+  if (ending_) type_ending(check);
 }
 
 void WebFrontEnd::feed_keys(std::int64_t check) {
@@ -102,12 +222,26 @@ void WebFrontEnd::feed_keys(std::int64_t check) {
   typed_.clear();
 }
 
-void WebFrontEnd::resize(int width, int height) {
-  picture_ = window::letterbox(width, height, window::SHAPE_4_3);
+// Esc, behind anything typed already; a full buffer drops it, so it is
+// typed again at later checks until it fits.
+void WebFrontEnd::type_ending(std::int64_t check) {
+  if (machine_.key(check, ESCAPE)) ending_ = false;
+}
+
+void WebFrontEnd::resize(int width, int height, bool arena_only) {
+  picture_ = arena_only ? arena_view(width, height)
+                        : window::letterbox(width, height, window::SHAPE_4_3);
+}
+
+void WebFrontEnd::frame_interval(double frame_ms) {
+  frame_span_ = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double, std::milli>(
+          std::clamp(frame_ms, SHORTEST_FRAME_MS, LONGEST_FRAME_MS)));
 }
 
 bool WebFrontEnd::pointer(int x, int y, int buttons) {
-  if (!ended_) {
+  // While paused, or while a script drives, the machine's mouse stays.
+  if (!ended_ && !paused_ && input_ == Input::person) {
     const int pressed = buttons & ~buttons_;
     const int released = buttons_ & ~buttons;
     for (const int bit :
@@ -118,7 +252,7 @@ bool WebFrontEnd::pointer(int x, int y, int buttons) {
     host_pointer_.moved(x, y);
     buttons_ = buttons;
   }
-  if (inspector_shown_) inspector_.point_at(cell_under(x, y));
+  if (inspector_shown_) inspector_->point_at(cell_under(x, y));
   return window::over_picture(picture_, x, y);
 }
 
@@ -137,15 +271,47 @@ void WebFrontEnd::pointer_lost() {
   buttons_ = 0;
 }
 
-bool WebFrontEnd::key_down(std::string_view dom_code,
-                           input::KeyModifiers modifiers) {
+// Host controls never reach the program.
+KeyUse WebFrontEnd::carry_out(PageControl control, bool repeat) {
+  if (repeat && !repeats(control)) return KeyUse::taken;
+  switch (control) {
+    case PageControl::full_screen: return KeyUse::full_screen;
+    case PageControl::pause: toggle_pause(); break;
+    case PageControl::step: step(); break;
+    case PageControl::slower: slower(); break;
+    case PageControl::faster: faster(); break;
+    case PageControl::screenshot: return KeyUse::screenshot;
+    case PageControl::inspector: return KeyUse::inspector;
+    case PageControl::layers: next_inspector_layers(); break;
+  }
+  return KeyUse::taken;
+}
+
+KeyUse WebFrontEnd::key_down(std::string_view dom_code,
+                             input::KeyModifiers modifiers, bool repeat) {
+  if (const std::optional<PageControl> control =
+          page_control(dom_code, modifiers)) {
+    return carry_out(*control, repeat);
+  }
   const std::optional<input::HostKey> key = host_key(dom_code);
-  if (!key) return false;
-  if (ended_) return false;  // the browser has its keys back (F5 reloads)
+  const bool pc_key = key || dom_code == "Pause";
+  if (!pc_key || ended_ || !started_) return KeyUse::browser;  // F5 reloads
+  if (paused_) {  // the keystroke that ends a pause is swallowed
+    if (!repeat) toggle_pause();
+    return KeyUse::taken;
+  }
+  if (input_ == Input::script) {  // the script types the keys; Esc stops it
+    if (key == input::HostKey::escape) end_session();
+    return KeyUse::taken;
+  }
+  if (!key) {  // Ctrl+Pause is Break
+    typed_.push_back(BREAK);
+    return KeyUse::taken;
+  }
   if (modifiers.alt) {
     if (const std::optional<int> digit = input::keypad_digit(*key)) {
       alt_numeric_.digit(*digit);
-      return true;
+      return KeyUse::taken;
     }
   }
   // Auto-repeat arrives as further key-downs and types again, as on the PC.
@@ -153,13 +319,24 @@ bool WebFrontEnd::key_down(std::string_view dom_code,
           input::bios_code(*key, modifiers)) {
     typed_.push_back(*code);
   }
-  return true;
+  return KeyUse::taken;
 }
 
 void WebFrontEnd::key_up(std::string_view dom_code, bool alt_held) {
   if (alt_held || (dom_code != "AltLeft" && dom_code != "AltRight")) return;
   if (const std::optional<std::uint16_t> code = alt_numeric_.alt_released()) {
-    if (!ended_) typed_.push_back(*code);
+    if (!ended_ && !paused_ && input_ == Input::person) typed_.push_back(*code);
+  }
+}
+
+void WebFrontEnd::type(std::uint16_t code) {
+  if (!started_ || ended_) return;
+  if (code == ESCAPE) {
+    end_session();  // End ends a paused session too
+  } else if (paused_) {
+    toggle_pause();  // swallowed, as a key on the keyboard would be
+  } else if (input_ == Input::person) {
+    typed_.push_back(code);
   }
 }
 
@@ -182,22 +359,34 @@ const std::uint8_t* WebFrontEnd::take_frame() {
   return reinterpret_cast<const std::uint8_t*>(rgba_.data());
 }
 
+const std::uint8_t* WebFrontEnd::screenshot() {
+  if (pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) {
+    pc::screen_without_cursor(still_.data());
+  } else {
+    still_.fill(0);
+  }
+  for (int i = 0; i < pc::FRAME_BUFFER_BYTES; ++i) {
+    still_rgba_[i] = colours_[still_[i]];
+  }
+  return reinterpret_cast<const std::uint8_t*>(still_rgba_.data());
+}
+
 void WebFrontEnd::show_inspector(bool shown) {
   inspector_shown_ = shown;
-  if (!shown) inspector_.point_at(std::nullopt);
+  if (!shown) inspector_->point_at(std::nullopt);
 }
 
 void WebFrontEnd::next_inspector_layers() {
-  if (inspector_shown_) inspector_.next_layers();
+  if (inspector_shown_) inspector_->next_layers();
 }
 
 void WebFrontEnd::point_in_inspector(int x, int y) {
-  if (inspector_shown_) inspector_.point_at(window::cell_in_view(x, y));
+  if (inspector_shown_) inspector_->point_at(window::cell_in_view(x, y));
 }
 
 const std::uint8_t* WebFrontEnd::take_inspector(bool again) {
   if (!inspector_shown_) return nullptr;
-  const inspector::RgbImage* image = inspector_.update(again);
+  const inspector::RgbImage* image = inspector_->update(again);
   if (image == nullptr) return nullptr;
   const std::vector<std::uint8_t>& rgb = image->bytes();
   const std::size_t pixels = rgb.size() / 3;

@@ -1,24 +1,33 @@
 // The browser page as the emulated PC's front end: at every check for a key
-// it paces the pass (yielding to the browser while it waits) and feeds the
-// pointer and the keys the page reported since the last check. The page
-// takes the picture at its own refresh, and, while the inspector is shown,
-// the inspector's view (the window's inspector pane, drawn from copies of
-// the screen and the world) for a canvas of its own. No emscripten type in
-// here.
+// it paces the pass (yielding to the browser while it waits), holds the
+// machine while paused, and feeds the pointer and the keys the page
+// reported since the last check, recording them as a replay script; or,
+// while a script drives the machine, it only paces, pauses and watches.
+// The page takes the picture at its own refresh, and, while the inspector
+// is shown, the inspector's view (the window's inspector pane, drawn from
+// copies of the screen and the world) for a canvas of its own. No
+// emscripten type in here.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "frontends/input/key_mapping.h"
 #include "frontends/input/host_pointer.h"
+#include "frontends/input/key_mapping.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/pacing.h"
 #include "frontends/input/pointer_mapping.h"
+#include "frontends/input/recorder.h"
+#include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/view_model.h"
+#include "frontends/web/page_controls.h"
+#include "frontends/web/world_feed.h"
 #include "frontends/window/inspector_pane.h"
 #include "pc/keyboard_bios.h"
 #include "pc/video.h"
@@ -30,43 +39,105 @@ namespace web {
 struct Host {
   // Returns to the browser's event loop for about this long, then resumes.
   void (*sleep_ms)(int milliseconds);
-  // The pace held over the last second or more, for the page to show.
-  void (*show_pace)(int passes_per_second, double measured);
 };
+
+// What became of a key the page reported.
+enum class KeyUse : std::uint8_t {
+  browser,      // no key of the PC's, and no control: the browser keeps it
+  taken,        // typed into the PC, or a control the front end carried out
+  full_screen,  // controls for the page to carry out
+  screenshot,
+  inspector,
+};
+
+// What the status line shows.
+enum class Activity : std::uint8_t { starting, running, paused, ended };
 
 class WebFrontEnd final : public pc::FrontEnd {
  public:
+  enum class Input : std::uint8_t {
+    person,  // the page's pointer and keys drive the machine, recorded
+    script,  // a replay script does, in its own turn right after this one
+  };
+
   WebFrontEnd(Host host, int passes_per_second);
 
   void at_key_check() override;
   bool wait_for_key() override;
 
+  // A session begins from power-on (the program's first check is next).
+  void begin_session(Input input);
+  // The program's entry returned: nothing more is fed to the machine.
+  void program_ended();
+  // Ends the session at the next check, typing Esc into the machine (again
+  // at each check until the key buffer takes it).
+  void end_session();
+  // Whether the session was ended that way (a script then stopped early).
+  bool ended_on_request() const { return ended_on_request_; }
+
+  // The session so far as a replay script: the person's input exactly as
+  // the window's --record writes it, up to the check the program has
+  // reached (its replay then ends there); or the script that drives it.
+  std::string session_script();
+  void set_played_script(std::string text) { played_ = std::move(text); }
+
   // 0: as fast as possible (yielding now and then all the same).
   void set_rate(int passes_per_second);
   int rate() const { return pacer_.rate(); }
+  double measured_pace() const { return meter_.passes_per_second(); }
+
+  // The host controls the page's buttons share with its keys.
+  void toggle_pause();
+  void step();  // one movement tick's worth of passes, then halt
+  void slower();
+  void faster();
+  Activity activity() const;
+  bool playing() const { return input_ == Input::script && !ended_; }
+  // The mode as the front end worked it out from what the program did.
+  inspector::Mode mode() const { return tracker_.mode(); }
+
+  // The World menu: draws an arena-sized map into the person's session as
+  // they would draw it (WorldFeed), at full speed, into the session's record
+  // like the rest of their input. Refused (false, with why) while a script
+  // plays, while a world is drawn, before the arena is shown, after the end.
+  bool draw_world(const maps::GridMap& arena, std::string& why);
+  bool drawing_world() const { return world_.drawing(); }
+  std::int32_t world_left_free() const { return world_.left_free(); }
 
   // The page's calls, made between checks while the program sleeps.
-  // The canvas has this many drawing pixels; the picture is letterboxed in.
-  void resize(int width, int height);
+  // The canvas has this many drawing pixels; the picture is letterboxed in,
+  // or, with arena_only, magnified to the arena (arena_view).
+  void resize(int width, int height, bool arena_only);
   window::Rect picture_rect() const { return picture_; }
+  // The browser's display frames come about frame_ms apart. Its pointer
+  // reports arrive all through a frame, not in a batch at its start, so
+  // each pass sees the next report waiting while a frame's worth of passes
+  // can take them one a pass, and evenly spaced ones, always the last, when
+  // more than that are waiting.
+  void frame_interval(double frame_ms);
   // The pointer at canvas drawing pixel (x, y) with the driver's button bits
   // (1 left, 2 right, 4 middle) held. Returns whether it is over the picture.
+  // Every report counts, in order: the page hands over each one the
+  // browser coalesced into an event.
   bool pointer(int x, int y, int buttons);
   // The page lost the pointer's buttons (focus went elsewhere).
   void pointer_lost();
-  // A key went down (or repeats). Returns whether it is a key of the PC's
-  // keyboard, which the page then keeps from the browser; once the program
-  // has ended, none is.
-  bool key_down(std::string_view dom_code, input::KeyModifiers modifiers);
+  // A key went down (repeat: held and repeating). The page keeps the keys
+  // it is told are taken (or its own controls) from the browser.
+  KeyUse key_down(std::string_view dom_code, input::KeyModifiers modifiers,
+                  bool repeat);
   // A key went up; alt_held: Alt is still down.
   void key_up(std::string_view dom_code, bool alt_held);
+  // A keystroke from the page's on-screen controls, typed as a key would be;
+  // Esc ends the session even while paused or while a script plays.
+  void type(std::uint16_t code);
 
   // The screen as 320 x 200 RGBA bytes through the default palette, a blank
   // screen outside mode 13h; nullptr when nothing changed since last taken.
   const std::uint8_t* take_frame();
-
-  // The program's entry returned: nothing more is fed to the machine.
-  void program_ended() { ended_ = true; }
+  // The screen as the program drew it, without the mouse cursor, as 320 x
+  // 200 RGBA bytes: for screenshots.
+  const std::uint8_t* screenshot();
 
   // The inspector: it follows the session at every check whether shown or
   // not (it must see every pass to know the mode); the page's controls show
@@ -77,8 +148,8 @@ class WebFrontEnd final : public pc::FrontEnd {
   // The pointer at pixel (x, y) of the inspector's view; off the view's copy
   // of the arena (negative, say) it points at no cell.
   void point_in_inspector(int x, int y);
-  int inspector_width() const { return inspector_.width(); }
-  int inspector_height() const { return inspector_.height(); }
+  int inspector_width() const { return inspector_->width(); }
+  int inspector_height() const { return inspector_->height(); }
   // The view as inspector_width() x inspector_height() RGBA bytes when it
   // changed since last taken (or, with again, whether or not); nullptr when
   // it did not, or while the inspector is hidden.
@@ -86,30 +157,49 @@ class WebFrontEnd final : public pc::FrontEnd {
 
  private:
   std::optional<inspector::Cell> cell_under(int x, int y) const;
+  KeyUse carry_out(PageControl control, bool repeat);
   void pace();
+  void stay_paused();
   void sleep_for(window::Clock::duration wait);
   void feed_machine(std::int64_t check);
   void feed_keys(std::int64_t check);
+  void type_ending(std::int64_t check);
 
   Host host_;
+  Input input_ = Input::person;
   window::Pacer pacer_;
   window::PaceMeter meter_;
+  std::ostringstream recording_;
+  std::optional<window::Recorder> recorder_;
   window::MachineInput machine_{nullptr};
+  std::string played_;  // the script driving the machine, if one does
+  inspector::SessionTracker tracker_;
+  WorldFeed world_;  // a drawing from the World menu, while one runs
+
   window::HostPointer host_pointer_;
   int buttons_ = 0;                   // as last reported by the page
   std::vector<std::uint16_t> typed_;  // since the last check, in order
   input::AltNumericEntry alt_numeric_;
   window::Rect picture_ = window::letterbox(640, 480, window::SHAPE_4_3);
   window::Clock::time_point last_yield_{};
+  bool started_ = false;
   bool ended_ = false;
+  bool ending_ = false;  // Esc still to reach the key buffer
+  bool ended_on_request_ = false;
+  bool paused_ = false;
+  int step_passes_ = 0;  // passes still to run before halting again
+  window::Clock::duration frame_span_ = std::chrono::microseconds(16'667);
 
   std::array<std::uint32_t, 256> colours_{};  // RGBA in memory order
   std::array<std::uint8_t, pc::FRAME_BUFFER_BYTES> shown_{};
   std::array<std::uint32_t, pc::FRAME_BUFFER_BYTES> rgba_{};
+  std::array<std::uint8_t, pc::FRAME_BUFFER_BYTES> still_{};
+  std::array<std::uint32_t, pc::FRAME_BUFFER_BYTES> still_rgba_{};
   bool shown_graphics_ = false;
   bool taken_once_ = false;
 
-  window::InspectorPane inspector_;
+  std::unique_ptr<window::InspectorPane> inspector_ =
+      std::make_unique<window::InspectorPane>();
   bool inspector_shown_ = false;
   std::vector<std::uint8_t> inspector_rgba_;
 };

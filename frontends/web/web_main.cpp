@@ -1,28 +1,32 @@
 // The browser build's entry and the functions the page's script calls. The
 // program runs on the browser's main thread; built with ASYNCIFY, it returns
-// to the browser's event loop whenever the front end sleeps.
+// to the browser's event loop whenever the front end sleeps. The entry runs
+// one session after another: the person's (recorded), or a replay script's
+// (as the headless runner plays it, the page pacing it), each from power-on.
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <string_view>
 
+#include "frontends/headless/runner.h"
+#include "frontends/headless/script.h"
 #include "frontends/web/dom_keys.h"
-#include "frontends/web/web_front_end.h"
-#include "frontends/input/pacing.h"
+#include "frontends/web/page_front_end.h"
+#include "frontends/web/speed_argument.h"
 #include "pc/keyboard_bios.h"
 #include "pc/machine.h"
 #include "pc/video.h"
 #include "shell/program.h"
 
 // clang-format off
-EM_JS(void, page_show_pace, (int rate, double measured), {
-  if (Module.onPace) Module.onPace(rate, measured);
+EM_JS(void, page_problem_changed, (), {
+  if (Module.onProblem) Module.onProblem();
 });
-EM_JS(void, page_program_ended, (), {
-  if (Module.onProgramEnded) Module.onProgramEnded();
+EM_JS(void, page_session_ended, (int another), {
+  if (Module.onSessionEnded) Module.onSessionEnded(another);
 });
 // clang-format on
 
@@ -32,11 +36,62 @@ void sleep_in_browser(int milliseconds) {
   emscripten_sleep(static_cast<unsigned>(milliseconds));
 }
 
-web::WebFrontEnd& front_end() {
-  static web::WebFrontEnd the_front_end(
-      web::Host{sleep_in_browser, page_show_pace},
-      window::DEFAULT_PASSES_PER_SECOND);
+}  // namespace
+
+web::WebFrontEnd& web::page_front_end() {
+  static WebFrontEnd the_front_end(Host{sleep_in_browser},
+                                   window::DEFAULT_PASSES_PER_SECOND);
   return the_front_end;
+}
+
+namespace {
+
+web::WebFrontEnd& front_end() { return web::page_front_end(); }
+
+// The session the page asked for next.
+struct Request {
+  bool pending = false;
+  bool script = false;
+  std::string text;  // the script
+  std::string name;  // its file's name, for messages
+};
+Request request;
+
+// Texts for the page: a problem to show (a bad ?speed=, a script's error),
+// a played script's output, and the last text handed over.
+std::string problem;
+std::string output;
+std::string handed;
+
+constexpr int WAIT_FOR_REQUEST_MS = 20;
+
+void run_person_session() {
+  pc::power_on();
+  handrail::reset_program_globals();
+  front_end().begin_session(web::WebFrontEnd::Input::person);
+  pc::attach_front_end(&front_end());
+  handrail::main();
+  pc::attach_front_end(nullptr);
+  front_end().program_ended();
+}
+
+void run_played_session(const std::string& script, const std::string& name) {
+  front_end().set_played_script(script);
+  front_end().begin_session(web::WebFrontEnd::Input::script);
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  headless::run_script(in, name, out, err, [] { front_end().at_key_check(); });
+  front_end().program_ended();
+  output = out.str();
+  // A script stopped on purpose leaves lines unread: no fault of its own.
+  if (!front_end().ended_on_request()) problem = err.str();
+}
+
+// Returns the text's length.
+int hand_over(std::string text) {
+  handed = std::move(text);
+  return static_cast<int>(handed.size());
 }
 
 // Bits of the page's modifier word.
@@ -45,6 +100,7 @@ constexpr int MOD_CTRL = 2;
 constexpr int MOD_ALT = 4;
 constexpr int MOD_CAPS_LOCK = 8;
 constexpr int MOD_NUM_LOCK = 16;
+constexpr int MOD_REPEAT = 32;  // the key is held and repeating
 
 input::KeyModifiers modifiers_of(int bits) {
   return {(bits & MOD_SHIFT) != 0, (bits & MOD_CTRL) != 0,
@@ -59,41 +115,103 @@ std::string_view key_name_view() {
   return {key_name, strnlen(key_name, KEY_NAME_BYTES)};
 }
 
-// "--speed N": passes per second, 0 as fast as possible.
-int passes_per_second(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--speed") != 0) continue;
-    char* end = nullptr;
-    const long speed = std::strtol(argv[i + 1], &end, 10);
-    if (end != argv[i + 1] && *end == '\0' && speed >= 0 &&
-        speed <= 1'000'000) {
-      return static_cast<int>(speed);
-    }
-    std::fprintf(stderr, "handrail: speed '%s' is not 0..1000000; using %d\n",
-                 argv[i + 1], window::DEFAULT_PASSES_PER_SECOND);
-  }
-  return window::DEFAULT_PASSES_PER_SECOND;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  front_end().set_rate(passes_per_second(argc, argv));
-  pc::power_on();
-  handrail::reset_program_globals();
-  pc::attach_front_end(&front_end());
-  handrail::main();
-  pc::attach_front_end(nullptr);
-  front_end().program_ended();
-  page_program_ended();
-  return 0;
+  const web::SpeedChoice speed = web::speed_from_arguments(argc, argv);
+  problem = speed.problem;
+  page_problem_changed();
+  front_end().set_rate(speed.passes_per_second);
+  while (true) {
+    while (!request.pending) emscripten_sleep(WAIT_FOR_REQUEST_MS);
+    const Request next = std::move(request);
+    request = {};
+    if (next.script) {
+      run_played_session(next.text, next.name);
+    } else {
+      run_person_session();
+    }
+    page_session_ended(request.pending ? 1 : 0);
+  }
 }
 
-// The page's calls. Coordinates are the canvas's drawing pixels.
+// The page's calls. Coordinates are the canvas's drawing pixels; texts go
+// in through memory the page allocates and come out through hand_over's
+// buffer (web_text), valid until the next call that hands one over.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) {
-  front_end().resize(width, height);
+// A person's session from power-on, after the one running (if any) ends.
+EMSCRIPTEN_KEEPALIVE void web_start() {
+  request = {};
+  request.pending = true;
+  front_end().end_session();
+}
+
+// A replay script to play from power-on, after the one running ends; the
+// whole script is checked first. Returns 1 when it will play, 0 when it
+// is refused (web_problem then tells why, naming the file and line).
+EMSCRIPTEN_KEEPALIVE int web_load(const char* text, int length,
+                                  const char* name, int name_length) {
+  std::string script(text, static_cast<std::size_t>(length));
+  std::string file(name, static_cast<std::size_t>(name_length));
+  std::istringstream in(script);
+  std::ostringstream error;  // "NAME:LINE: message", as the runner says it
+  if (headless::report_script_error(headless::read_script(in), file, error)) {
+    problem = error.str();
+    if (!problem.empty() && problem.back() == '\n') problem.pop_back();
+    return 0;
+  }
+  problem.clear();
+  output.clear();
+  request = {true, true, std::move(script), std::move(file)};
+  front_end().end_session();
+  return 1;
+}
+
+// The session so far as a replay script; returns its length.
+EMSCRIPTEN_KEEPALIVE int web_session() {
+  return hand_over(front_end().session_script());
+}
+// What to show as a problem (empty: none); returns its length.
+EMSCRIPTEN_KEEPALIVE int web_problem() { return hand_over(problem); }
+// What the last played script printed (its dumps and "ended" line).
+EMSCRIPTEN_KEEPALIVE int web_output() { return hand_over(output); }
+EMSCRIPTEN_KEEPALIVE const char* web_text() { return handed.c_str(); }
+
+// The status line's facts.
+EMSCRIPTEN_KEEPALIVE int web_activity() {
+  return static_cast<int>(front_end().activity());
+}
+EMSCRIPTEN_KEEPALIVE int web_mode() {
+  return static_cast<int>(front_end().mode());
+}
+EMSCRIPTEN_KEEPALIVE int web_playing() { return front_end().playing() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int web_rate() { return front_end().rate(); }
+EMSCRIPTEN_KEEPALIVE double web_measured_pace() {
+  return front_end().measured_pace();
+}
+EMSCRIPTEN_KEEPALIVE double web_checks_answered() {
+  return static_cast<double>(pc::key_checks_answered());
+}
+EMSCRIPTEN_KEEPALIVE int web_video_mode() { return pc::video_mode(); }
+
+// The host controls, for the page's buttons.
+EMSCRIPTEN_KEEPALIVE void web_pause() { front_end().toggle_pause(); }
+EMSCRIPTEN_KEEPALIVE void web_step() { front_end().step(); }
+EMSCRIPTEN_KEEPALIVE void web_slower() { front_end().slower(); }
+EMSCRIPTEN_KEEPALIVE void web_faster() { front_end().faster(); }
+// A keystroke from an on-screen control (Esc ends the session).
+EMSCRIPTEN_KEEPALIVE void web_type(int code) {
+  front_end().type(static_cast<std::uint16_t>(code));
+}
+// The screen without the cursor, 320 x 200 RGBA.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_screenshot() {
+  return front_end().screenshot();
+}
+
+// arena_only: the closer view, the arena filling the canvas.
+EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height, int arena_only) {
+  front_end().resize(width, height, arena_only != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_picture_x() {
@@ -109,6 +227,11 @@ EMSCRIPTEN_KEEPALIVE int web_picture_height() {
   return front_end().picture_rect().height;
 }
 
+// The time since the last display frame, at each one.
+EMSCRIPTEN_KEEPALIVE void web_frame_interval(double frame_ms) {
+  front_end().frame_interval(frame_ms);
+}
+
 // Returns 1 when the pointer is over the picture (the page then hides its
 // own pointer: the driver's cursor is the one to see there).
 EMSCRIPTEN_KEEPALIVE int web_pointer(int x, int y, int buttons) {
@@ -122,9 +245,10 @@ EMSCRIPTEN_KEEPALIVE void web_pointer_lost() { front_end().pointer_lost(); }
 // to use while the program sleeps.
 EMSCRIPTEN_KEEPALIVE char* web_key_name() { return key_name; }
 
-// Returns 1 when the key belongs to the PC's keyboard.
+// What became of the key: a web::KeyUse.
 EMSCRIPTEN_KEEPALIVE int web_key_down(int modifiers) {
-  return front_end().key_down(key_name_view(), modifiers_of(modifiers)) ? 1 : 0;
+  return static_cast<int>(front_end().key_down(
+      key_name_view(), modifiers_of(modifiers), (modifiers & MOD_REPEAT) != 0));
 }
 
 EMSCRIPTEN_KEEPALIVE void web_key_up(int modifiers) {
@@ -144,12 +268,6 @@ EMSCRIPTEN_KEEPALIVE int web_key_code(int modifiers) {
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* web_take_frame() {
   return front_end().take_frame();
 }
-
-EMSCRIPTEN_KEEPALIVE double web_checks_answered() {
-  return static_cast<double>(pc::key_checks_answered());
-}
-
-EMSCRIPTEN_KEEPALIVE int web_video_mode() { return pc::video_mode(); }
 
 // The inspector, shown (1) or hidden (0) by the page's controls.
 EMSCRIPTEN_KEEPALIVE void web_inspector_show(int shown) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/web/page_front_end.h"
 #include "frontends/web/world_feed.h"
 #include "frontends/world/arena.h"
 #include "frontends/world/generators.h"
@@ -21,8 +22,8 @@ namespace {
 
 // The kinds in the order of the page's list.
 constexpr world::MazeKind KINDS[] = {
-    world::MazeKind::division, world::MazeKind::perfect,
-    world::MazeKind::rooms, world::MazeKind::spiral, world::MazeKind::blocks};
+    world::MazeKind::division, world::MazeKind::perfect, world::MazeKind::rooms,
+    world::MazeKind::spiral, world::MazeKind::blocks};
 
 std::vector<std::uint8_t> buffer;
 std::string answer;
@@ -34,8 +35,8 @@ const char* answered(std::string text) {
 
 const char* draw(const maps::GridMap& map) {
   std::string why;
-  if (!web::world_feed().start(world::fit_to_arena(map, world::Fit::center),
-                               why)) {
+  if (!web::page_front_end().draw_world(
+          world::fit_to_arena(map, world::Fit::center), why)) {
     return answered(why);
   }
   return answered("");
@@ -53,8 +54,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* web_world_buffer(int bytes) {
 
 // kind: an index into KINDS; seed 0..2^53.
 EMSCRIPTEN_KEEPALIVE const char* web_world_generate(int kind, double seed,
-                                                    int corridor,
-                                                    int density) {
+                                                    int corridor, int density) {
   if (kind < 0 || kind >= static_cast<int>(std::size(KINDS))) {
     return answered("no such kind of maze");
   }
@@ -69,10 +69,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_world_generate(int kind, double seed,
 // The buffer's first bytes hold a map file's text. An error comes back as
 // "LINE: message", for the page to put the file's name before.
 EMSCRIPTEN_KEEPALIVE const char* web_world_load_text(int bytes) {
-  std::istringstream text(std::string(
-      reinterpret_cast<const char*>(buffer.data()),
-      static_cast<std::size_t>(std::clamp(bytes, 0,
-                                          static_cast<int>(buffer.size())))));
+  std::istringstream text(
+      std::string(reinterpret_cast<const char*>(buffer.data()),
+                  static_cast<std::size_t>(
+                      std::clamp(bytes, 0, static_cast<int>(buffer.size())))));
   const maps::MapReading reading = maps::read_map_text(text);
   if (reading.error) {
     return answered(std::to_string(reading.error->line) + ": " +
@@ -95,12 +95,12 @@ EMSCRIPTEN_KEEPALIVE const char* web_world_load_pixels(int width, int height) {
 
 // 1 while a world is being drawn.
 EMSCRIPTEN_KEEPALIVE int web_world_drawing() {
-  return web::world_feed().drawing() ? 1 : 0;
+  return web::page_front_end().drawing_world() ? 1 : 0;
 }
 
 // Wall cells the last drawing left free because agents stood there.
 EMSCRIPTEN_KEEPALIVE int web_world_left_free() {
-  return web::world_feed().left_free();
+  return web::page_front_end().world_left_free();
 }
 
 // The walls now, as a map file's text.

@@ -13,13 +13,6 @@
 
 namespace web {
 
-WorldFeed& world_feed() {
-  static WorldFeed feed;
-  return feed;
-}
-
-void WorldFeed::at_check() { tracker_.at_check(); }
-
 bool WorldFeed::feed(std::int64_t check, window::MachineInput& machine) {
   if (feeder_ == nullptr) return false;
   if (feeder_->feed(check, machine)) return true;
@@ -27,8 +20,8 @@ bool WorldFeed::feed(std::int64_t check, window::MachineInput& machine) {
   return false;
 }
 
-bool WorldFeed::start(const maps::GridMap& arena, std::string& why) {
-  const inspector::Mode mode = tracker_.mode();
+bool WorldFeed::start(const maps::GridMap& arena, inspector::Mode mode,
+                      std::string& why) {
   if (feeder_ != nullptr) {
     why = "a world is being drawn already";
     return false;
@@ -53,7 +46,8 @@ bool WorldFeed::start(const maps::GridMap& arena, std::string& why) {
     why = "the drawing's script: " + commands.error->message;
     return false;
   }
-  feeder_ = std::make_unique<window::ScriptFeeder>(std::move(commands.commands));
+  feeder_ =
+      std::make_unique<window::ScriptFeeder>(std::move(commands.commands));
   return true;
 }
 

@@ -18,30 +18,24 @@ namespace web {
 
 class WorldFeed {
  public:
-  // At the start of every check, before anything is fed: the tracker must
-  // see every check from the first to know the mode.
-  void at_check();
-
   // Feeds the drawing's lines for this check; true while a drawing runs (the
   // person's input then waits).
   bool feed(std::int64_t check, window::MachineInput& machine);
   bool drawing() const { return feeder_ != nullptr; }
 
-  // Starts drawing the arena-sized map. Refused (false, with why) while a
+  // Starts drawing the arena-sized map into the program, now in this mode
+  // (as its front end worked it out). Refused (false, with why) while a
   // drawing runs, before the program has shown its arena, after it ended.
-  bool start(const maps::GridMap& arena, std::string& why);
+  bool start(const maps::GridMap& arena, inspector::Mode mode,
+             std::string& why);
 
   // Cells under agents that the last drawing had to leave free.
   std::int32_t left_free() const { return left_free_; }
 
  private:
-  inspector::SessionTracker tracker_;
   std::unique_ptr<window::ScriptFeeder> feeder_;
   std::int32_t left_free_ = 0;
 };
-
-// The page's one drawing at a time, fed by its front end at every check.
-WorldFeed& world_feed();
 
 // The walls the program holds now, as an arena-sized map (the ring walled).
 maps::GridMap walls_now();

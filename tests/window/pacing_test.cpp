@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -67,6 +69,23 @@ TEST(Pacer, DefaultRateGivesSixtyMovementTicksASecond) {
   // 300 periods of 1/300 s (rounded down to whole nanoseconds).
   EXPECT_GE(due - START, 1s - 300ns);
   EXPECT_LE(due - START, 1s);
+}
+
+// A frame's share of passes is what the due times themselves give: every
+// pass due within the span from the frame's first one.
+TEST(Pacer, PassesDueWithinASpanMatchTheGrid) {
+  for (const int rate : {5, 60, 250, 300, 301, 3000}) {
+    for (const auto span : {0us, 1000us, 16000us, 16667us, 250000us}) {
+      Pacer grid(rate);
+      const Clock::time_point first = grid.due(START);
+      int passes = 1;
+      while (grid.due(START) - first <= span) ++passes;
+      EXPECT_EQ(Pacer(rate).passes_due_within(span), passes)
+          << rate << " passes/s within " << span.count() << " us";
+    }
+  }
+  EXPECT_EQ(Pacer(window::AS_FAST_AS_POSSIBLE).passes_due_within(16ms),
+            std::numeric_limits<int>::max());
 }
 
 TEST(SpeedLadder, StepsDownAndUpToTheNeighbours) {

@@ -9,9 +9,10 @@
 //   node page_test.mjs PAGE_DIR
 // Exit status 0 passed, 1 failed, 77 skipped (no browser that starts).
 import assert from 'node:assert/strict';
-import { accessSync, constants, existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { spawnSync } from 'node:child_process';
+import { accessSync, constants, existsSync, readFileSync } from 'node:fs';
+import { delimiter, dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serve } from './static_server.mjs';
 
@@ -94,11 +95,18 @@ class Session {
     const geometry = await this.page.evaluate(() => {
       const canvas = document.getElementById('screen');
       const box = canvas.getBoundingClientRect();
+      const zoomed = document.getElementById('arena').getAttribute('aria-pressed') === 'true';
+      const h = window.handrail;
       return { left: box.left, top: box.top, cssWidth: box.width,
-               cssHeight: box.height, width: canvas.width, height: canvas.height };
+               cssHeight: box.height, width: canvas.width, height: canvas.height,
+               zoomed, picture: { x: h.pictureX(), y: h.pictureY(),
+                                  width: h.pictureWidth(), height: h.pictureHeight() } };
     });
     this.geometry = geometry;
-    this.picture = letterbox(geometry.width, geometry.height);
+    // The whole screen letterboxed at 4:3, worked out here; or the closer
+    // view, magnified to the arena, as the page placed it.
+    this.picture = geometry.zoomed ? geometry.picture
+                                   : letterbox(geometry.width, geometry.height);
   }
 
   // The centre of screen pixel (x, y) in canvas drawing pixels.
@@ -124,9 +132,7 @@ class Session {
   // Waits until the program has run n more passes (checks for a key).
   async passes(n) {
     const target = (await this.checks()) + n;
-    await this.page.waitForFunction(
-        (t) => window.handrail.checksAnswered() >= t, target,
-        { timeout: 60_000, polling: 5 });
+    await waitForState(this.page, (s, t) => s.checks >= t, target);
   }
 
   async moveTo(x, y) {
@@ -154,10 +160,13 @@ class Session {
   // The same pixels as RGB triples, row after row.
   async rawScreen() {
     const points = [];
+    // Pixels off the canvas (in the closer view) read as the canvas's
+    // nearest edge; only the arena is looked at there.
+    const clamp = (v, top) => Math.min(Math.max(Math.floor(v), 0), top - 1);
     for (let y = 0; y < SCREEN_HEIGHT; ++y) {
       for (let x = 0; x < SCREEN_WIDTH; ++x) {
         const c = this.canvasPoint(x, y);
-        points.push(Math.floor(c.x), Math.floor(c.y));
+        points.push(clamp(c.x, this.geometry.width), clamp(c.y, this.geometry.height));
       }
     }
     const rgb = await this.page.evaluate((points) => {
@@ -282,11 +291,6 @@ function wallPath() {
 
 async function run(page) {
   const session = new Session(page);
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
 
   await step('the page starts the program', async () => {
     await page.goto(new URL('index.html', baseUrl).href);
@@ -553,10 +557,9 @@ async function run(page) {
 
   await step('full screen on request keeps the picture 4:3', async () => {
     await page.click('#fullscreen');
-    const full = await page.waitForFunction(
-        () => document.fullscreenElement !== null, null, { timeout: 5_000 })
-        .then(() => true, () => false);
-    if (!full) {
+    await page.waitForSelector('body[data-fullscreen="on"], body[data-fullscreen="refused"]',
+                               { timeout: 10_000 });
+    if (await page.evaluate(() => document.fullscreenElement === null)) {
       console.log('(this headless browser grants no full screen) ');
       return;
     }
@@ -578,28 +581,627 @@ async function run(page) {
     await session.measure();
   });
 
-  await step('Esc ends the program and the page says so', async () => {
+  await step('Esc ends the program; the page says so and clears the inspector', async () => {
     assert.equal(await page.evaluate(() => window.handrail.videoMode()), 0x13);
+    await page.click('#inspect');  // on again: the end takes it away
+    await page.waitForSelector('#inspector', { state: 'visible', timeout: 5_000 });
     await page.keyboard.press('Escape');
     await page.waitForSelector('body[data-state="ended"]', { timeout: 30_000 });
     const message = await page.locator('#ended').innerText();
     assert.match(message, /has ended/);
-    assert.match(message, /Reload the page/i);
+    assert.match(message, /Start it again, or load a session/);
     assert.ok(await page.locator('#ended').isVisible(), 'the message is shown');
+    assert.ok(await page.locator('#again').isVisible(), 'the Start again button is shown');
+    assert.equal(await page.locator('#inspector').isVisible(), false, 'the inspector is gone');
+    assert.equal(await page.locator('#status').innerText(), 'ended');
     assert.equal(await page.evaluate(() => window.handrail.videoMode()), 0x03);
-    await page.waitForTimeout(100);  // the next refresh draws the text screen
-    const screen = await session.screen();
-    const lit = screen.flat().filter((c) => c !== 'black').length;
-    assert.equal(lit, 0, 'the text screen is blank');
+    // The next refresh draws the text screen: blank.
+    await page.waitForFunction(() => {
+      const c = document.getElementById('screen');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      for (let i = 0; i < d.length; i += 4) if (d[i] | d[i + 1] | d[i + 2]) return false;
+      return true;
+    }, null, { timeout: 10_000, polling: 20 });
   });
 
-  assert.deepEqual(errors, [], 'no errors on the page');
+  await step('Start again begins a new session in edit mode', async () => {
+    await page.click('#again');
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+    await page.waitForSelector('#ended', { state: 'hidden', timeout: 5_000 });
+    await waitForStatus(page, /^edit mode · 300 passes\/s/);
+    const script = await page.evaluate(() => window.handrail.session());
+    assert.doesNotMatch(script, /^key /m, 'a new recording, without the old keys');
+  });
+
+  await hostControls(page, session);
+  await strokes(page, session);
+  await roundTrip(page, session);
+}
+
+
+// --- Waiting on the program, and the headless runner --------------------
+
+async function state(page) {
+  return page.evaluate(() => window.handrail.state());
+}
+
+// Waits until the page's front end reports a state the predicate accepts.
+async function waitForState(page, predicate, arg) {
+  try {
+    await page.waitForFunction(
+        ([source, arg]) => (0, eval)(source)(window.handrail.state(), arg),
+        [String(predicate), arg], { timeout: 60_000, polling: 5 });
+  } catch (error) {
+    console.log(`\nwaiting for ${predicate} (${arg}); the page's state: ` +
+                     JSON.stringify(await state(page)));
+    throw error;
+  }
+}
+
+// Waits for n more display frames of the page: time in which a running
+// program would have run passes, measured by the page, not by a clock.
+async function frames(page, n) {
+  await page.evaluate((n) => new Promise((done) => {
+    let left = n;
+    const next = () => (--left <= 0 ? done() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), n);
+}
+
+// Waits until the status line (redrawn at the page's refresh) matches.
+async function waitForStatus(page, pattern) {
+  await page.waitForFunction(
+      ([source, flags]) => new RegExp(source, flags)
+          .test(document.getElementById('status').textContent),
+      [pattern.source, pattern.flags], { timeout: 30_000, polling: 10 });
+}
+
+async function recording(page) {
+  return page.evaluate(() => window.handrail.session());
+}
+
+// Waits until the recording holds a line (the program has taken it).
+async function waitForRecorded(page, line) {
+  await page.waitForFunction(
+      (line) => window.handrail.session().split('\n').includes(line), line,
+      { timeout: 60_000, polling: 10 });
+}
+
+// handrail --headless on a script: { status, stdout, stderr }.
+function headless(script) {
+  const run = spawnSync(handrailBinary, ['--headless', '-'],
+                        { input: script, encoding: 'latin1', maxBuffer: 1 << 26 });
+  if (run.error) throw run.error;
+  return { status: run.status, stdout: run.stdout, stderr: run.stderr };
+}
+
+// The last screen dump of the runner's output, as rows of characters.
+function lastScreenDump(stdout) {
+  const lines = stdout.split('\n');
+  const at = lines.lastIndexOf('screen');
+  assert.ok(at >= 0, 'the output has a screen dump');
+  return lines.slice(at + 1, at + 1 + SCREEN_HEIGHT);
+}
+
+const DUMP_COLOURS = { 0: 'black', 3: 'cyan', 4: 'red', 8: 'grey' };
+
+// The cells of a path that are not a wall, on a screen by colour names.
+function gaps(path, colourAt) {
+  return path.filter(({ x, y }) => colourAt(x, y) !== 'cyan')
+             .map(({ x, y }) => `${x},${y}`);
+}
+
+// --- The host controls ---------------------------------------------------
+
+async function hostControls(page, session) {
+  const keyLines = async () => (await recording(page)).split('\n')
+      .filter((line) => line.startsWith('key ')).length;
+  const keysBefore = await keyLines();
+  await session.moveTo(PARK.x, PARK.y);
+  await session.passes(3);
+
+  for (const how of ['key', 'button']) {
+    await step(`Pause and Resume by ${how} hold the program`, async () => {
+      if (how === 'key') await page.keyboard.press('Pause');
+      else await page.click('#pause');
+      await waitForState(page, (s) => s.activity === 'paused');
+      await waitForStatus(page, /^paused · edit mode · 300 passes\/s$/);
+      assert.equal(await page.locator('#pause').innerText(), 'Resume');
+      const held = (await state(page)).checks;
+      await frames(page, 10);
+      assert.equal((await state(page)).checks, held, 'no pass runs while paused');
+      // Step: one movement tick's worth of passes, then paused again.
+      if (how === 'key') await page.keyboard.press('Control+Alt+KeyN');
+      else await page.click('#step');
+      await waitForState(page, (s, held) => s.activity === 'paused' && s.checks >= held + 5,
+                         held);
+      await frames(page, 5);
+      assert.equal((await state(page)).checks, held + 5, 'a step runs five passes');
+      // Any key resumes (and is swallowed); the button does too.
+      if (how === 'key') await page.keyboard.press('KeyA');
+      else await page.click('#pause');
+      await waitForState(page, (s, held) => s.activity === 'running' && s.checks > held + 10,
+                         held);
+      assert.equal((await state(page)).mode, 'edit', 'the key did not switch the mode');
+    });
+
+    await step(`Slower and Faster by ${how} step the pace`, async () => {
+      const press = async (key, id) => {
+        if (how === 'key') await page.keyboard.press(key);
+        else await page.click(id);
+      };
+      await press('Control+Alt+Minus', '#slower');
+      await waitForState(page, (s) => s.rate === 150);
+      await waitForStatus(page, /· 150 passes\/s/);
+      await press('Control+Alt+Minus', '#slower');
+      await waitForState(page, (s) => s.rate === 60);
+      await press(how === 'key' ? 'Control+Alt+NumpadAdd' : 'Control+Alt+Equal', '#faster');
+      await waitForState(page, (s) => s.rate === 150);
+      await press('Control+Alt+Equal', '#faster');
+      await waitForState(page, (s) => s.rate === 300);
+      if (how === 'key') {
+        await page.keyboard.press('Control+Alt+NumpadSubtract');
+        await waitForState(page, (s) => s.rate === 150);
+        await page.keyboard.press('Control+Alt+Equal');
+        await waitForState(page, (s) => s.rate === 300);
+      }
+    });
+
+    await step(`Screenshot by ${how}: a 4:3 PNG of the screen without the cursor`,
+               async () => {
+      await session.moveTo(60, 60);  // the cursor over the arena
+      await session.passes(3);
+      const shown = await session.screen();
+      assert.ok(shown.flat().includes('white'), 'the canvas shows the cursor');
+      const saved = page.waitForEvent('download', { timeout: 30_000 });
+      if (how === 'key') await page.keyboard.press('Control+Alt+KeyS');
+      else await page.click('#screenshot');
+      const download = await saved;
+      assert.match(download.suggestedFilename(), /^handrail-\d{8}-\d{6}\.png$/);
+      const png = readFileSync(await download.path());
+      const picture = await page.evaluate(async (bytes) => {
+        const image = await createImageBitmap(new Blob([new Uint8Array(bytes)]));
+        const c = new OffscreenCanvas(image.width, image.height);
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0);
+        const d = g.getImageData(0, 0, image.width, image.height).data;
+        // Each screen pixel's colour at its block's centre.
+        const pixels = [];
+        for (let y = 0; y < 200; ++y) {
+          for (let x = 0; x < 320; ++x) {
+            const i = ((y * 6 + 3) * image.width + x * 5 + 2) * 4;
+            pixels.push([d[i], d[i + 1], d[i + 2]]);
+          }
+        }
+        return { width: image.width, height: image.height, pixels };
+      }, [...png]);
+      assert.deepEqual([picture.width, picture.height], [1600, 1200], '4:3 in whole factors');
+      const colours = picture.pixels.map(([r, g, b]) => classify(r, g, b));
+      assert.ok(!colours.includes('white'), 'no cursor in the screenshot');
+      for (let y = 0; y < SCREEN_HEIGHT; ++y) {
+        for (let x = 0; x < SCREEN_WIDTH; ++x) {
+          const underCursor = x >= 60 && x < 76 && y >= 60 && y < 76;
+          if (!underCursor) {
+            assert.equal(colours[y * SCREEN_WIDTH + x], shown[y][x], `pixel (${x}, ${y})`);
+          }
+        }
+      }
+      await session.moveTo(PARK.x, PARK.y);
+    });
+
+    await step(`the inspector and its layers by ${how}`, async () => {
+      if (how === 'key') await page.keyboard.press('Control+Alt+KeyI');
+      else await page.click('#inspect');
+      await page.waitForSelector('#inspector', { state: 'visible', timeout: 5_000 });
+      await page.keyboard.press('Control+Alt+KeyL');
+      if (how === 'key') await page.keyboard.press('Control+Alt+KeyI');
+      else await page.click('#inspect');
+      await page.waitForSelector('#inspector', { state: 'hidden', timeout: 5_000 });
+    });
+  }
+
+  await step('Alt+Enter is the page\'s, and no control reached the PC', async () => {
+    await page.keyboard.press('Alt+Enter');
+    // The page asks the browser, which grants full screen or refuses it.
+    await page.waitForSelector('body[data-fullscreen="on"], body[data-fullscreen="refused"]',
+                               { timeout: 10_000 });
+    if (await page.evaluate(() => document.fullscreenElement !== null)) {
+      await page.keyboard.press('Alt+Enter');
+      await page.waitForSelector('body[data-fullscreen="off"]', { timeout: 10_000 });
+    }
+    await session.passes(3);
+    assert.equal(await keyLines(), keysBefore, 'the PC was typed no key');
+    assert.equal((await state(page)).mode, 'edit');
+    // A key of the PC's is typed, and recorded: the count above can change.
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    assert.equal(await keyLines(), keysBefore + 1);
+    await waitForStatus(page, /^simulation mode · /);
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'edit');
+  });
+}
+
+// --- Strokes ------------------------------------------------------------
+
+// Drags the mouse through the cells with the left button held, one report
+// per cell every intervalMs, paced as a hand would move (the reports are
+// input, sent at their times without waiting for each to be handled).
+async function stroke(page, session, cdp, path, intervalMs) {
+  await session.measure();
+  const at = (i) => session.pagePoint(path[i].x, path[i].y);
+  const first = at(0);
+  await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...first, buttons: 0 });
+  await cdp.send('Input.dispatchMouseEvent',
+                 { type: 'mousePressed', ...first, button: 'left', buttons: 1, clickCount: 1 });
+  const sent = [];
+  const begin = performance.now();
+  for (let i = 1; i < path.length; ++i) {
+    const due = begin + i * intervalMs;
+    const wait = due - performance.now();
+    if (wait > 0) await new Promise((go) => setTimeout(go, wait));
+    sent.push(cdp.send('Input.dispatchMouseEvent',
+                       { type: 'mouseMoved', ...at(i), button: 'left', buttons: 1 }));
+  }
+  await Promise.all(sent);
+  const last = at(path.length - 1);
+  await cdp.send('Input.dispatchMouseEvent',
+                 { type: 'mouseReleased', ...last, button: 'left', buttons: 0, clickCount: 1 });
+  const end = path[path.length - 1];
+  await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`);
+}
+
+async function strokes(page, session) {
+  const cdp = await page.context().newCDPSession(page);
+  const straight = [];
+  for (let x = 9; x <= 110; ++x) straight.push({ x, y: 20 });
+  const diagonal = [];
+  for (let i = 0; i <= 100; ++i) diagonal.push({ x: 12 + i, y: 22 + i });
+  for (const [name, path, interval] of [['straight, 102 cells at 125 cells/s', straight, 8],
+                                        ['diagonal, 101 cells at 200 cells/s', diagonal, 5]]) {
+    await step(`a ${name} walls every cell, on screen and headless`, async () => {
+      // The cursor waits in the arena's last corner, clear of both strokes.
+      const corner = { x: ARENA_WIDTH - 2, y: ARENA_HEIGHT - 2 };
+      await session.moveTo(corner.x, corner.y);
+      await session.passes(3);
+      const before = await session.screen();
+      const free = path.filter(({ x, y }) => before[y][x] !== 'red');
+      await stroke(page, session, cdp, path, interval);
+      await session.moveTo(corner.x, corner.y);
+      await session.passes(3);
+      const screen = await session.screen();
+      assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'gaps on the page\'s screen');
+      const replay = headless(`${await recording(page)}screen\n`);
+      assert.equal(replay.status, 0, replay.stderr);
+      const dump = lastScreenDump(replay.stdout);
+      assert.deepEqual(gaps(free, (x, y) => DUMP_COLOURS[dump[y][x]]), [],
+                       'gaps in the headless replay of the recording');
+    });
+  }
+  await cdp.detach();
+}
+
+// --- Sessions: Download, Load, drop, a link -----------------------------
+
+async function roundTrip(page, session) {
+  let downloaded;
+  await step('Download saves the session; headless it gives the screen shown', async () => {
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    await page.click('#pause');
+    await waitForState(page, (s) => s.activity === 'paused');
+    const shown = await session.screen();
+    const saved = page.waitForEvent('download', { timeout: 30_000 });
+    await page.click('#download');
+    const download = await saved;
+    assert.match(download.suggestedFilename(), /^handrail-session-\d{8}-\d{6}\.txt$/);
+    downloaded = readFileSync(await download.path(), 'latin1');
+    const replay = headless(`${downloaded}screen\n`);
+    assert.equal(replay.status, 0, replay.stderr);
+    const dump = lastScreenDump(replay.stdout);
+    for (let y = 0; y < SCREEN_HEIGHT; ++y) {
+      for (let x = 0; x < SCREEN_WIDTH; ++x) {
+        const underCursor = x >= PARK.x && x < PARK.x + 16 && y >= PARK.y && y < PARK.y + 16;
+        if (!underCursor) {
+          assert.equal(DUMP_COLOURS[dump[y][x]] ?? 'other', shown[y][x], `pixel (${x}, ${y})`);
+        }
+      }
+    }
+    const status = /passes=(\d+)/.exec(replay.stdout.split('\n').find((l) => l.startsWith('ended')));
+    assert.equal(Number(status[1]), (await state(page)).checks + 1,
+                 'the replay runs to the check the page was at, then Esc');
+  });
+
+  await step('Load plays the downloaded file to the same end as headless', async () => {
+    const script = `${downloaded}screen\nagents\nstatus\n`;
+    await page.setInputFiles('#file', { name: 'round-trip.txt', mimeType: 'text/plain',
+                                        buffer: Buffer.from(script, 'latin1') });
+    await waitForState(page, (s) => s.playing);
+    await waitForStatus(page, /^playing round-trip\.txt · /);
+    await page.waitForSelector('body[data-state="ended"]', { timeout: 120_000 });
+    const output = await page.evaluate(() => window.handrail.output());
+    const replay = headless(script);
+    assert.equal(replay.status, 0, replay.stderr);
+    assert.equal(output, replay.stdout, 'the page played it as the headless runner does');
+    assert.match(await page.locator('#ended').innerText(), /played round-trip\.txt to its end/);
+    assert.ok(await page.locator('#output').isVisible(), 'its output can be downloaded');
+  });
+
+  await step('a bad script is refused as FILE:LINE: message, and nothing stops', async () => {
+    await page.click('#again');
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+    const bad = 'mouse 10 10 1\npasses 2\nmouse 400 10\n';
+    await page.setInputFiles('#file', { name: 'bad.txt', mimeType: 'text/plain',
+                                        buffer: Buffer.from(bad) });
+    await page.waitForSelector('#problem', { state: 'visible', timeout: 10_000 });
+    const expected = headless(bad);
+    assert.equal(expected.status, 2);
+    const problem = await page.locator('#problem').innerText();
+    assert.equal(`${problem}\n`, expected.stderr.replace('<stdin>', 'bad.txt'));
+    assert.match(problem, /^bad\.txt:3: /);
+    const huge = Buffer.alloc((16 << 20) + 1, '#');
+    await page.setInputFiles('#file', { name: 'huge.txt', mimeType: 'text/plain', buffer: huge });
+    await page.waitForFunction(() => document.getElementById('problem').textContent
+        .startsWith('huge.txt: 16777217 bytes; the page plays scripts of at most 16777216'),
+        null, { timeout: 10_000 });
+    const { checks } = await state(page);
+    await session.passes(5);
+    assert.equal((await state(page)).activity, 'running', 'the session runs on');
+    assert.ok((await state(page)).checks > checks);
+  });
+
+  await step('a script dropped on the page plays', async () => {
+    const script = 'mouse 50 50 1\npasses 1\nmouse 50 50 0\npasses 1\nscreen\n';
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'dropped.txt', { type: 'text/plain' }));
+      document.getElementById('screen').dispatchEvent(
+          new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, script);
+    await page.waitForSelector('body[data-state="ended"]', { timeout: 60_000 });
+    assert.equal(await page.evaluate(() => window.handrail.output()), headless(script).stdout);
+  });
+}
+
+
+// --- The address: ?speed=, file:, a link with a session -----------------
+
+function pageUrl(rest = '') {
+  return new URL(`index.html${rest}`, baseUrl).href;
+}
+
+async function opened(page, url) {
+  await page.goto('about:blank');  // a new fragment alone would not reload
+  await page.goto(url);
+  await page.waitForSelector('body[data-state="running"], body[data-state="ended"]',
+                             { timeout: 30_000 });
+}
+
+async function speeds(page) {
+  await step('a bad ?speed= is shown on the page with the range it accepts', async () => {
+    for (const bad of ['-1', 'abc', '1e9', '2147483648', '']) {
+      await opened(page, pageUrl(`?speed=${encodeURIComponent(bad)}`));
+      await page.waitForSelector('#problem', { state: 'visible', timeout: 10_000 });
+      const text = await page.locator('#problem').innerText();
+      assert.ok(text.startsWith(`speed=${bad} is not a pace`), text);
+      assert.match(text, /from 0 \(as fast as possible\) to 2147483647\. Running at 300/);
+      await waitForState(page, (s) => s.activity === 'running');
+      assert.equal((await state(page)).rate, 300);
+    }
+    for (const good of ['0', '60', '2147483647']) {
+      await opened(page, pageUrl(`?speed=${good}`));
+      await waitForState(page, (s) => s.activity === 'running' && s.checks > 5);
+      assert.equal((await state(page)).rate, Number(good));
+      assert.equal(await page.locator('#problem').isVisible(), false, `speed=${good}`);
+    }
+  });
+
+  await step('opened from the disk, the page says why it cannot start', async () => {
+    await page.goto(pathToFileURL(join(pageDir, 'index.html')).href);
+    await page.waitForSelector('body[data-state="no-server"]', { timeout: 10_000 });
+    const text = await page.locator('#failed').innerText();
+    assert.match(text, /opened straight from the disk/);
+    assert.match(text, /only from a web server/);
+    assert.match(text, /python3 -m http\.server/);
+    assert.equal(await page.locator('#status').innerText(), 'cannot start from the disk');
+  });
+}
+
+async function links(page) {
+  const session = new Session(page);
+  await step('Link makes an address that plays the session when opened', async () => {
+    await opened(page, pageUrl());
+    await session.passes(5);
+    await session.moveTo(40, 90);
+    await page.mouse.down();
+    for (let x = 40; x <= 60; ++x) {
+      await session.moveTo(x, 90);
+      await session.passes(1);
+    }
+    await page.mouse.up();
+    await waitForRecorded(page, 'mouse 60 90 0');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    await page.click('#pause');
+    await waitForState(page, (s) => s.activity === 'paused');
+    const script = await recording(page);
+    await page.click('#share');
+    await page.waitForSelector('#link-box', { state: 'visible', timeout: 10_000 });
+    const link = await page.inputValue('#link');
+    assert.ok(link.startsWith(pageUrl('#session=')), link);
+    assert.ok(link.length - pageUrl('#session=').length <= 8192, 'within the stated limit');
+    await opened(page, link);
+    await page.waitForSelector('body[data-state="ended"]', { timeout: 60_000 });
+    const replay = headless(script);
+    assert.equal(await page.evaluate(() => window.handrail.output()), replay.stdout,
+                 'the link played the whole session, as headless does');
+    assert.match(await page.locator('#ended').innerText(), /played link to its end/);
+  });
+
+  await step('a link too long or damaged is refused, and the page starts as usual', async () => {
+    for (const [fragment, why] of [['A'.repeat(8193), /8193 characters; a link carries at most 8192/],
+                                   ['not*base64', /damaged \(not base64url\)/],
+                                   ['AAAA', /damaged \(it does not unpack\)/]]) {
+      await opened(page, pageUrl(`#session=${fragment}`));
+      await page.waitForSelector('#problem', { state: 'visible', timeout: 10_000 });
+      assert.match(await page.locator('#problem').innerText(), why);
+      await waitForState(page, (s) => s.activity === 'running' && !s.playing && s.mode === 'edit');
+    }
+  });
+}
+
+// --- A phone with touch ------------------------------------------------
+
+async function fitsWithoutSidewaysScrolling(page) {
+  const fit = await page.evaluate(() => {
+    const out = [];
+    const width = window.innerWidth;
+    const height = window.innerHeight;
+    for (const element of document.querySelectorAll('header button, #title, #screen')) {
+      const box = element.getBoundingClientRect();
+      if (box.width === 0) continue;  // not shown
+      if (box.left < 0 || box.right > width + 0.5 || box.top < 0 || box.bottom > height + 0.5) {
+        out.push(`${element.id || element.tagName} at ${box.left},${box.top}-${box.right},${box.bottom}`);
+      }
+    }
+    return { scroll: document.documentElement.scrollWidth, width, outside: out };
+  });
+  assert.ok(fit.scroll <= fit.width, `the page scrolls sideways (${fit.scroll} > ${fit.width})`);
+  assert.deepEqual(fit.outside, [], 'controls outside the view');
+}
+
+async function touchStroke(page, session, cdp, path) {
+  await session.measure();
+  const at = (cell) => session.pagePoint(cell.x, cell.y);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(path[0])] });
+  for (const cell of path.slice(1)) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(cell)] });
+    await session.passes(1);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const end = path[path.length - 1];
+  await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`);
+}
+
+async function phone(page) {
+  const session = new Session(page);
+  await step('a phone in portrait: it fits, with the touch controls', async () => {
+    await opened(page, pageUrl());
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+    for (const id of ['#switch-mode', '#erase', '#end']) {
+      assert.ok(await page.locator(id).isVisible(), `${id} is shown`);
+    }
+    await fitsWithoutSidewaysScrolling(page);
+    // The closer view is on: the arena fills the screen's width.
+    assert.equal(await page.getAttribute('#arena', 'aria-pressed'), 'true');
+    await session.measure();
+    const arenaWidth = session.picture.width * ARENA_WIDTH / SCREEN_WIDTH;
+    assert.ok(arenaWidth >= session.geometry.width - 3,
+              `the arena is ${arenaWidth} of ${session.geometry.width} pixels wide`);
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    const zoomed = await session.screen();
+    for (let y = 0; y < ARENA_HEIGHT; ++y) {
+      assert.equal(zoomed[y][0], 'grey', `frame at (0, ${y})`);
+      assert.equal(zoomed[y][ARENA_WIDTH - 1], 'grey', `frame at (119, ${y})`);
+    }
+    await page.tap('#inspect');
+    await page.waitForSelector('#inspector', { state: 'visible', timeout: 5_000 });
+    const [screen, inspector] = await page.evaluate(() => ['screen', 'inspector'].map((id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return { top: box.top, bottom: box.bottom, right: box.right };
+    }));
+    assert.ok(inspector.top >= screen.bottom - 1, 'the inspector is below the screen');
+    await fitsWithoutSidewaysScrolling(page);
+    await page.tap('#inspect');
+    await page.waitForSelector('#inspector', { state: 'hidden', timeout: 5_000 });
+  });
+
+  await step('touch: draw, erase, switch mode, send the agents, end', async () => {
+    const cdp = await page.context().newCDPSession(page);
+    await session.measure();
+    const before = await session.screen();
+    const row = [];
+    for (let x = 20; x <= 50; ++x) row.push({ x, y: 30 });
+    const free = row.filter(({ x, y }) => before[y][x] !== 'red');
+    await touchStroke(page, session, cdp, row);
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    let screen = await session.screen();
+    assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'the finger drew walls');
+
+    await page.tap('#erase');
+    assert.equal(await page.getAttribute('#erase', 'aria-pressed'), 'true');
+    const erased = row.filter(({ x }) => x >= 30 && x <= 40);
+    await touchStroke(page, session, cdp, erased);
+    assert.match(await recording(page), /^mouse 35 30 2$/m, 'the finger is the right button');
+    await page.tap('#erase');
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    screen = await session.screen();
+    for (const { x, y } of free) {
+      const want = x >= 30 && x <= 40 ? 'black' : 'cyan';
+      assert.equal(screen[y][x], want, `cell (${x}, ${y})`);
+    }
+
+    await page.tap('#switch-mode');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    const goal = { x: 15, y: 110 };
+    const agentsBefore = cellsOf(screen, 'red', PARK);
+    await session.measure();
+    await cdp.send('Input.dispatchTouchEvent',
+                   { type: 'touchStart', touchPoints: [session.pagePoint(goal.x, goal.y)] });
+    await session.passes(10);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitForRecorded(page, `mouse ${goal.x} ${goal.y} 0`);
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(1500);
+    const agentsAfter = cellsOf(await session.screen(), 'red', PARK);
+    assert.ok(near(agentsAfter, goal, 15) >= near(agentsBefore, goal, 15) + 30,
+              `the agents went to the goal (${near(agentsAfter, goal, 15)} near it)`);
+
+    await page.tap('#end');
+    await page.waitForSelector('body[data-state="ended"]', { timeout: 30_000 });
+    assert.match(await recording(page), /^key 0x011B$/m, 'End typed Esc');
+    await cdp.detach();
+  });
+
+  await step('a phone in landscape: header and controls in view, the screen beside', async () => {
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.tap('#again');
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+    await page.waitForFunction(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return box.height > 300 && box.width > 400;
+    }, null, { timeout: 5_000 });
+    await fitsWithoutSidewaysScrolling(page);
+  });
+
+  await step('Zoom off: the whole screen at 4:3 again', async () => {
+    await page.tap('#arena');
+    assert.equal(await page.getAttribute('#arena', 'aria-pressed'), 'false');
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    const screen = await session.screen();
+    assert.equal(screen[ARENA_HEIGHT - 1][60], 'grey', 'the frame\'s bottom edge');
+    assert.equal(screen[64][ARENA_WIDTH - 1], 'grey', 'the frame\'s right edge');
+    assert.equal(screen[150][250], 'black', 'the screen beyond the arena');
+    await page.tap('#arena');
+  });
 }
 
 const pageDir = resolve(process.argv[2] ?? '');
 if (!process.argv[2]) {
-  console.error('usage: node page_test.mjs PAGE_DIR');
+  console.error('usage: node page_test.mjs PAGE_DIR [HANDRAIL]');
   process.exit(2);
+}
+// The command line's program, to replay the page's sessions headless.
+const handrailBinary = resolve(process.argv[3] ?? process.env.HANDRAIL_BINARY ??
+    join(dirname(fileURLToPath(import.meta.url)), '../../build/plain/app/handrail'));
+if (!existsSync(handrailBinary)) {
+  console.error(`browser test: no ${handrailBinary}; build it first (cmake --build build/plain) ` +
+                'or name it as the second argument');
+  process.exit(1);
 }
 for (const file of ['index.html', 'page.js', 'handrail.js', 'handrail.wasm']) {
   if (!existsSync(join(pageDir, file))) {
@@ -610,7 +1212,6 @@ for (const file of ['index.html', 'page.js', 'handrail.js', 'handrail.wasm']) {
 const executablePath = findChromium();
 if (!executablePath) skip('no chromium on PATH (set HANDRAIL_CHROMIUM to one)');
 
-const profile = mkdtempSync(join(tmpdir(), 'handrail-chromium-'));
 const args = [
   '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -619,30 +1220,46 @@ if (process.getuid?.() === 0) args.push('--no-sandbox');  // root only
 
 const server = await serve(pageDir);
 const baseUrl = server.url;
-let context;
+let browser;
 try {
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath, headless: true, args,
-    viewport: { width: 1000, height: 800 }, deviceScaleFactor: 1,
-  });
+  browser = await chromium.launch({ executablePath, headless: true, args });
 } catch (error) {
   await server.close();
-  rmSync(profile, { recursive: true, force: true });
   skip(`${executablePath} does not start: ${String(error.message).split('\n')[0]}`);
+}
+
+// A fresh context for each part: a desktop, and a phone with touch.
+async function withPage(options, action) {
+  const context = await browser.newContext({
+    viewport: { width: 1000, height: 800 }, deviceScaleFactor: 1, ...options });
+  try {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => { console.log(`page error: ${error}`); errors.push(String(error)); });
+    page.on('console', (message) => {
+      if (message.type() === 'error') errors.push(message.text());
+    });
+    await action(page);
+    assert.deepEqual(errors, [], 'no errors on the page');
+  } finally {
+    await context.close();
+  }
 }
 
 let status = 0;
 try {
-  const page = context.pages()[0] ?? await context.newPage();
-  await run(page);
+  await withPage({}, run);
+  await withPage({}, speeds);
+  await withPage({}, links);
+  await withPage({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+                   deviceScaleFactor: 2 }, phone);
   console.log('browser test: passed');
 } catch (error) {
   console.log('FAILED');
   console.error(error);
   status = 1;
 } finally {
-  await context.close();
+  await browser.close();
   await server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
 process.exit(status);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontends/inspector/session_tracker.h"
 #include "frontends/world/generators.h"
 #include "shell/world_state.h"
 #include "support/program_runner.h"
@@ -44,13 +45,15 @@ struct Session {
   void run() {
     window::MachineInput machine(nullptr);
     web::WorldFeed feed;
+    inspector::SessionTracker tracker;  // the front end's, in its seat
     bool was_drawing = false;
     const std::int64_t last_start = worlds.empty() ? 0 : worlds.rbegin()->first;
     test_support::run_program([&](std::int64_t check) {
-      feed.at_check();
+      tracker.at_check();
       if (auto world = worlds.find(check); world != worlds.end()) {
         std::string why;
-        if (!feed.start(world->second, why)) refusals.push_back(why);
+        if (!feed.start(world->second, tracker.mode(), why))
+          refusals.push_back(why);
       }
       if (feed.feed(check, machine)) {
         was_drawing = true;
@@ -112,9 +115,11 @@ TEST(WorldFeed, RefusesAWorldWhileOneIsDrawn) {
 }
 
 TEST(WorldFeed, RefusesAWorldBeforeTheProgramHasRun) {
-  web::WorldFeed feed;  // it has seen no check
+  web::WorldFeed feed;
+  const inspector::SessionTracker tracker;  // it has seen no check
   std::string why;
-  EXPECT_FALSE(feed.start(maze(world::MazeKind::perfect, 1), why));
+  EXPECT_FALSE(
+      feed.start(maze(world::MazeKind::perfect, 1), tracker.mode(), why));
   EXPECT_EQ(why, "the program has not started yet");
   EXPECT_FALSE(feed.drawing());
 }
