@@ -31,7 +31,6 @@ function numberInput(id, label, value, min, max) {
   const input = element('input', {
     id, type: 'number', value: String(value), min: String(min), max: String(max),
   });
-  input.style.width = '5em';
   return [element('label', { htmlFor: id, textContent: label }), input];
 }
 
@@ -48,16 +47,17 @@ const load = element('button', { id: 'world-load', type: 'button', textContent: 
 const save = element('button', { id: 'world-save', type: 'button', textContent: 'Save map' });
 const status = element('span', { id: 'world-status' });
 status.setAttribute('aria-live', 'polite');
-const menu = element('fieldset', { id: 'world' }, [
-  element('legend', { textContent: 'World' }),
-  kind, seedLabel, seed, corridorLabel, corridor, densityLabel, density,
-  generate, load, file, save, status,
+// A row of its own under the page's controls, folded away on a touch
+// screen (where the controls already fill a phone's side) until opened.
+const menu = element('details', { id: 'world' }, [
+  element('summary', { textContent: 'World' }),
+  element('div', { id: 'world-menu' }, [
+    kind, seedLabel, seed, corridorLabel, corridor, densityLabel, density,
+    generate, load, file, save, status,
+  ]),
 ]);
-Object.assign(menu.style, {
-  display: 'flex', alignItems: 'baseline', gap: '0.4em', flexWrap: 'wrap',
-  margin: '0', padding: '0 0.5em', border: '1px solid #333',
-});
-document.getElementById('controls').append(menu);
+menu.open = !(matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0);
+document.getElementById('controls').after(menu);
 document.body.dataset.world = 'loading';
 
 // The menu's keys are the page's: none of them reaches the PC.

@@ -1,8 +1,8 @@
 // Headless Chromium for the page's tests: found on PATH (or where
-// HANDRAIL_CHROMIUM says), started on a fresh profile with the page served
-// on localhost, and everything ended whatever the test did.
-import { accessSync, constants, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+// HANDRAIL_CHROMIUM says), started once with the page served on localhost;
+// each part of a test gets a fresh context, and everything is ended
+// whatever the test did.
+import { accessSync, constants } from 'node:fs';
 import { delimiter, join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from './static_server.mjs';
@@ -27,8 +27,11 @@ export function findChromium() {
   return null;
 }
 
-// Serves pageDir, opens a page and calls run(page, baseUrl); then exits the
-// process: 0 passed, 1 failed, SKIPPED when no browser starts (saying why).
+// Serves pageDir, starts the browser and calls run(withPage, baseUrl), where
+// withPage(options, action) runs action(page) in a fresh context with those
+// options (a desktop's 1000 x 800 viewport unless they say otherwise) and
+// fails when anything went wrong on the page. Then exits the process: 0
+// passed, 1 failed, SKIPPED when no browser starts (saying why).
 export async function runInBrowser(name, pageDir, run) {
   const skip = (why) => {
     console.log(`SKIP: ${name}: ${why}`);
@@ -36,37 +39,52 @@ export async function runInBrowser(name, pageDir, run) {
   };
   const executablePath = findChromium();
   if (!executablePath) skip('no chromium on PATH (set HANDRAIL_CHROMIUM to one)');
-  const profile = mkdtempSync(join(tmpdir(), 'handrail-chromium-'));
   const args = [
     '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // root only
   const server = await serve(pageDir);
-  let context;
+  let browser;
   try {
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath, headless: true, args, acceptDownloads: true,
-      viewport: { width: 1000, height: 800 }, deviceScaleFactor: 1,
-    });
+    browser = await chromium.launch({ executablePath, headless: true, args });
   } catch (error) {
     await server.close();
-    rmSync(profile, { recursive: true, force: true });
     skip(`${executablePath} does not start: ${String(error.message).split('\n')[0]}`);
   }
+
+  async function withPage(options, action) {
+    const context = await browser.newContext({
+      viewport: { width: 1000, height: 800 }, deviceScaleFactor: 1,
+      acceptDownloads: true, ...options });
+    try {
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => {
+        console.log(`page error: ${error}`);
+        errors.push(String(error));
+      });
+      page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+      });
+      await action(page);
+      if (errors.length > 0) throw new Error(`errors on the page: ${errors.join('; ')}`);
+    } finally {
+      await context.close();
+    }
+  }
+
   let status = 0;
   try {
-    const page = context.pages()[0] ?? await context.newPage();
-    await run(page, server.url);
+    await run(withPage, server.url);
     console.log(`${name}: passed`);
   } catch (error) {
     console.log('FAILED');
     console.error(error);
     status = 1;
   } finally {
-    await context.close();
+    await browser.close();
     await server.close();
-    rmSync(profile, { recursive: true, force: true });
   }
   process.exit(status);
 }

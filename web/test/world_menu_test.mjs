@@ -110,8 +110,6 @@ async function step(name, body) {
 }
 
 async function run(page, baseUrl) {
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
   const rooms = readFileSync(join(mapsDir, 'rooms.map'), 'utf8');
   const perfect = readFileSync(join(mapsDir, 'perfect.map'), 'utf8');
   const division = readFileSync(join(mapsDir, 'division.map'), 'utf8');
@@ -226,8 +224,7 @@ async function run(page, baseUrl) {
     const free = rowsOf(spiral)[60].indexOf('.', 30);
     await assertLeftButtonDraws(page, { x: free, y: 60 });
   });
-
-  assert.deepEqual(errors, [], 'no errors on the page');
 }
 
-await runInBrowser('world menu test', pageDir, run);
+await runInBrowser('world menu test', pageDir,
+                   (withPage, baseUrl) => withPage({}, (page) => run(page, baseUrl)));
