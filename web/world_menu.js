@@ -150,10 +150,12 @@ async function loadFile(picked) {
       say(`${picked.name}: not a picture this browser can read`);
       return;
     }
-    Module.HEAPU8.set(image.data, world.buffer(image.data.length));
+    const at = world.buffer(image.data.length);  // may grow the memory:
+    Module.HEAPU8.set(image.data, at);            // its view only after
     started(world.loadPixels(image.width, image.height), picked.name);
   } else {
-    Module.HEAPU8.set(bytes, world.buffer(bytes.length));
+    const at = world.buffer(bytes.length);
+    Module.HEAPU8.set(bytes, at);
     const why = world.loadText(bytes.length);
     // A map's faults come as "LINE: message": the file's name goes first.
     if (/^\d+: /.test(why)) say(`${picked.name}:${why}`);

@@ -172,6 +172,25 @@ async function run(page, baseUrl) {
                       'division.png');
   });
 
+  await step('a picture larger than the program\'s first memory, all dark', async () => {
+    // 3000 x 3000 RGBA is 36 MB: the program's memory grows to take it.
+    const png = await page.evaluate(() => {
+      const canvas = document.createElement('canvas');
+      canvas.width = 3000;
+      canvas.height = 3000;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, 3000, 3000);
+      return canvas.toDataURL('image/png').split(',')[1];
+    });
+    await page.setInputFiles('#world-file', {
+      name: 'dark.png', mimeType: 'image/png', buffer: Buffer.from(png, 'base64'),
+    });
+    await drawn(page, 'dark.png');
+    const walls = Array.from({ length: ARENA_HEIGHT }, () => '@'.repeat(ARENA_WIDTH));
+    assertScreenIsMap(await page.evaluate(() => handrailWorld.screen()), walls, 'dark.png');
+  });
+
   await step('a map dropped on the screen', async () => {
     await page.evaluate((text) => {
       const transfer = new DataTransfer();
