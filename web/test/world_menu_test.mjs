@@ -202,6 +202,10 @@ async function run(page, baseUrl) {
     await drawn(page, 'spiral.map');
     assertScreenIsMap(await page.evaluate(() => handrailWorld.screen()),
                       rowsOf(spiral), 'spiral.map');
+    // The world's alone: the page did not take it for a session to play too.
+    assert.equal(await page.locator('#problem').isVisible(), false,
+                 await page.locator('#problem').textContent());
+    assert.equal((await page.evaluate(() => window.handrail.state())).playing, false);
   });
 
   await step('Save map downloads the walls there now', async () => {
