@@ -635,11 +635,12 @@ async function recording(page) {
   return page.evaluate(() => window.handrail.session());
 }
 
-// Waits until the recording holds a line (the program has taken it).
-async function waitForRecorded(page, line) {
+// Waits until the recording holds a line (the program has taken it),
+// looking only past its first `since` characters.
+async function waitForRecorded(page, line, since = 0) {
   await page.waitForFunction(
-      (line) => window.handrail.session().split('\n').includes(line), line,
-      { timeout: 60_000, polling: 10 });
+      ([line, since]) => window.handrail.session().slice(since).split('\n').includes(line),
+      [line, since], { timeout: 60_000, polling: 10 });
 }
 
 // handrail --headless on a script: { status, stdout, stderr }.
@@ -800,30 +801,42 @@ async function hostControls(page, session) {
 // --- Strokes ------------------------------------------------------------
 
 // Drags the mouse through the cells with the left button held, one report
-// per cell every intervalMs, paced as a hand would move (the reports are
-// input, sent at their times without waiting for each to be handled).
+// per cell every intervalMs, paced as a hand would move. The reports go in
+// bursts of four at that pace, and each burst waits until the recording
+// shows its last report taken: a frame has five passes or more however late
+// it comes, so a burst is never thinned by a slow machine, while a burst
+// still spans more than one frame at the stroke's pace.
+const STROKE_BURST = 4;
+
 async function stroke(page, session, cdp, path, intervalMs) {
   await session.measure();
+  const since = (await recording(page)).length;  // lines before are not this stroke's
+  const taken = (line) => waitForRecorded(page, line, since);
   const at = (i) => session.pagePoint(path[i].x, path[i].y);
   const first = at(0);
   await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...first, buttons: 0 });
   await cdp.send('Input.dispatchMouseEvent',
                  { type: 'mousePressed', ...first, button: 'left', buttons: 1, clickCount: 1 });
-  const sent = [];
-  const begin = performance.now();
-  for (let i = 1; i < path.length; ++i) {
-    const due = begin + i * intervalMs;
-    const wait = due - performance.now();
-    if (wait > 0) await new Promise((go) => setTimeout(go, wait));
-    sent.push(cdp.send('Input.dispatchMouseEvent',
-                       { type: 'mouseMoved', ...at(i), button: 'left', buttons: 1 }));
+  await taken(`mouse ${path[0].x} ${path[0].y} 1`);
+  for (let from = 1; from < path.length; from += STROKE_BURST) {
+    const to = Math.min(from + STROKE_BURST, path.length) - 1;
+    const sent = [];
+    const begin = performance.now();
+    for (let i = from; i <= to; ++i) {
+      const due = begin + (i - from) * intervalMs;
+      const wait = due - performance.now();
+      if (wait > 0) await new Promise((go) => setTimeout(go, wait));
+      sent.push(cdp.send('Input.dispatchMouseEvent',
+                         { type: 'mouseMoved', ...at(i), button: 'left', buttons: 1 }));
+    }
+    await Promise.all(sent);
+    await taken(`mouse ${path[to].x} ${path[to].y} 1`);
   }
-  await Promise.all(sent);
   const last = at(path.length - 1);
   await cdp.send('Input.dispatchMouseEvent',
                  { type: 'mouseReleased', ...last, button: 'left', buttons: 0, clickCount: 1 });
   const end = path[path.length - 1];
-  await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`);
+  await taken(`mouse ${end.x} ${end.y} 0`);
 }
 
 async function strokes(page, session) {
