@@ -137,6 +137,7 @@ function start() {
   new ResizeObserver(fitInspector).observe($('stage'));
   requestAnimationFrame(present);
   canvas.focus();
+  document.dispatchEvent(new Event('handrail-ready'));  // the World menu's cue
   startFromAddress();
 }
 

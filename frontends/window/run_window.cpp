@@ -10,9 +10,12 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
+#include <vector>
 
 #include "frontends/headless/exit_status.h"
 #include "frontends/headless/runner.h"
+#include "frontends/headless/script.h"
 #include "frontends/headless/script_file.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/session_log.h"
@@ -151,7 +154,8 @@ class Recording {
 // in time leaves the program, which starts again from power-on and is fed
 // the session's input up to the pass asked for.
 void run_interactive(Display& display, const WindowOptions& options,
-                     Recording* recording, std::ostream& err) {
+                     std::vector<headless::Command> first, Recording* recording,
+                     std::ostream& err) {
   Recorder* recorder = recording != nullptr ? &recording->begin(err) : nullptr;
   SessionLog log;
   std::function<void(const SessionLog&)> write_again;
@@ -164,6 +168,7 @@ void run_interactive(Display& display, const WindowOptions& options,
                            WindowFrontEnd::Input::person, recorder, &log,
                            write_again);
   if (recording != nullptr) recording->report_stops_to(front_end, err);
+  if (!first.empty()) front_end.play_first(std::move(first));
   while (true) {
     pc::power_on();
     handrail::reset_program_globals();
@@ -229,6 +234,17 @@ int run_window(const WindowOptions& options, std::ostream& out,
     recording.emplace(std::move(file));
   }
 
+  headless::Script first;
+  if (!options.first_script.empty()) {
+    std::istringstream text(options.first_script);
+    first = headless::read_script(text);
+    if (first.error) {
+      err << "handrail: the world's script: line " << first.error->line << ": "
+          << first.error->message << '\n';
+      return headless::EXIT_BAD_INPUT;
+    }
+  }
+
   VideoSubsystem video;
   std::string error = video.ready ? "" : SDL_GetError();
   if (video.ready && !real_display()) {
@@ -257,7 +273,8 @@ int run_window(const WindowOptions& options, std::ostream& out,
     status = run_played(*display, options, *script,
                         headless::script_name(options.play_path), out, err);
   } else {
-    run_interactive(*display, options, recording ? &*recording : nullptr, err);
+    run_interactive(*display, options, std::move(first.commands),
+                    recording ? &*recording : nullptr, err);
   }
   // The window goes from the screen at once, before the recording's last
   // write reaches the disk; one destroyed from outside is left alone.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,14 @@ std::vector<std::string> rows_of(const maps::GridMap& map) {
     rows.push_back(row);
   }
   return rows;
+}
+
+// A table case's name as a test name: letters and digits, '_' for the rest.
+std::string test_name(std::string name) {
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
 }
 
 struct GoodCase {
@@ -68,12 +77,7 @@ TEST_P(GoodMap, GivesItsWalls) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GoodMap, testing::ValuesIn(GOOD_CASES),
                          [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c)))
-                               c = '_';
-                           }
-                           return name;
+                           return test_name(info.param.name);
                          });
 
 struct BadCase {
@@ -141,12 +145,7 @@ TEST_P(BadMap, IsRefusedAtItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadMap, testing::ValuesIn(BAD_CASES),
                          [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c)))
-                               c = '_';
-                           }
-                           return name;
+                           return test_name(info.param.name);
                          });
 
 TEST(ReadMap, StopsAfterTheLastRowAndLeavesTheRestInTheStream) {
