@@ -125,6 +125,21 @@ PausedWorld replay_to_the_closing(std::string script) {
   return world;
 }
 
+// The recording replayed to the closing shows the paused window's arena,
+// pixel for pixel, with the agents on it. The replay's dump lines, or none
+// (the failure reported) when there was no replay.
+std::vector<std::string> replay_shows_the_window(const std::string& script,
+                                                 const Screenshot& shot) {
+  PausedWorld world = replay_to_the_closing(script);
+  if (world.lines.empty()) return {};
+  int agents_seen = 0;
+  EXPECT_EQ(arena_mismatches(world.lines, shot, world.pointer_x,
+                             world.pointer_y, agents_seen),
+            0);
+  EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
+  return std::move(world.lines);
+}
+
 class XvfbSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -146,6 +161,19 @@ class XvfbSession : public ::testing::Test {
     return shot;
   }
 
+  // Pauses the window (its picture presented before the title says so),
+  // takes its screenshot, and closes it; the program should then end.
+  Screenshot paused_then_closed(WindowSession& session) {
+    EXPECT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+    EXPECT_TRUE(session.wait_for_title_part("paused")) << session.failure();
+    Screenshot shot = screenshot(session.window(), "shot.rgb");
+    EXPECT_TRUE(
+        x_client::ask_window_to_close(display_.name(), session.window()));
+    EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
+        << "closing should end the program";
+    return shot;
+  }
+
   // The window's width now.
   int width(const WindowSession& session) const {
     const Output out = shell(display_.on_display(
@@ -163,7 +191,6 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
                         {"--record", record, "--scale", std::to_string(SCALE)},
                         temp_path("handrail.log"));
   ASSERT_TRUE(session.wait_until_shown()) << session.failure();
-  const unsigned long window = session.window();
   const Output geometry = shell(
       display_.on_display("xdotool getwindowgeometry --shell " + session.id()));
   EXPECT_NE(geometry.text.find("WIDTH=" + std::to_string(WINDOW_WIDTH)),
@@ -197,27 +224,14 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
   ASSERT_TRUE(session.wait_for_more_passes(900)) << session.failure();
   // Nothing runs now: the screen holds still, presented before the title
   // says so.
-  ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
-  ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
-  const Screenshot shot = screenshot(window, "shot.rgb");
+  const Screenshot shot = paused_then_closed(session);
   ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
-
-  ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), window));
-  EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
-      << "closing should end the program";
 
   // Replay, with the screen and the pointer dumped just before the batch in
   // which the closing typed Esc: the world as the paused window showed it.
   std::string script = test_support::read_file(record);
-  const PausedWorld world = replay_to_the_closing(script);
-  ASSERT_FALSE(world.lines.empty());
-  const std::vector<std::string>& lines = world.lines;
-
-  int agents_seen = 0;
-  EXPECT_EQ(arena_mismatches(lines, shot, world.pointer_x, world.pointer_y,
-                             agents_seen),
-            0);
-  EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
+  const std::vector<std::string> lines = replay_shows_the_window(script, shot);
+  ASSERT_FALSE(lines.empty());
   // The wall the drag drew, cyan in the window at its scaled places.
   const auto& palette = pc::default_palette();
   const pc::Rgb6 cyan = palette[COLOUR_WALL];
@@ -447,13 +461,8 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
            text.find(away, let_go) != std::string::npos;
   })) << test_support::read_file(record);
   ASSERT_TRUE(session.wait_for_more_passes(100)) << session.failure();
-  ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
-  ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
-  const Screenshot shot = screenshot(window, "shot.rgb");
+  const Screenshot shot = paused_then_closed(session);
   ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
-  ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), window));
-  EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
-      << "closing should end the program";
 
   std::string script = test_support::read_file(record);
   EXPECT_NE(script.find(test_support::mouse_line({25, 5}, 1)),
@@ -466,14 +475,7 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
       << "the recording should be complete";
   // The dumps go just before the batch in which the closing typed Esc: the
   // world as the paused window showed it.
-  const PausedWorld world = replay_to_the_closing(script);
-  ASSERT_FALSE(world.lines.empty());
-  const std::vector<std::string>& lines = world.lines;
-  int agents_seen = 0;
-  EXPECT_EQ(arena_mismatches(lines, shot, world.pointer_x, world.pointer_y,
-                             agents_seen),
-            0);
-  EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
+  EXPECT_FALSE(replay_shows_the_window(script, shot).empty());
   std::filesystem::remove(record);
 }
 
