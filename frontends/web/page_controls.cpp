@@ -8,8 +8,9 @@ namespace web {
 namespace {
 
 // With Ctrl and Alt held.
-constexpr std::array<std::pair<std::string_view, PageControl>, 8> CTRL_ALT = {{
+constexpr std::array<std::pair<std::string_view, PageControl>, 9> CTRL_ALT = {{
     {"KeyN", PageControl::step},
+    {"KeyB", PageControl::back},
     {"Minus", PageControl::slower},
     {"NumpadSubtract", PageControl::slower},
     {"Equal", PageControl::faster},

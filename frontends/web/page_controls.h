@@ -15,6 +15,7 @@ enum class PageControl : std::uint8_t {
   full_screen,  // Alt+Enter
   pause,        // Pause (Ctrl+Pause is the PC's Break)
   step,         // Ctrl+Alt+N: one movement tick, then halt
+  back,         // Ctrl+Alt+B: back one movement tick, while paused
   slower,       // Ctrl+Alt+- (keypad - too)
   faster,       // Ctrl+Alt+= (keypad + too)
   screenshot,   // Ctrl+Alt+S

@@ -50,7 +50,14 @@ void WebFrontEnd::begin_session(Input input) {
   recording_.str("");
   recorder_.reset();
   if (input == Input::person) recorder_.emplace(recording_);
-  machine_ = window::MachineInput(recorder_ ? &*recorder_ : nullptr);
+  log_ = {};
+  machine_ = window::MachineInput(recorder_ ? &*recorder_ : nullptr,
+                                  input == Input::person ? &log_ : nullptr);
+  tick_checks_.clear();
+  known_ticks_.clear();
+  leave_for_ = 0;
+  again_to_ = 0;
+  in_past_ = false;
   if (input == Input::person) played_.clear();
   tracker_ = {};
   world_ = {};
@@ -69,11 +76,31 @@ void WebFrontEnd::begin_session(Input input) {
   inspector_->set_pace(pacer_.rate(), false);
 }
 
-void WebFrontEnd::program_ended() {
+std::int64_t WebFrontEnd::program_ended() {
+  if (leave_for_ != 0) {
+    const std::int64_t check = leave_for_;
+    leave_for_ = 0;
+    return check;
+  }
   ended_ = true;
   ending_ = false;
   paused_ = false;
   if (recorder_) recorder_->ended(pc::key_checks_answered());
+  return 0;
+}
+
+void WebFrontEnd::run_again_to(std::int64_t check) {
+  again_to_ = check;
+  in_past_ = true;
+  paused_ = false;
+  step_passes_ = 0;
+  tick_checks_.clear();
+  typed_.clear();
+  log_.start();
+  machine_.forget_mouse();
+  tracker_ = {};
+  inspector_->start_again();
+  pacer_.restart(Clock::now());
 }
 
 void WebFrontEnd::end_session() {
@@ -86,6 +113,24 @@ std::string WebFrontEnd::session_script() {
   if (input_ == Input::script) return played_;
   if (!recorder_) return {};
   std::string script = recording_.str();
+  const bool going_back = leave_for_ != 0 || again_to_ != 0;
+  if (in_past_ && !going_back) {
+    // Standing in its past, the session is the input up to the pass shown;
+    // going on from here would keep just that.
+    window::SessionLog kept = log_;
+    kept.drop_from(pc::key_checks_answered() + 1);
+    std::ostringstream text;
+    window::Recorder recorder(text);
+    kept.write_to(recorder);
+    script = text.str();
+    std::int64_t passes = recorder.passes_until(pc::key_checks_answered() + 1);
+    while (passes > 0) {
+      const std::int64_t line = std::min(passes, window::MAX_PASSES_PER_LINE);
+      script += "passes " + std::to_string(line) + '\n';
+      passes -= line;
+    }
+    return script;
+  }
   if (ended_) return script;
   // The program waits at its next check, not yet answered; the recording
   // itself goes on as it was.
@@ -120,17 +165,51 @@ void WebFrontEnd::set_rate(int passes_per_second) {
 }
 
 void WebFrontEnd::toggle_pause() {
-  if (ended_) return;
+  if (ended_ || going_back()) return;
   paused_ = !paused_;
   step_passes_ = 0;
   inspector_->set_pace(pacer_.rate(), paused_);
 }
 
 void WebFrontEnd::step() {
-  if (ended_) return;
+  if (ended_ || going_back()) return;
   step_passes_ = window::PASSES_PER_MOVEMENT_TICK;
   paused_ = false;
   pacer_.restart(Clock::now());
+}
+
+void WebFrontEnd::back() {
+  if (!paused_ || step_passes_ > 0 || going_back()) return;
+  const std::int64_t now = pc::key_checks_answered() + 1;
+  std::int64_t target = 0;
+  for (const std::int64_t check : tick_checks_) {
+    if (check < now) target = check;
+  }
+  go_back_to(target);
+}
+
+void WebFrontEnd::go_to_tick(int tick) {
+  if (!paused_ || step_passes_ > 0 || going_back()) return;
+  if (tick < 1 || tick > ticks_known()) return;
+  const std::int64_t target = known_ticks_[static_cast<std::size_t>(tick - 1)];
+  const std::int64_t now = pc::key_checks_answered() + 1;
+  if (target > now && in_past_) {
+    // Ahead in the past it stands in: on through the same input.
+    again_to_ = target;
+    paused_ = false;
+    pacer_.restart(Clock::now());
+    return;
+  }
+  go_back_to(target);
+}
+
+// Leaves the program at its next check (Esc typed into it, kept out of
+// the session's record); program_ended() then hands back the check.
+void WebFrontEnd::go_back_to(std::int64_t check) {
+  if (check <= 0 || check == pc::key_checks_answered() + 1) return;
+  if (input_ != Input::person || ended_ || ending_ || world_.drawing()) return;
+  leave_for_ = check;
+  paused_ = false;
 }
 
 void WebFrontEnd::slower() { set_rate(window::slower_rate(pacer_.rate())); }
@@ -139,6 +218,7 @@ void WebFrontEnd::faster() { set_rate(window::faster_rate(pacer_.rate())); }
 Activity WebFrontEnd::activity() const {
   if (!started_) return Activity::starting;
   if (ended_) return Activity::ended;
+  if (leave_for_ != 0 || again_to_ != 0) return Activity::going_back;
   return paused_ && step_passes_ == 0 ? Activity::paused : Activity::running;
 }
 
@@ -146,13 +226,26 @@ void WebFrontEnd::at_key_check() {
   tracker_.at_check();                 // what the pass just ended did, before
   inspector_->at_check(Clock::now());  // anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
+  if (inspector_->last_pass_ticked()) {
+    tick_checks_.push_back(check);
+    if (tick_checks_.size() > known_ticks_.size())
+      known_ticks_.push_back(check);
+  }
+  if (leave_or_feed_again(check)) return;
   pace();
-  while (paused_ && step_passes_ == 0 && !ending_) stay_paused();
+  while (paused_ && step_passes_ == 0 && !ending_ && leave_for_ == 0) {
+    stay_paused();
+  }
+  if (leave_or_feed_again(check)) return;  // asked for while paused
+  const bool stepping = step_passes_ > 0;
   if (step_passes_ > 0 && --step_passes_ == 0) {
     paused_ = true;  // the next check waits again
     inspector_->set_pace(pacer_.rate(), true);
   }
-  if (input_ == Input::person) {
+  if (in_past_ && !stepping) go_on_from_the_past(check);
+  if (in_past_) {
+    log_.feed(check);  // a step through the past it had
+  } else if (input_ == Input::person) {
     feed_machine(check);
   } else if (ending_) {
     type_ending(check);
@@ -161,6 +254,44 @@ void WebFrontEnd::at_key_check() {
     inspector_->set_pace(pacer_.rate(), paused_);
   }
   inspector_->pass_begins();
+}
+
+// While leaving the program, Esc at each check until it ends; while running
+// again to a check, the log's input and nothing else, with the browser's
+// turn now and then. At that check it stands paused. False when neither.
+bool WebFrontEnd::leave_or_feed_again(std::int64_t check) {
+  if (leave_for_ != 0) {
+    if (pc::keys_waiting() == 0) pc::type_key(ESCAPE);
+    return true;
+  }
+  if (again_to_ == 0) return false;
+  if (check < again_to_) {
+    log_.feed(check);
+    if (Clock::now() - last_yield_ >= LONGEST_RUN) {
+      sleep_for(Clock::duration::zero());
+    }
+    return true;
+  }
+  again_to_ = 0;
+  paused_ = true;
+  step_passes_ = 0;
+  inspector_->set_pace(pacer_.rate(), true);
+  pacer_.restart(Clock::now());
+  return false;
+}
+
+// Going on from the past: what followed this pass is no longer so, in the
+// log or in the record, which is written again from the log.
+void WebFrontEnd::go_on_from_the_past(std::int64_t check) {
+  in_past_ = false;
+  log_.drop_from(check);
+  known_ticks_ = tick_checks_;
+  recording_.str("");
+  recorder_.emplace(recording_);
+  log_.write_to(*recorder_);
+  machine_.forget_mouse();
+  host_pointer_.release_all();
+  buttons_ = 0;
 }
 
 // Waits until the pass may begin, in the browser's event loop.
@@ -196,6 +327,16 @@ void WebFrontEnd::sleep_for(Clock::duration wait) {
 bool WebFrontEnd::wait_for_key() {
   const std::int64_t check = pc::key_checks_answered();
   while (true) {
+    if (leave_for_ != 0) {
+      if (pc::keys_waiting() == 0) pc::type_key(ESCAPE);
+      return true;
+    }
+    if (in_past_) {
+      log_.feed(check);
+      if (pc::keys_waiting() > 0) return true;
+      if (again_to_ != 0) return false;  // the first run waited no longer
+      go_on_from_the_past(check + 1);
+    }
     if (input_ == Input::person) feed_keys(check);
     if (ending_) type_ending(check);
     if (pc::keys_waiting() > 0) return true;
@@ -241,7 +382,7 @@ void WebFrontEnd::frame_interval(double frame_ms) {
 
 bool WebFrontEnd::pointer(int x, int y, int buttons) {
   // While paused, or while a script drives, the machine's mouse stays.
-  if (!ended_ && !paused_ && input_ == Input::person) {
+  if (!ended_ && !paused_ && !going_back() && input_ == Input::person) {
     const int pressed = buttons & ~buttons_;
     const int released = buttons_ & ~buttons;
     for (const int bit :
@@ -278,6 +419,7 @@ KeyUse WebFrontEnd::carry_out(PageControl control, bool repeat) {
     case PageControl::full_screen: return KeyUse::full_screen;
     case PageControl::pause: toggle_pause(); break;
     case PageControl::step: step(); break;
+    case PageControl::back: back(); break;
     case PageControl::slower: slower(); break;
     case PageControl::faster: faster(); break;
     case PageControl::screenshot: return KeyUse::screenshot;
@@ -296,6 +438,7 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
   const std::optional<input::HostKey> key = host_key(dom_code);
   const bool pc_key = key || dom_code == "Pause";
   if (!pc_key || ended_ || !started_) return KeyUse::browser;  // F5 reloads
+  if (going_back()) return KeyUse::taken;  // the past is not typed into
   if (paused_) {  // the keystroke that ends a pause is swallowed
     if (!repeat) toggle_pause();
     return KeyUse::taken;
@@ -325,7 +468,9 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
 void WebFrontEnd::key_up(std::string_view dom_code, bool alt_held) {
   if (alt_held || (dom_code != "AltLeft" && dom_code != "AltRight")) return;
   if (const std::optional<std::uint16_t> code = alt_numeric_.alt_released()) {
-    if (!ended_ && !paused_ && input_ == Input::person) typed_.push_back(*code);
+    if (!ended_ && !paused_ && !going_back() && input_ == Input::person) {
+      typed_.push_back(*code);
+    }
   }
 }
 
@@ -333,6 +478,8 @@ void WebFrontEnd::type(std::uint16_t code) {
   if (!started_ || ended_) return;
   if (code == ESCAPE) {
     end_session();  // End ends a paused session too
+  } else if (going_back()) {
+    return;
   } else if (paused_) {
     toggle_pause();  // swallowed, as a key on the keyboard would be
   } else if (input_ == Input::person) {
@@ -341,6 +488,7 @@ void WebFrontEnd::type(std::uint16_t code) {
 }
 
 const std::uint8_t* WebFrontEnd::take_frame() {
+  if (going_back()) return nullptr;  // the picture it went back from stays
   const bool graphics = pc::video_mode() == pc::VIDEO_MODE_GRAPHICS;
   const std::uint8_t* frame = pc::frame_buffer();
   const bool same =
@@ -385,7 +533,7 @@ void WebFrontEnd::point_in_inspector(int x, int y) {
 }
 
 const std::uint8_t* WebFrontEnd::take_inspector(bool again) {
-  if (!inspector_shown_) return nullptr;
+  if (!inspector_shown_ || going_back()) return nullptr;
   const inspector::RgbImage* image = inspector_->update(again);
   if (image == nullptr) return nullptr;
   const std::vector<std::uint8_t>& rgb = image->bytes();

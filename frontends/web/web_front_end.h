@@ -24,6 +24,7 @@
 #include "frontends/input/pacing.h"
 #include "frontends/input/pointer_mapping.h"
 #include "frontends/input/recorder.h"
+#include "frontends/input/session_log.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/view_model.h"
 #include "frontends/web/page_controls.h"
@@ -51,7 +52,14 @@ enum class KeyUse : std::uint8_t {
 };
 
 // What the status line shows.
-enum class Activity : std::uint8_t { starting, running, paused, ended };
+// going_back: the program is left and run again, unseen, to a pass before.
+enum class Activity : std::uint8_t {
+  starting,
+  running,
+  paused,
+  ended,
+  going_back,
+};
 
 class WebFrontEnd final : public pc::FrontEnd {
  public:
@@ -68,7 +76,14 @@ class WebFrontEnd final : public pc::FrontEnd {
   // A session begins from power-on (the program's first check is next).
   void begin_session(Input input);
   // The program's entry returned: nothing more is fed to the machine.
-  void program_ended();
+  // Unless it was left to go back in time: then the check to run the
+  // session again to from power-on (see run_again_to), else 0.
+  std::int64_t program_ended();
+  // The program was started again from power-on after going back: its
+  // checks before check get the session's own input, fast and unseen, and
+  // at check it stands paused, in the past. Stepping on feeds that input
+  // again; going on drops what followed, from the record too.
+  void run_again_to(std::int64_t check);
   // Ends the session at the next check, typing Esc into the machine (again
   // at each check until the key buffer takes it).
   void end_session();
@@ -89,6 +104,19 @@ class WebFrontEnd final : public pc::FrontEnd {
   // The host controls the page's buttons share with its keys.
   void toggle_pause();
   void step();  // one movement tick's worth of passes, then halt
+  // While paused in the person's session: back to the check that saw the
+  // movement tick before the one shown, or to the one that saw tick
+  // number tick (1 the first) of those the session has had. The program is
+  // left at its next check and run again from power-on to there.
+  void back();
+  void go_to_tick(int tick);
+  // The movement ticks seen up to the pass shown, and in all the session
+  // has had (more than that while it stands in its past).
+  int tick() const { return static_cast<int>(tick_checks_.size()); }
+  int ticks_known() const { return static_cast<int>(known_ticks_.size()); }
+  // While going back: the check it runs to (0 while still leaving).
+  std::int64_t going_back_to() const { return again_to_; }
+  bool going_back() const { return leave_for_ != 0 || again_to_ != 0; }
   void slower();
   void faster();
   Activity activity() const;
@@ -164,6 +192,9 @@ class WebFrontEnd final : public pc::FrontEnd {
   void feed_machine(std::int64_t check);
   void feed_keys(std::int64_t check);
   void type_ending(std::int64_t check);
+  void go_back_to(std::int64_t check);
+  bool leave_or_feed_again(std::int64_t check);
+  void go_on_from_the_past(std::int64_t check);
 
   Host host_;
   Input input_ = Input::person;
@@ -171,10 +202,21 @@ class WebFrontEnd final : public pc::FrontEnd {
   window::PaceMeter meter_;
   std::ostringstream recording_;
   std::optional<window::Recorder> recorder_;
-  window::MachineInput machine_{nullptr};
+  window::MachineInput machine_{nullptr, &log_};
   std::string played_;  // the script driving the machine, if one does
   inspector::SessionTracker tracker_;
   WorldFeed world_;  // a drawing from the World menu, while one runs
+
+  // Going back in time. The session's input as fed, check by check; the
+  // checks that saw a movement tick in this run and in all the session
+  // had; the check the program is left to go back to, then the one it runs
+  // again to (0: none); whether it stands in its past, fed from the log.
+  window::SessionLog log_;
+  std::vector<std::int64_t> tick_checks_;
+  std::vector<std::int64_t> known_ticks_;
+  std::int64_t leave_for_ = 0;
+  std::int64_t again_to_ = 0;
+  bool in_past_ = false;
 
   window::HostPointer host_pointer_;
   int buttons_ = 0;                   // as last reported by the page

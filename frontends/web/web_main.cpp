@@ -15,6 +15,7 @@
 #include "frontends/headless/script.h"
 #include "frontends/web/dom_keys.h"
 #include "frontends/web/page_front_end.h"
+#include "frontends/web/person_session.h"
 #include "frontends/web/speed_argument.h"
 #include "pc/keyboard_bios.h"
 #include "pc/machine.h"
@@ -64,16 +65,6 @@ std::string output;
 std::string handed;
 
 constexpr int WAIT_FOR_REQUEST_MS = 20;
-
-void run_person_session() {
-  pc::power_on();
-  handrail::reset_program_globals();
-  front_end().begin_session(web::WebFrontEnd::Input::person);
-  pc::attach_front_end(&front_end());
-  handrail::main();
-  pc::attach_front_end(nullptr);
-  front_end().program_ended();
-}
 
 void run_played_session(const std::string& script, const std::string& name) {
   front_end().set_played_script(script);
@@ -129,7 +120,7 @@ int main(int argc, char** argv) {
     if (next.script) {
       run_played_session(next.text, next.name);
     } else {
-      run_person_session();
+      web::run_person_session(front_end());
     }
     page_session_ended(request.pending ? 1 : 0);
   }
@@ -198,6 +189,17 @@ EMSCRIPTEN_KEEPALIVE int web_video_mode() { return pc::video_mode(); }
 // The host controls, for the page's buttons.
 EMSCRIPTEN_KEEPALIVE void web_pause() { front_end().toggle_pause(); }
 EMSCRIPTEN_KEEPALIVE void web_step() { front_end().step(); }
+EMSCRIPTEN_KEEPALIVE void web_back() { front_end().back(); }
+EMSCRIPTEN_KEEPALIVE void web_go_to_tick(int tick) {
+  front_end().go_to_tick(tick);
+}
+// The movement ticks up to the pass shown, and in all the session has had.
+EMSCRIPTEN_KEEPALIVE int web_tick() { return front_end().tick(); }
+EMSCRIPTEN_KEEPALIVE int web_ticks_known() { return front_end().ticks_known(); }
+// While going back, the check it runs again to (0 while leaving).
+EMSCRIPTEN_KEEPALIVE double web_going_back_to() {
+  return static_cast<double>(front_end().going_back_to());
+}
 EMSCRIPTEN_KEEPALIVE void web_slower() { front_end().slower(); }
 EMSCRIPTEN_KEEPALIVE void web_faster() { front_end().faster(); }
 // A keystroke from an on-screen control (Esc ends the session).

@@ -35,6 +35,8 @@ TEST(PageControl, NamesTheWindowsControlsAndNothingElse) {
       {"KeyN", CTRL_ALT, PageControl::step},
       {"KeyN", CTRL, std::nullopt},
       {"KeyN", ALT, std::nullopt},
+      {"KeyB", CTRL_ALT, PageControl::back},
+      {"KeyB", CTRL, std::nullopt},
       {"Minus", CTRL_ALT, PageControl::slower},
       {"NumpadSubtract", CTRL_ALT, PageControl::slower},
       {"Equal", CTRL_ALT, PageControl::faster},
@@ -57,7 +59,8 @@ TEST(PageControl, NamesTheWindowsControlsAndNothingElse) {
 TEST(PageControl, OnlyThePacesStepsRepeatWhileHeld) {
   for (const PageControl control :
        {PageControl::full_screen, PageControl::pause, PageControl::step,
-        PageControl::screenshot, PageControl::inspector, PageControl::layers}) {
+        PageControl::back, PageControl::screenshot, PageControl::inspector,
+        PageControl::layers}) {
     EXPECT_FALSE(web::repeats(control)) << static_cast<int>(control);
   }
   EXPECT_TRUE(web::repeats(PageControl::slower));

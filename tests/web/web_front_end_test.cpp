@@ -11,6 +11,7 @@
 
 #include "frontends/headless/dumps.h"
 #include "frontends/headless/runner.h"
+#include "frontends/web/person_session.h"
 #include "frontends/web/world_feed.h"
 #include "frontends/world/generators.h"
 #include "pc/keyboard_bios.h"
@@ -59,6 +60,13 @@ class WebFrontEndTest : public ::testing::Test {
     page.pointer(canvas_x(x), canvas_y(y), buttons);
   }
   std::string script() { return page.session_script(); }
+  // Simulation mode, and everyone sent along row 5 with the button held:
+  // the agents walk all through what follows.
+  void send_agents_along_row(int sleep) {
+    if (sleep == 5) page.key_down("Space", NONE, false);
+    if (sleep > 10 && sleep <= 30) point(sleep - 5, 5, 1);
+    if (sleep == 31) point(25, 5, 0);
+  }
   static int lines_starting(const std::string& text, const std::string& word) {
     std::istringstream in(text);
     int count = 0;
@@ -68,16 +76,13 @@ class WebFrontEndTest : public ::testing::Test {
     return count;
   }
 
-  // Runs the program from power-on with the page's input; act(n) runs at
-  // the front end's n-th sleep (1, 2, ...).
+  // Runs the program from power-on with the page's input, as the page
+  // does, going back in time included; act(n) runs at the front end's n-th
+  // sleep (1, 2, ...).
   void run_program(const std::function<void(int sleep)>& act) {
     int sleeps = 0;
     on_sleep = [&](int) { act(++sleeps); };
-    page.begin_session(WebFrontEnd::Input::person);
-    pc::attach_front_end(&page);
-    handrail::main();
-    pc::attach_front_end(nullptr);
-    page.program_ended();
+    web::run_person_session(page);
   }
 
   WebFrontEnd page{web::Host{fake_sleep}, 0};
@@ -243,6 +248,119 @@ TEST_F(WebFrontEndTest, ReportsOfOneTurnReachThePassesOneAPass) {
                        "mouse 44 50 1\n"),
             std::string::npos)
       << whole;
+}
+
+// The world shown and the tick it stands at.
+struct Moment {
+  std::string world;
+  int tick;
+};
+
+// Paused, each step back shows the world of the tick before; stepping on
+// again shows each world stepped back from. Going on from there drops what
+// followed, and the session then replays to the world the page shows.
+TEST_F(WebFrontEndTest, BackInTimeAndOnAgainAndTheSessionGoesOnFromThere) {
+  page.set_rate(100);
+  std::vector<Moment> back;  // back[i]: after i + 1 steps back
+  std::vector<Moment> on;    // on[i]: after i + 1 steps on
+  const auto now = [&] { return Moment{dumps(), page.tick()}; };
+  const std::vector<std::function<void()>> when_paused = {
+      [&] { page.back(); },
+      [&] {
+        back.push_back(now());
+        page.back();
+      },
+      [&] {
+        back.push_back(now());
+        page.back();
+      },
+      [&] {
+        back.push_back(now());
+        page.step();
+      },
+      [&] {
+        on.push_back(now());
+        page.step();
+      },
+      [&] {
+        on.push_back(now());
+        page.toggle_pause();
+      },  // goes on
+  };
+  std::size_t done = 0;
+  int went_on = 0;
+  std::string taken;
+  std::string shown;
+  run_program([&](int sleep) {
+    send_agents_along_row(sleep);
+    // A goal of the session stepped back from, dropped by going on.
+    if (sleep == 146) point(100, 100, 1);
+    if (sleep == 147) point(100, 100, 0);
+    if (sleep == 150) page.toggle_pause();
+    if (done < when_paused.size() && page.activity() == Activity::paused) {
+      when_paused[done++]();
+      if (done == when_paused.size()) went_on = sleep;
+    }
+    if (went_on == 0) return;
+    if (sleep == went_on + 5) point(30, 100, 1);
+    if (sleep == went_on + 10) point(30, 100, 0);
+    if (sleep == went_on + 100) {  // the page's Download
+      taken = script();
+      shown = dumps();
+      page.end_session();
+    }
+    if (sleep == 100'000) page.end_session();  // a way out
+  });
+  ASSERT_EQ(back.size(), 3u);
+  ASSERT_EQ(on.size(), 2u);
+  EXPECT_EQ(back[1].tick, back[0].tick - 1);
+  EXPECT_EQ(back[2].tick, back[1].tick - 1);
+  EXPECT_NE(back[2].world, back[0].world) << "the agents should have moved";
+  EXPECT_EQ(on[0].tick, back[1].tick);
+  EXPECT_EQ(on[0].world, back[1].world);
+  EXPECT_EQ(on[1].tick, back[0].tick);
+  EXPECT_EQ(on[1].world, back[0].world);
+
+  ASSERT_FALSE(taken.empty());
+  EXPECT_EQ(taken.find("mouse 100 100 1"), std::string::npos)
+      << "what followed the step back is no longer so";
+  EXPECT_EQ(lines_starting(taken, "key 0x011B"), 0)
+      << "leaving the program to go back is no keystroke of the session";
+  const std::string replayed = replay(taken + "agents\nscreen\n");
+  EXPECT_EQ(replayed.substr(0, shown.size()), shown);
+}
+
+// The slider: to any tick the session has had, back or ahead of the one
+// shown, each time the world the session had at that tick.
+TEST_F(WebFrontEndTest, GoingToATickShowsTheWorldOfThatTick) {
+  page.set_rate(100);
+  std::vector<std::string> at_tick(1);  // at_tick[n]: when tick n was seen
+  const std::vector<int> asked = {4, 9, 2, 12};
+  std::vector<Moment> reached;
+  run_program([&](int sleep) {
+    send_agents_along_row(sleep);
+    if (!page.going_back() && reached.empty() &&
+        page.tick() == static_cast<int>(at_tick.size())) {
+      at_tick.push_back(dumps());
+    }
+    if (sleep == 150) page.toggle_pause();
+    if (sleep > 150 && page.activity() == Activity::paused) {
+      if (sleep > 151) reached.push_back({dumps(), page.tick()});
+      if (reached.size() < asked.size()) {
+        page.go_to_tick(asked[reached.size()]);
+      } else {
+        page.end_session();
+      }
+    }
+    if (sleep == 100'000) page.end_session();  // a way out
+  });
+  ASSERT_EQ(reached.size(), asked.size());
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    ASSERT_LT(static_cast<std::size_t>(asked[i]), at_tick.size());
+    EXPECT_EQ(reached[i].tick, asked[i]);
+    EXPECT_EQ(reached[i].world, at_tick[static_cast<std::size_t>(asked[i])])
+        << "tick " << asked[i];
+  }
 }
 
 maps::GridMap rooms_maze() {
