@@ -22,7 +22,7 @@ const ESCAPE_KEY = 0x011b;
 const KEY_BROWSER = 0, KEY_FULL_SCREEN = 2, KEY_SCREENSHOT = 3, KEY_INSPECTOR = 4;
 const MOD_REPEAT = 32;
 // The front end's activities and the program's modes, by number.
-const ACTIVITIES = ['starting', 'running', 'paused', 'ended'];
+const ACTIVITIES = ['starting', 'running', 'paused', 'ended', 'going-back'];
 const MODES = ['not-known', 'edit', 'simulation', 'ended'];
 
 const $ = (id) => document.getElementById(id);
@@ -90,6 +90,12 @@ function start() {
     measuredPace: f('web_measured_pace', n),
     pause: f('web_pause'),
     step: f('web_step'),
+    back: f('web_back'),
+    goToTick: f('web_go_to_tick', null, [n]),
+    tick: f('web_tick', n),
+    ticksKnown: f('web_ticks_known', n),
+    inPast: f('web_in_past', n),
+    goingBackTo: f('web_going_back_to', n),
     slower: f('web_slower'),
     faster: f('web_faster'),
     type: f('web_type', null, [n]),
@@ -129,6 +135,9 @@ function start() {
     playing: program.playingCode() !== 0,
     checks: program.checksAnswered(),
     rate: program.rate(),
+    tick: program.tick(),
+    ticks: program.ticksKnown(),
+    inPast: program.inPast() !== 0,
   });
   window.handrail = program;
   document.body.dataset.state = 'running';
@@ -272,10 +281,24 @@ function paceText(rate, measured) {
 
 // "edit mode" / "simulation mode" / "paused" / "ended", and the pace, as
 // the front end worked them out from what the program did.
+// Going back shows how far it got once it takes longer than this.
+const GOING_BACK_QUIET_MS = 100;
+let goingBackSince = null;
+
 function showStatus() {
   const state = program.state();
-  let text;
-  if (state.activity === 'ended') {
+  let text = statusText.textContent;
+  if (state.activity !== 'going-back') {
+    goingBackSince = null;
+  } else if (goingBackSince === null) {
+    goingBackSince = performance.now();
+  }
+  if (state.activity === 'going-back') {
+    const to = program.goingBackTo();
+    if (performance.now() - goingBackSince > GOING_BACK_QUIET_MS) {
+      text = to > 0 ? `going back: pass ${state.checks} of ${to}` : 'going back…';
+    }
+  } else if (state.activity === 'ended') {
     text = 'ended';
   } else if (state.activity === 'starting') {
     text = 'starting…';
@@ -284,6 +307,9 @@ function showStatus() {
     text = state.activity === 'paused'
         ? `paused · ${mode} · ${paceText(state.rate, 0)}`
         : `${mode} · ${paceText(state.rate, program.measuredPace())}`;
+    if (state.activity === 'paused' && state.inPast) {
+      text = `back in time at tick ${state.tick} · ${text}`;
+    }
     if (state.playing) text = `playing ${playedName} · ${text}`;
   }
   if (statusText.textContent !== text) statusText.textContent = text;
@@ -293,12 +319,32 @@ function showStatus() {
   const body = document.body.dataset;
   if (body.activity !== state.activity) body.activity = state.activity;
   if (body.mode !== state.mode) body.mode = state.mode;
-  const paused = state.activity === 'paused' ? 'true' : 'false';
+  showTimeline(state);
+  const paused = ['paused', 'going-back'].includes(state.activity) ? 'true' : 'false';
   const pause = $('pause');
   if (pause.getAttribute('aria-pressed') !== paused) {
     pause.setAttribute('aria-pressed', paused);
     pause.textContent = paused === 'true' ? 'Resume' : 'Pause';
   }
+}
+
+// The slider over the session's ticks, while paused: where it stands, and
+// as far as the session has gone.
+const timeline = $('timeline');
+const tickSlider = $('tick-slider');
+function showTimeline(state) {
+  const shown = ['paused', 'going-back'].includes(state.activity) && !state.playing &&
+                state.ticks > 0;
+  if (timeline.hidden === shown) timeline.hidden = !shown;
+  if (!shown) return;
+  if (tickSlider.max !== String(state.ticks)) tickSlider.max = String(state.ticks);
+  // Not while the person holds it, nor while it goes where it was asked.
+  if (state.activity === 'paused' && document.activeElement !== tickSlider &&
+      tickSlider.value !== String(state.tick)) {
+    tickSlider.value = String(state.tick);
+  }
+  const label = `tick ${state.tick} of ${state.ticks}`;
+  if ($('tick-shown').textContent !== label) $('tick-shown').textContent = label;
 }
 
 function showProblem(text) {
@@ -487,6 +533,12 @@ function button(id, action) {
 
 button('pause', () => program.pause());
 button('step', () => program.step());
+button('back', () => program.back());
+tickSlider.addEventListener('change', () => {
+  if (program !== null) program.goToTick(Number(tickSlider.value));
+  tickSlider.blur();
+  canvas.focus();
+});
 button('slower', () => program.slower());
 button('faster', () => program.faster());
 button('screenshot', saveScreenshot);

@@ -226,7 +226,7 @@ void WebFrontEnd::at_key_check() {
   tracker_.at_check();                 // what the pass just ended did, before
   inspector_->at_check(Clock::now());  // anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
-  if (inspector_->last_pass_ticked()) {
+  if (inspector_->last_pass_ticked() && leave_for_ == 0) {
     tick_checks_.push_back(check);
     if (tick_checks_.size() > known_ticks_.size())
       known_ticks_.push_back(check);

@@ -117,6 +117,8 @@ class WebFrontEnd final : public pc::FrontEnd {
   // While going back: the check it runs to (0 while still leaving).
   std::int64_t going_back_to() const { return again_to_; }
   bool going_back() const { return leave_for_ != 0 || again_to_ != 0; }
+  // Standing in (or stepping through) the session's past.
+  bool in_past() const { return in_past_ && !going_back(); }
   void slower();
   void faster();
   Activity activity() const;

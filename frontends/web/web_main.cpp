@@ -196,6 +196,7 @@ EMSCRIPTEN_KEEPALIVE void web_go_to_tick(int tick) {
 // The movement ticks up to the pass shown, and in all the session has had.
 EMSCRIPTEN_KEEPALIVE int web_tick() { return front_end().tick(); }
 EMSCRIPTEN_KEEPALIVE int web_ticks_known() { return front_end().ticks_known(); }
+EMSCRIPTEN_KEEPALIVE int web_in_past() { return front_end().in_past() ? 1 : 0; }
 // While going back, the check it runs again to (0 while leaving).
 EMSCRIPTEN_KEEPALIVE double web_going_back_to() {
   return static_cast<double>(front_end().going_back_to());

@@ -664,6 +664,19 @@ function lastScreenDump(stdout) {
 
 const DUMP_COLOURS = { 0: 'black', 3: 'cyan', 4: 'red', 8: 'grey' };
 
+// A headless screen dump is the screen the page showed, but for the
+// driver's cursor at the given pixel.
+function assertDumpShows(dump, shown, cursor) {
+  for (let y = 0; y < SCREEN_HEIGHT; ++y) {
+    for (let x = 0; x < SCREEN_WIDTH; ++x) {
+      const underCursor = x >= cursor.x && x < cursor.x + 16 && y >= cursor.y && y < cursor.y + 16;
+      if (!underCursor) {
+        assert.equal(DUMP_COLOURS[dump[y][x]] ?? 'other', shown[y][x], `pixel (${x}, ${y})`);
+      }
+    }
+  }
+}
+
 // The cells of a path that are not a wall, on a screen by colour names.
 function gaps(path, colourAt) {
   return path.filter(({ x, y }) => colourAt(x, y) !== 'cyan')
@@ -889,15 +902,7 @@ async function roundTrip(page, session) {
     downloaded = readFileSync(await download.path(), 'latin1');
     const replay = headless(`${downloaded}screen\n`);
     assert.equal(replay.status, 0, replay.stderr);
-    const dump = lastScreenDump(replay.stdout);
-    for (let y = 0; y < SCREEN_HEIGHT; ++y) {
-      for (let x = 0; x < SCREEN_WIDTH; ++x) {
-        const underCursor = x >= PARK.x && x < PARK.x + 16 && y >= PARK.y && y < PARK.y + 16;
-        if (!underCursor) {
-          assert.equal(DUMP_COLOURS[dump[y][x]] ?? 'other', shown[y][x], `pixel (${x}, ${y})`);
-        }
-      }
-    }
+    assertDumpShows(lastScreenDump(replay.stdout), shown, PARK);
     const status = /passes=(\d+)/.exec(replay.stdout.split('\n').find((l) => l.startsWith('ended')));
     assert.equal(Number(status[1]), (await state(page)).checks + 1,
                  'the replay runs to the check the page was at, then Esc');
@@ -1097,6 +1102,131 @@ async function worlds(page) {
   });
 }
 
+// --- Back in time ------------------------------------------------------
+
+// The tick the status line says the session stands at in its past, once
+// the predicate accepts it (the picture is drawn in the same frame).
+async function pausedInThePast(page, predicate, arg) {
+  const handle = await page.waitForFunction(([source, arg]) => {
+    const m = /^back in time at tick (\d+) · paused/.exec(
+        document.getElementById('status').textContent);
+    return m !== null && (0, eval)(source)(Number(m[1]), arg) ? Number(m[1]) : null;
+  }, [String(predicate), arg], { timeout: 60_000, polling: 10 });
+  return handle.jsonValue();
+}
+
+async function download(page) {
+  const saved = page.waitForEvent('download', { timeout: 30_000 });
+  await page.click('#download');
+  return readFileSync(await (await saved).path(), 'latin1');
+}
+
+// The downloaded session, headless, shows the screen the page shows and
+// runs to the check the page stands at.
+async function assertDownloadReplaysToTheScreen(page, session, cursor) {
+  await session.measure();  // the page may have scrolled to a control
+  const shown = await session.screen();
+  const script = await download(page);
+  const replay = headless(`${script}screen\n`);
+  assert.equal(replay.status, 0, replay.stderr);
+  assertDumpShows(lastScreenDump(replay.stdout), shown, cursor);
+  const ended = replay.stdout.split('\n').find((l) => l.startsWith('ended'));
+  assert.equal(Number(/passes=(\d+)/.exec(ended)[1]), (await state(page)).checks + 1,
+               'the replay runs to the check the page stands at, then Esc');
+  return script;
+}
+
+async function backInTime(page) {
+  const session = new Session(page);
+  const cursor = { x: 25, y: 5 };  // where the pointer is left throughout
+  await step('back in time: the agents sent walking, then paused', async () => {
+    await page.goto(new URL('index.html', baseUrl).href);
+    await page.waitForSelector('body[data-state="running"]', { timeout: 30_000 });
+    await waitForState(page, (s) => s.mode === 'edit');
+    await page.focus('#screen');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    assert.equal(await page.isHidden('#timeline'), true, 'no slider while running');
+    await session.moveTo(5, 5);
+    await page.mouse.down();
+    for (let x = 5; x <= cursor.x; ++x) {
+      await session.moveTo(x, 5);
+      await session.passes(2);
+    }
+    await page.mouse.up();
+    await waitForRecorded(page, `mouse ${cursor.x} 5 0`);
+    await session.passes(100);
+    await page.click('#pause');
+    await waitForState(page, (s) => s.activity === 'paused');
+    await page.waitForSelector('#timeline', { state: 'visible', timeout: 5_000 });
+  });
+
+  const back = [];  // back[i]: after i + 1 steps back
+  await step('Ctrl+Alt+B and Back step back a tick at a time', async () => {
+    const first = await state(page);
+    assert.equal(first.tick, first.ticks);
+    for (const how of ['key', 'button', 'key']) {
+      const before = back.length === 0 ? first.tick + 1 : back[back.length - 1].tick;
+      if (how === 'key') await page.keyboard.press('Control+Alt+KeyB');
+      else await page.click('#back');
+      const tick = await pausedInThePast(page, (t, before) => t < before, before);
+      back.push({ tick, screen: await session.rawScreen() });
+    }
+    assert.equal(back[1].tick, back[0].tick - 1);
+    assert.equal(back[2].tick, back[1].tick - 1);
+    assert.notDeepEqual(back[2].screen, back[0].screen, 'the agents should have moved');
+    assert.equal((await state(page)).ticks, first.ticks, 'the ticks ahead are still there');
+    assert.equal(await page.locator('#tick-slider').inputValue(), String(back[2].tick));
+  });
+
+  await step('Ctrl+Alt+N and Step go on through the same input to the same worlds',
+             async () => {
+    for (const [i, how] of [[1, 'key'], [0, 'button']]) {
+      if (how === 'key') await page.keyboard.press('Control+Alt+KeyN');
+      else await page.click('#step');
+      const want = back[i].tick;
+      assert.equal(await pausedInThePast(page, (t, want) => t === want, want), want);
+      assert.deepEqual(await session.rawScreen(), back[i].screen, `stepped on to tick ${want}`);
+    }
+    // The session standing here, headless: the world shown.
+    await assertDownloadReplaysToTheScreen(page, session, cursor);
+  });
+
+  await step('the slider goes to a chosen tick, back or ahead', async () => {
+    const chosen = back[2].tick - 4;
+    await page.locator('#tick-slider').fill(String(chosen));
+    await pausedInThePast(page, (t, chosen) => t === chosen, chosen);
+    assert.equal(await page.locator('#tick-shown').innerText(),
+                 `tick ${chosen} of ${(await state(page)).ticks}`);
+    await assertDownloadReplaysToTheScreen(page, session, cursor);
+    await page.locator('#tick-slider').fill(String(back[0].tick));
+    await pausedInThePast(page, (t, want) => t === want, back[0].tick);
+    await session.measure();
+    assert.deepEqual(await session.rawScreen(), back[0].screen, 'ahead again to the same world');
+  });
+
+  await step('going on from the past: the Download replays to the resumed session', async () => {
+    await page.focus('#screen');
+    await page.keyboard.press('KeyA');  // any key goes on, swallowed
+    await waitForState(page, (s) => s.activity === 'running' && !s.inPast);
+    const held = (await state(page)).checks;
+    const since = (await recording(page)).length;
+    await session.moveTo(60, 100);  // a new goal for everyone
+    await page.mouse.down();
+    await session.passes(3);
+    await page.mouse.up();
+    await session.moveTo(cursor.x, 5);
+    await waitForRecorded(page, `mouse ${cursor.x} 5 0`, since);
+    await waitForState(page, (s, held) => s.checks > held + 50, held);
+    await page.click('#pause');
+    await waitForState(page, (s) => s.activity === 'paused');
+    const script = await assertDownloadReplaysToTheScreen(page, session, cursor);
+    assert.doesNotMatch(script, /^key 0x011B$/m, 'going back typed the session no Esc');
+    assert.doesNotMatch(script, /^key 0x1E61$/m, 'the key that went on was swallowed');
+    assert.match(script, /^mouse 60 100 1$/m, 'what followed is in the session');
+  });
+}
+
 async function fitsWithoutSidewaysScrolling(page) {
   const fit = await page.evaluate(() => {
     const out = [];
@@ -1288,6 +1418,7 @@ await runInBrowser('browser test', pageDir, async (withPage, url) => {
   await withPage({}, speeds);
   await withPage({}, links);
   await withPage({}, worlds);
+  await withPage({}, backInTime);
   await withPage({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
                    deviceScaleFactor: 2 }, phone);
 });
