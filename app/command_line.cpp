@@ -24,6 +24,9 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
                    to FILE as a replay script ('-' for standard output); an
                    existing FILE is refused
   --force          let --record replace an existing FILE
+  --world MAP      the window starts with the walls of MAP drawn in edit
+                   mode (a text map or a PNG; see handrail-world), as part
+                   of the session and of its recording
   --speed N        window pace in passes per second (0: as fast as possible;
                    default 300, a movement tick 60 times a second)
   --scale N        window scale, 1 to 16 (320 x 240 each; default: the
@@ -115,6 +118,7 @@ class Parser {
     if (arg == "--headless") return file_mode(arg, Mode::headless);
     if (arg == "--play") return file_mode(arg, Mode::play);
     if (arg == "--record") return file_mode(arg, Mode::record);
+    if (arg == "--world") return world_map(arg);
     if (arg == "--speed") {
       return number(arg, options_.speed, window::SLOWEST_PASSES_PER_SECOND,
                     window::FASTEST_PASSES_PER_SECOND);
@@ -157,6 +161,17 @@ class Parser {
     mode_option_ = arg;
   }
 
+  void world_map(std::string_view arg) {
+    if (!options_.world.empty()) return fail("--world given twice");
+    const auto file = value_of(arg, "a MAP file");
+    if (!file) return;
+    if (file->empty()) return fail("--world needs a MAP file, got ''");
+    if (*file == "-") {
+      return fail("--world reads a MAP file, not standard input ('-')");
+    }
+    options_.world = *file;
+  }
+
   void number(std::string_view arg, std::optional<int>& value, int min,
               int max) {
     if (value) return fail(std::string{arg} + " given twice");
@@ -177,8 +192,12 @@ class Parser {
     if (options_.force && options_.mode != Mode::record) {
       return fail("--force is for --record only");
     }
+    if (!options_.world.empty() && options_.mode == Mode::play) {
+      return fail("--world and --play cannot be combined");
+    }
     if (options_.mode != Mode::headless) return;
-    const char* window_option = options_.speed           ? "--speed"
+    const char* window_option = !options_.world.empty()  ? "--world"
+                                : options_.speed         ? "--speed"
                                 : options_.scale         ? "--scale"
                                 : options_.fullscreen    ? "--fullscreen"
                                 : options_.nearest       ? "--nearest"

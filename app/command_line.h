@@ -16,6 +16,7 @@ struct Options {
   Mode mode = Mode::interactive;
   std::string file;          // the FILE of --headless, --play or --record
   bool force = false;        // --force: --record may replace an existing FILE
+  std::string world;         // --world MAP: its walls drawn first
   std::optional<int> speed;  // passes per second; 0 as fast as possible
   std::optional<int> scale;  // 1..MAX_SCALE
   bool fullscreen = false;

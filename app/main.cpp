@@ -10,6 +10,7 @@
 #include "frontends/headless/runner.h"
 #include "frontends/headless/script_file.h"
 #include "frontends/window/run_window.h"
+#include "frontends/world/map_file.h"
 
 namespace {
 
@@ -39,6 +40,24 @@ window::WindowOptions window_options(const app::Options& options) {
   return window;
 }
 
+// The script that draws the map's walls, played before the person takes
+// over. Walls under the agents' start cells cannot be drawn; saying so.
+bool draw_world_first(const std::string& map, window::WindowOptions& window) {
+  std::string error;
+  const auto script = world::start_script_for_map(map, world::Fit::center,
+                                                  "handrail --world", error);
+  if (!script) {
+    std::cerr << "handrail: " << error << '\n';
+    return false;
+  }
+  if (!script->under_agents.empty()) {
+    std::cerr << "handrail: " << script->under_agents.size()
+              << " wall cells of " << map << " stay free: agents start there\n";
+  }
+  window.first_script = script->text;
+  return true;
+}
+
 int run(const app::ParsedCommandLine& parsed) {
   const app::Options& options = parsed.options;
   if (!parsed.error.empty()) {
@@ -53,7 +72,11 @@ int run(const app::ParsedCommandLine& parsed) {
     return headless::EXIT_ENDED;
   }
   if (app::needs_window(options)) {
-    return window::run_window(window_options(options), std::cout, std::cerr);
+    window::WindowOptions window = window_options(options);
+    if (!options.world.empty() && !draw_world_first(options.world, window)) {
+      return headless::EXIT_BAD_INPUT;
+    }
+    return window::run_window(window, std::cout, std::cerr);
   }
   return run_headless(options.file);
 }

@@ -4,14 +4,19 @@
 // repetitions; compare within one run, the machine's pace drifts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "bench/layouts/layout_file.h"
 #include "bench/layouts/layouts.h"
 #include "bench/layouts/world_snapshot.h"
 #include "bench/speed_up_reporter.h"
@@ -34,14 +39,14 @@ constexpr int WARM_UP_TICKS = 3;
 // state after the warm-up this often, untimed.
 constexpr int TICKS_BETWEEN_RESTORES = 48;
 
-using Builder = void (*)();
+using Builder = std::function<void()>;
 using Tick = void (*)();
 using Marking = void (*)(std::int32_t, std::int32_t, std::int32_t);
 
 void shipped_tick() { handrail::run_movement_tick(); }
 void straightforward_tick() { handrail::straightforward::movement_tick(); }
 
-void time_ticks(benchmark::State& state, Builder build, Tick tick) {
+void time_ticks(benchmark::State& state, const Builder& build, Tick tick) {
   build();
   for (int i = 0; i < WARM_UP_TICKS; ++i) tick();
   const auto start_state = std::make_unique<bench::WorldSnapshot>();
@@ -62,7 +67,7 @@ void time_ticks(benchmark::State& state, Builder build, Tick tick) {
 
 // Two ids in turn: a marking needs a grid without its id, and each marking
 // overwrites all of the other's marks.
-void time_marking(benchmark::State& state, Builder build, Marking mark,
+void time_marking(benchmark::State& state, const Builder& build, Marking mark,
                   std::int32_t x, std::int32_t y) {
   build();
   std::int32_t id = 1;
@@ -130,6 +135,83 @@ void register_marking(const std::string& scenario, Builder build,
       ->Apply(repeated);
 }
 
+// A tick scenario for a layout file, named after the file.
+void register_layout_file(const std::string& path,
+                          const bench::Layout& layout) {
+  const std::string name = std::filesystem::path(path).stem().string();
+  register_tick(name, [layout] { bench::build_layout(layout); });
+}
+
+// The layouts the worst-case search found, kept beside the layout files of
+// the built-in scenarios.
+std::vector<std::string> worst_layout_files() {
+  std::vector<std::string> paths;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(HANDRAIL_LAYOUT_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("worst-", 0) == 0 && entry.path().extension() == ".layout") {
+      paths.push_back(entry.path().string());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// --layout=FILE or --layout FILE (as often as wanted) times the tick of
+// that layout instead of the suite; taken off the arguments before the
+// suite sees them.
+std::vector<std::string> take_layout_arguments(std::vector<char*>& arguments) {
+  std::vector<std::string> paths;
+  constexpr std::string_view FLAG = "--layout";
+  for (auto it = arguments.begin() + 1; it != arguments.end();) {
+    const std::string_view argument = *it;
+    if (argument == FLAG && it + 1 != arguments.end()) {
+      paths.emplace_back(*(it + 1));
+      it = arguments.erase(it, it + 2);
+    } else if (argument.substr(0, FLAG.size() + 1) == "--layout=") {
+      paths.emplace_back(argument.substr(FLAG.size() + 1));
+      it = arguments.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return paths;
+}
+
+// Every file read first, so that a bad one stops the run before anything
+// is timed; false after naming the fault.
+bool register_layout_files(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    std::string error;
+    const auto layout = bench::load_layout_file(path, error);
+    if (!layout) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return false;
+    }
+    register_layout_file(path, *layout);
+  }
+  return true;
+}
+
+void register_suite() {
+  register_tick("open", bench::build_open);
+  register_tick("enclosed", bench::build_enclosed);
+  register_tick("comb", bench::build_comb);
+  for (const std::string& path : worst_layout_files()) {
+    std::string error;
+    const auto layout = bench::load_layout_file(path, error);
+    if (layout) register_layout_file(path, *layout);
+  }
+  register_marking("full", bench::build_full_obstacle, bench::FULL_MARK_START_X,
+                   bench::FULL_MARK_START_Y);
+  register_marking("serpentine", bench::build_serpentine,
+                   bench::SERPENTINE_MARK_START_X,
+                   bench::SERPENTINE_MARK_START_Y);
+  benchmark::RegisterBenchmark("runner/edit_passes", time_edit_passes)
+      ->Apply(repeated)
+      ->Unit(benchmark::kMillisecond);
+}
+
 // The comb is the one layout with a long description; show it as built.
 void print_comb() {
   bench::build_comb();
@@ -159,23 +241,19 @@ std::vector<char*> with_default_flags(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  register_tick("open", bench::build_open);
-  register_tick("enclosed", bench::build_enclosed);
-  register_tick("comb", bench::build_comb);
-  register_marking("full", bench::build_full_obstacle, bench::FULL_MARK_START_X,
-                   bench::FULL_MARK_START_Y);
-  register_marking("serpentine", bench::build_serpentine,
-                   bench::SERPENTINE_MARK_START_X,
-                   bench::SERPENTINE_MARK_START_Y);
-  benchmark::RegisterBenchmark("runner/edit_passes", time_edit_passes)
-      ->Apply(repeated)
-      ->Unit(benchmark::kMillisecond);
   std::vector<char*> arguments = with_default_flags(argc, argv);
+  const std::vector<std::string> layout_paths =
+      take_layout_arguments(arguments);
+  if (layout_paths.empty()) {
+    register_suite();
+  } else if (!register_layout_files(layout_paths)) {
+    return 2;
+  }
   const bool console = console_format(arguments);
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
   if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
-  print_comb();
+  if (layout_paths.empty()) print_comb();
   if (console) {
     bench::SpeedUpReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

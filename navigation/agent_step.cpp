@@ -5,12 +5,17 @@
 #include "navigation/detour_probe.h"
 #include "navigation/line_of_sight.h"
 #include "navigation/line_stepping.h"
-#include "navigation/obstacle_marking.h"
+#include "navigation/probe_memory.h"
+#include "navigation/shared_marking.h"
 #include "navigation/wall_following.h"
 #include "shell/world_state.h"
 
 namespace handrail {
 namespace {
+
+// Ids come in increasing order within a tick, so a lower or equal one
+// begins a new tick.
+std::int32_t last_step_id = 0;
 
 // Rest where the agent stands; the old goal is dropped.
 void give_up(Agent& agent) {
@@ -44,18 +49,30 @@ void step_along_leg(Agent& agent, std::int32_t id) {
     ++agent.leg_steps;
     return;
   }
-  mark_obstacle(next_x, next_y, id);
+  mark_obstacle_shared(next_x, next_y, id);
   if (goal_is_marked(agent, id)) {
     give_up(agent);
     return;
   }
-  // Both probes always run, left first; they write nothing.
-  const std::int32_t left_count =
-      probe_side(FOLLOW_LEFT, agent.x, agent.y, leg_direction, agent.goal_x,
-                 agent.goal_y, id);
-  const std::int32_t right_count =
-      probe_side(FOLLOW_RIGHT, agent.x, agent.y, leg_direction, agent.goal_x,
-                 agent.goal_y, id);
+  // Both probes always run, left first; they write nothing, so answers
+  // to the same question on the same grid are as good as new ones.
+  const ProbeQuestion question{agent.x,      agent.y,      leg_direction,
+                               agent.goal_x, agent.goal_y, next_x,
+                               next_y};
+  std::int32_t left_count = 0;
+  std::int32_t right_count = 0;
+  if (!recall_probes(id, question, left_count, right_count)) {
+    left_count = probe_side(FOLLOW_LEFT, agent.x, agent.y, leg_direction,
+                            agent.goal_x, agent.goal_y, id);
+    right_count = probe_side(FOLLOW_RIGHT, agent.x, agent.y, leg_direction,
+                             agent.goal_x, agent.goal_y, id);
+    // Only an agent that found no way round asks the same again: it starts
+    // a new leg where it stands. Keeping other answers would cost a copy
+    // of the grid a tick for nothing.
+    if (left_count == NO_ROUTE && right_count == NO_ROUTE) {
+      remember_probes(id, question, left_count, right_count);
+    }
+  }
   if (left_count == NO_ROUTE && right_count == NO_ROUTE) {
     begin_new_leg(agent);
     return;
@@ -77,7 +94,7 @@ void step_along_leg(Agent& agent, std::int32_t id) {
 
 void step_along_wall(Agent& agent, std::int32_t id) {
   // Re-marked every tick: agents may have joined or left the obstacle.
-  mark_obstacle(agent.wall_x, agent.wall_y, id);
+  mark_obstacle_shared(agent.wall_x, agent.wall_y, id);
   if (goal_is_marked(agent, id)) {
     give_up(agent);
     return;
@@ -111,17 +128,26 @@ void step_along_wall(Agent& agent, std::int32_t id) {
 }  // namespace
 
 void agent_step(std::int32_t id) {
+  const bool new_tick = id <= last_step_id;
+  last_step_id = id;
+  shared_marking_begin_step(new_tick);
+  probe_memory_begin_step(new_tick);
   Agent& agent = agents[id];
   if (agent.x == agent.goal_x && agent.y == agent.goal_y) return;
   const std::int32_t old_x = agent.x;
   const std::int32_t old_y = agent.y;
   occupancy_grid[old_x][old_y] = 0;  // lifted off: never its own obstacle
+  shared_marking_cell_freed(old_x, old_y);
   if (agent.follow == FOLLOW_NONE) {
     step_along_leg(agent, id);
   } else {
     step_along_wall(agent, id);
   }
   occupancy_grid[agent.x][agent.y] = id;
+  shared_marking_cell_taken(agent.x, agent.y);
+  if (agent.x != old_x || agent.y != old_y) {
+    probe_memory_agent_moved(old_x, old_y, agent.x, agent.y, id);
+  }
   put_pixel(old_x, old_y, COLOUR_EMPTY);
   put_pixel(agent.x, agent.y, COLOUR_AGENT);
 }

@@ -10,7 +10,10 @@ namespace handrail {
 // the wall it follows, or not at all when it is at rest, gives up or starts
 // a new leg. An agent at rest is neither changed nor redrawn.
 // Called by the movement tick, ids in increasing order, after mark_grid has
-// been cleared; the agent's id must not be in mark_grid yet.
+// been cleared; the agent's id must not be in mark_grid yet. An id not
+// above the last one begins a new tick; within a tick nothing but
+// agent_step may change occupancy_grid, as the steps share what they
+// learn about the grid (marked obstacles, probe answers) until the next.
 void agent_step(std::int32_t id);
 
 }  // namespace handrail

@@ -136,6 +136,7 @@ function start() {
   new ResizeObserver(fitCanvas).observe(canvas);
   requestAnimationFrame(present);
   canvas.focus();
+  document.dispatchEvent(new Event('handrail-ready'));  // the World menu's cue
   startFromAddress();
 }
 

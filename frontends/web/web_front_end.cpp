@@ -53,6 +53,7 @@ void WebFrontEnd::begin_session(Input input) {
   machine_ = window::MachineInput(recorder_ ? &*recorder_ : nullptr);
   if (input == Input::person) played_.clear();
   tracker_ = {};
+  world_ = {};
   // A new program: the inspector follows it from its first check.
   inspector_ = std::make_unique<window::InspectorPane>();
   typed_.clear();
@@ -95,6 +96,18 @@ std::string WebFrontEnd::session_script() {
     passes -= line;
   }
   return script;
+}
+
+bool WebFrontEnd::draw_world(const maps::GridMap& arena, std::string& why) {
+  if (playing()) {
+    why = "a session is playing; worlds are drawn in your own";
+    return false;
+  }
+  if (ended_) {
+    why = "the program has ended";
+    return false;
+  }
+  return world_.start(arena, tracker_.mode(), why);
 }
 
 void WebFrontEnd::set_rate(int passes_per_second) {
@@ -153,6 +166,11 @@ void WebFrontEnd::at_key_check() {
 // Waits until the pass may begin, in the browser's event loop.
 void WebFrontEnd::pace() {
   const Clock::time_point now = Clock::now();
+  if (world_.drawing()) {  // as fast as the page allows
+    if (now - last_yield_ >= LONGEST_RUN) sleep_for(Clock::duration::zero());
+    pacer_.restart(now);
+    return;
+  }
   const Clock::time_point due = pacer_.due(now);
   if (due - now > TIMER_SLACK) {
     sleep_for(due - now - TIMER_SLACK);
@@ -186,6 +204,8 @@ bool WebFrontEnd::wait_for_key() {
 }
 
 void WebFrontEnd::feed_machine(std::int64_t check) {
+  // The person's turn waits while a world is drawn; End does not.
+  if (!ending_ && world_.feed(check, machine_)) return;
   if (host_pointer_.known()) {
     host_pointer_.begin_frame(pacer_.passes_due_within(frame_span_));
     const window::HostPointer::Reading reading = host_pointer_.take();

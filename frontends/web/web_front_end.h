@@ -27,6 +27,7 @@
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/view_model.h"
 #include "frontends/web/page_controls.h"
+#include "frontends/web/world_feed.h"
 #include "frontends/window/inspector_pane.h"
 #include "pc/keyboard_bios.h"
 #include "pc/video.h"
@@ -94,6 +95,14 @@ class WebFrontEnd final : public pc::FrontEnd {
   bool playing() const { return input_ == Input::script && !ended_; }
   // The mode as the front end worked it out from what the program did.
   inspector::Mode mode() const { return tracker_.mode(); }
+
+  // The World menu: draws an arena-sized map into the person's session as
+  // they would draw it (WorldFeed), at full speed, into the session's record
+  // like the rest of their input. Refused (false, with why) while a script
+  // plays, while a world is drawn, before the arena is shown, after the end.
+  bool draw_world(const maps::GridMap& arena, std::string& why);
+  bool drawing_world() const { return world_.drawing(); }
+  std::int32_t world_left_free() const { return world_.left_free(); }
 
   // The page's calls, made between checks while the program sleeps.
   // The canvas has this many drawing pixels; the picture is letterboxed in,
@@ -165,6 +174,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   window::MachineInput machine_{nullptr};
   std::string played_;  // the script driving the machine, if one does
   inspector::SessionTracker tracker_;
+  WorldFeed world_;  // a drawing from the World menu, while one runs
 
   window::HostPointer host_pointer_;
   int buttons_ = 0;                   // as last reported by the page

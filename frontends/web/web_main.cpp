@@ -14,8 +14,8 @@
 #include "frontends/headless/runner.h"
 #include "frontends/headless/script.h"
 #include "frontends/web/dom_keys.h"
+#include "frontends/web/page_front_end.h"
 #include "frontends/web/speed_argument.h"
-#include "frontends/web/web_front_end.h"
 #include "pc/keyboard_bios.h"
 #include "pc/machine.h"
 #include "pc/video.h"
@@ -36,11 +36,17 @@ void sleep_in_browser(int milliseconds) {
   emscripten_sleep(static_cast<unsigned>(milliseconds));
 }
 
-web::WebFrontEnd& front_end() {
-  static web::WebFrontEnd the_front_end(web::Host{sleep_in_browser},
-                                        window::DEFAULT_PASSES_PER_SECOND);
+}  // namespace
+
+web::WebFrontEnd& web::page_front_end() {
+  static WebFrontEnd the_front_end(Host{sleep_in_browser},
+                                   window::DEFAULT_PASSES_PER_SECOND);
   return the_front_end;
 }
+
+namespace {
+
+web::WebFrontEnd& front_end() { return web::page_front_end(); }
 
 // The session the page asked for next.
 struct Request {

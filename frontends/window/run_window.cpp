@@ -9,9 +9,12 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
+#include <vector>
 
 #include "frontends/headless/exit_status.h"
 #include "frontends/headless/runner.h"
+#include "frontends/headless/script.h"
 #include "frontends/headless/script_file.h"
 #include "frontends/input/recorder.h"
 #include "frontends/window/display.h"
@@ -124,13 +127,15 @@ class Recording {
 
 // The person drives; the recorder, if any, keeps the session.
 void run_interactive(Display& display, const WindowOptions& options,
-                     Recording* recording, std::ostream& err) {
+                     std::vector<headless::Command> first, Recording* recording,
+                     std::ostream& err) {
   Recorder* recorder = recording != nullptr ? &recording->begin(err) : nullptr;
   pc::power_on();
   handrail::reset_program_globals();
   WindowFrontEnd front_end(display, options.passes_per_second,
                            WindowFrontEnd::Input::person, recorder);
   if (recording != nullptr) recording->report_stops_to(front_end, err);
+  if (!first.empty()) front_end.play_first(std::move(first));
   pc::attach_front_end(&front_end);
   handrail::main();
   pc::attach_front_end(nullptr);
@@ -187,6 +192,17 @@ int run_window(const WindowOptions& options, std::ostream& out,
     recording.emplace(std::move(file));
   }
 
+  headless::Script first;
+  if (!options.first_script.empty()) {
+    std::istringstream text(options.first_script);
+    first = headless::read_script(text);
+    if (first.error) {
+      err << "handrail: the world's script: line " << first.error->line << ": "
+          << first.error->message << '\n';
+      return headless::EXIT_BAD_INPUT;
+    }
+  }
+
   VideoSubsystem video;
   std::string error = video.ready ? "" : SDL_GetError();
   if (video.ready && !real_display()) {
@@ -215,7 +231,8 @@ int run_window(const WindowOptions& options, std::ostream& out,
     status = run_played(*display, options, *script,
                         headless::script_name(options.play_path), out, err);
   } else {
-    run_interactive(*display, options, recording ? &*recording : nullptr, err);
+    run_interactive(*display, options, std::move(first.commands),
+                    recording ? &*recording : nullptr, err);
   }
   // The window goes from the screen at once, before the recording's last
   // write reaches the disk; one destroyed from outside is left alone.

@@ -18,6 +18,9 @@ struct WindowOptions {
                                    // ("-": standard output)
   bool replace_recording = false;  // an existing record_path may be replaced
   std::string play_path;           // non-empty: this script drives ("-": stdin)
+  // Interactive only: a replay script played at full speed from power-on
+  // before the person takes over, and recorded as theirs (a world drawn).
+  std::string first_script;
 };
 
 // Opens the window and runs the program from power-on until it ends and

@@ -82,6 +82,7 @@ void WindowFrontEnd::at_key_check() {
   inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
   closing_state_->check.store(check, std::memory_order_relaxed);
+  if (play_prelude(check)) return;
   const Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
     wait_until(due);
@@ -120,6 +121,25 @@ void WindowFrontEnd::at_key_check() {
   if (notice_over) brief_notice_.clear();
   if (meter_.count_pass(now) || notice_over) update_title();
   inspector_->pass_begins();
+}
+
+void WindowFrontEnd::play_first(std::vector<headless::Command> commands) {
+  prelude_ = std::make_unique<ScriptFeeder>(std::move(commands));
+}
+
+// The prelude's checks run unpaced, with the window's events still taken
+// so that closing it works; the person's turn begins on a fresh pace.
+bool WindowFrontEnd::play_prelude(std::int64_t check) {
+  if (prelude_ == nullptr) return false;
+  if (!closing_ && prelude_->feed(check, machine_)) {
+    take_events(Clock::now());
+    display_.present_if_changed(Clock::now());
+    inspector_->pass_begins();
+    return true;
+  }
+  prelude_.reset();
+  pacer_.restart(Clock::now());
+  return false;
 }
 
 // Sleeps until the pass is due; a long wait still answers the window.

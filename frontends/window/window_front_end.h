@@ -18,6 +18,7 @@
 #include "frontends/input/machine_input.h"
 #include "frontends/input/pacing.h"
 #include "frontends/input/recorder.h"
+#include "frontends/input/script_feeder.h"
 #include "frontends/window/display.h"
 #include "frontends/window/inspector_pane.h"
 #include "pc/keyboard_bios.h"
@@ -39,6 +40,11 @@ class WindowFrontEnd final : public pc::FrontEnd {
 
   void at_key_check() override;
 
+  // Before the person takes over, this script drives the machine at full
+  // speed from the first check (a world's walls drawn, say); what it does
+  // goes into the recording like the person's input.
+  void play_first(std::vector<headless::Command> commands);
+
   // The program has ended: the recording gets its end, the closing
   // watchdog has nothing left to do, and the window closes with it.
   void program_ended();
@@ -58,6 +64,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void stay_paused();
   void start_closing();
   void feed_machine(std::int64_t check);
+  bool play_prelude(std::int64_t check);
   void type(std::int64_t check, std::uint16_t code);
   void set_rate(int passes_per_second);
   void take_screenshot();
@@ -72,6 +79,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   PaceMeter meter_;
   Input input_;
   MachineInput machine_;
+  std::unique_ptr<ScriptFeeder> prelude_;  // until it is done
 
   HostPointer pointer_;
   std::vector<std::uint16_t> typed_;  // since the last check, in order

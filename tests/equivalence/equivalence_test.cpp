@@ -3,14 +3,20 @@
 // same grids, agent records and screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench/layouts/layout_file.h"
 #include "bench/layouts/layouts.h"
 #include "bench/layouts/world_snapshot.h"
+#include "bench/search/layout_families.h"
 #include "bench/straightforward/line_of_sight.h"
 #include "bench/straightforward/movement_tick.h"
 #include "devices/mouse.h"
@@ -235,6 +241,153 @@ TEST_P(RandomSessions, EveryTickAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomSessions, ::testing::Range(1u, 13u));
+
+// Every layout file kept for the benchmarks: the built-in scenarios written
+// out and the slowest layouts the worst-case search found.
+std::vector<std::string> layout_files() {
+  std::vector<std::string> paths;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(HANDRAIL_LAYOUT_DIR)) {
+    if (entry.path().extension() == ".layout") {
+      paths.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+class LayoutFile : public ::testing::TestWithParam<std::string> {};
+
+// Most of these stand still while probing; 40 ticks also cover the ones
+// whose agents walk, detour and crowd one another.
+TEST_P(LayoutFile, EveryTickAlike) {
+  std::string error;
+  const auto layout = bench::load_layout_file(
+      std::string(HANDRAIL_LAYOUT_DIR) + "/" + GetParam(), error);
+  ASSERT_TRUE(layout) << error;
+  bench::build_layout(*layout);
+  SideBySide both;
+  for (std::int32_t i = 0; i < 40; ++i) {
+    const std::string difference = both.tick();
+    ASSERT_EQ(difference, "") << "after tick " << both.ticks();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LayoutFile, ::testing::ValuesIn(layout_files()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c)))
+                               c = '_';
+                           }
+                           return name;
+                         });
+
+// Agents that stand still probing get the same answers tick after tick,
+// until an edit between two ticks opens a way or closes one: a gap in the
+// enclosed layout's outline, then the gap walled up again.
+struct EditCase {
+  const char* name;
+  std::int32_t x;
+  std::int32_t y;
+};
+
+void PrintTo(const EditCase& edit, std::ostream* out) { *out << edit.name; }
+
+class EditBetweenTicks : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(EditBetweenTicks, AnswersFollowTheEdit) {
+  bench::build_enclosed();
+  SideBySide both;
+  const auto set_cell = [](std::int32_t x, std::int32_t y, std::int32_t value,
+                           std::int32_t colour) {
+    mouse_hide();
+    occupancy_grid[x][y] = value;
+    put_pixel(x, y, colour);
+    mouse_show();
+  };
+  for (std::int32_t round = 0; round < 2; ++round) {
+    for (std::int32_t i = 0; i < 3; ++i) ASSERT_EQ(both.tick(), "");
+    if (round == 0) {
+      set_cell(GetParam().x, GetParam().y, 0, COLOUR_EMPTY);
+    } else if (occupancy_grid[GetParam().x][GetParam().y] == 0) {
+      set_cell(GetParam().x, GetParam().y, WALL_CELL, COLOUR_WALL);
+    }
+    for (std::int32_t i = 0; i < 6; ++i) {
+      ASSERT_EQ(both.tick(), "")
+          << "round " << round << ", after tick " << both.ticks();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, EditBetweenTicks,
+                         ::testing::Values(EditCase{"top", 59, 54},
+                                           EditCase{"left", 49, 64},
+                                           EditCase{"corner", 69, 74}),
+                         [](const auto& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Random layouts of the search's families, with the goal moved and walls
+// drawn and erased between some ticks, so that remembered obstacles and
+// probe answers meet every kind of change.
+struct FamilyCase {
+  std::size_t family;
+  std::uint32_t seed;
+};
+
+void PrintTo(const FamilyCase& c, std::ostream* out) {
+  *out << bench::layout_families()[c.family].name << " seed " << c.seed;
+}
+
+std::vector<FamilyCase> family_cases() {
+  std::vector<FamilyCase> cases;
+  for (std::size_t f = 0; f < bench::layout_families().size(); ++f) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) cases.push_back({f, seed});
+  }
+  return cases;
+}
+
+class FamilyLayout : public ::testing::TestWithParam<FamilyCase> {};
+
+TEST_P(FamilyLayout, EveryTickAlike) {
+  bench::Random random(GetParam().seed);
+  const auto pick = [&random](std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+  };
+  bench::build_layout(bench::layout_families()[GetParam().family].make(random));
+  SideBySide both;
+  for (std::int32_t i = 0; i < 40; ++i) {
+    const std::int32_t roll = pick(0, 99);
+    if (roll < 5) {
+      retarget_all_agents(pick(INTERIOR_MIN_X, INTERIOR_MAX_X),
+                          pick(INTERIOR_MIN_Y, INTERIOR_MAX_Y));
+    } else if (roll < 15) {
+      mouse_hide();  // as edit mode does, a few cells at a time
+      for (std::int32_t edit = 0; edit < 6; ++edit) {
+        const std::int32_t x = pick(INTERIOR_MIN_X, INTERIOR_MAX_X);
+        const std::int32_t y = pick(INTERIOR_MIN_Y, INTERIOR_MAX_Y);
+        if (occupancy_grid[x][y] == 0) {
+          occupancy_grid[x][y] = WALL_CELL;
+          put_pixel(x, y, COLOUR_WALL);
+        } else if (occupancy_grid[x][y] == WALL_CELL) {
+          occupancy_grid[x][y] = 0;
+          put_pixel(x, y, COLOUR_EMPTY);
+        }
+      }
+      mouse_show();
+    }
+    const std::string difference = both.tick();
+    ASSERT_EQ(difference, "") << "after tick " << both.ticks();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, FamilyLayout, ::testing::ValuesIn(family_cases()),
+    [](const auto& info) {
+      return std::string(bench::layout_families()[info.param.family].name) +
+             "_" + std::to_string(info.param.seed);
+    });
 
 // Line tests in a row from a few start cells to a few goals while marks come
 // and go: an answer remembered from an earlier test must never outlive the

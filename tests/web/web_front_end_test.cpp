@@ -11,9 +11,12 @@
 
 #include "frontends/headless/dumps.h"
 #include "frontends/headless/runner.h"
+#include "frontends/web/world_feed.h"
+#include "frontends/world/generators.h"
 #include "pc/keyboard_bios.h"
 #include "pc/machine.h"
 #include "shell/program.h"
+#include "shell/world_state.h"
 
 namespace {
 
@@ -157,7 +160,7 @@ TEST_F(WebFrontEndTest, TheEndButtonEndsAPausedSession) {
   run_program([&](int sleep) {
     last_sleep = sleep;
     if (sleep == 20) page.toggle_pause();
-    if (sleep == 25) page.type(0x011B);  // End, while paused
+    if (sleep == 25) page.type(0x011B);     // End, while paused
     if (sleep == 1000) page.end_session();  // a way out if End failed
   });
   EXPECT_LT(last_sleep, 1000) << "End did not end the paused session";
@@ -240,6 +243,80 @@ TEST_F(WebFrontEndTest, ReportsOfOneTurnReachThePassesOneAPass) {
                        "mouse 44 50 1\n"),
             std::string::npos)
       << whole;
+}
+
+maps::GridMap rooms_maze() {
+  world::MazeRequest request;
+  request.kind = world::MazeKind::rooms;
+  request.seed = 7;
+  return world::generate_maze(request);
+}
+
+// The World menu's drawing is the person's input like any other: the
+// session's copy draws it again, and the screen it replays to is the one
+// the page showed.
+TEST_F(WebFrontEndTest, AWorldDrawnFromTheMenuIsInTheSessionAndReplays) {
+  page.set_rate(100);
+  const maps::GridMap maze = rooms_maze();
+  std::string why = "not asked";
+  bool asked = false;
+  std::string taken;
+  std::string shown;
+  maps::GridMap walls;
+  run_program([&](int sleep) {
+    if (!asked && page.mode() == inspector::Mode::edit) {
+      asked = true;
+      if (page.draw_world(maze, why)) why.clear();
+    }
+    if (asked && taken.empty() && !page.drawing_world()) {
+      taken = script();  // the page's Download
+      shown = web::screen_cells();
+      walls = web::walls_now();
+      page.end_session();
+    }
+    if (sleep == 100'000) page.end_session();  // a way out if it never drew
+  });
+  ASSERT_EQ(why, "");
+  ASSERT_FALSE(taken.empty());
+  maps::GridMap expected = maze;
+  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+    expected.set_wall(handrail::agents[id].x, handrail::agents[id].y, false);
+  }
+  EXPECT_EQ(walls, expected) << "the screen shows the map's walls";
+
+  replay(taken);
+  EXPECT_EQ(web::screen_cells(), shown) << taken.substr(0, 2000);
+  EXPECT_EQ(web::walls_now(), walls);
+}
+
+TEST_F(WebFrontEndTest, EndStopsAWorldBeingDrawn) {
+  page.set_rate(100);
+  bool asked = false;
+  int last_sleep = 0;
+  run_program([&](int sleep) {
+    last_sleep = sleep;
+    if (!asked && page.mode() == inspector::Mode::edit) {
+      std::string why;
+      asked = page.draw_world(rooms_maze(), why);
+      page.end_session();  // the End button, the drawing just begun
+    }
+    if (sleep == 100'000) page.end_session();
+  });
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(page.activity(), Activity::ended);
+  EXPECT_LT(last_sleep, 100'000) << "End waited for the drawing";
+  EXPECT_EQ(lines_starting(script(), "key 0x011B"), 1) << script();
+}
+
+TEST_F(WebFrontEndTest, WorldsAreRefusedWhileAScriptPlaysAndAfterTheEnd) {
+  std::string why;
+  page.begin_session(WebFrontEnd::Input::script);
+  EXPECT_FALSE(page.draw_world(rooms_maze(), why));
+  EXPECT_EQ(why, "a session is playing; worlds are drawn in your own");
+  page.program_ended();
+  EXPECT_FALSE(page.draw_world(rooms_maze(), why));
+  EXPECT_EQ(why, "the program has ended");
+  EXPECT_FALSE(page.drawing_world());
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 
 #include "frontends/headless/dumps.h"
 #include "frontends/headless/runner.h"
+#include "frontends/headless/script.h"
 #include "frontends/input/host_pointer.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/recorder.h"
+#include "frontends/input/script_feeder.h"
 #include "pc/keyboard_bios.h"
 #include "pc/mouse_driver.h"
 #include "pc/video.h"
@@ -331,5 +333,59 @@ INSTANTIATE_TEST_SUITE_P(
                       FramedStroke{"AsManyAsPasses", 5, 0, 0},
                       FramedStroke{"TwiceAsMany", 10, 1, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A script fed first (a world's walls, say) takes each line at the check
+// the headless runner would; a person's session then goes on from there,
+// and the recording of both replays to the state they ended in.
+TEST(RecordAndReplay, AScriptFedFirstActsAsTheRunnerWouldAndIsRecorded) {
+  const std::string first =
+      "mouse 30 30 1\npasses 1\nmouse 31 30 1\npasses 1\nmouse 32 30 1\n"
+      "passes 2\nagents\nmouse 32 30 0\nkey 0x3920\npasses 1\n"
+      "mouse 40 90 1\npasses 7\nmouse 40 90 0\nkey 0x3920\npasses 3\n";
+  std::istringstream lines(first);
+  headless::Script script = headless::read_script(lines);
+  ASSERT_FALSE(script.error);
+
+  // The script alone, headless: the runner types Esc where it runs out.
+  std::istringstream alone(first);
+  std::ostringstream ignored;
+  ASSERT_EQ(headless::run_script(alone, "first", ignored, ignored), 0);
+  const FinalState by_runner = final_state();
+
+  for (const bool person_after : {false, true}) {
+    std::ostringstream recording;
+    Recorder recorder(recording);
+    MachineInput machine(&recorder);
+    window::ScriptFeeder feeder(script.commands);
+    std::int64_t person_from = 0;
+    test_support::run_program([&](std::int64_t check) {
+      if (feeder.feed(check, machine)) return;
+      if (person_from == 0) person_from = check;
+      if (person_after && check < person_from + 3) {
+        machine.mouse(check, 70, 70 + static_cast<int>(check - person_from), 1);
+        return;
+      }
+      machine.key(check, 0x011B);
+    });
+    recorder.ended(pc::key_checks_answered());
+    const FinalState live = final_state();
+    EXPECT_EQ(person_from, 1 + 1 + 1 + 2 + 1 + 7 + 3) << "every passes ran";
+    EXPECT_TRUE(feeder.done());
+    if (!person_after) {
+      EXPECT_EQ(live.machine, by_runner.machine);
+      EXPECT_EQ(live.screen, by_runner.screen);
+      EXPECT_EQ(live.agents, by_runner.agents);
+    } else {
+      EXPECT_EQ(live.walls, by_runner.walls + 3) << "the person's three cells";
+    }
+    std::istringstream replay(recording.str());
+    ASSERT_EQ(headless::run_script(replay, "recording", ignored, ignored), 0)
+        << recording.str();
+    const FinalState replayed = final_state();
+    EXPECT_EQ(replayed.machine, live.machine);
+    EXPECT_EQ(replayed.screen, live.screen);
+    EXPECT_EQ(replayed.agents, live.agents);
+  }
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "frontends/world/generators.h"
+#include "frontends/world/map_file.h"
+#include "frontends/world/program_run.h"
+#include "maps/map_writer.h"
 #include "pc/video.h"
 #include "support/headless_replay.h"
 #include "support/shell_command.h"
@@ -320,6 +325,127 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
   }
   EXPECT_GT(lit, panel_width * WINDOW_HEIGHT / 2) << "the panel is not shown";
   EXPECT_GT(bright, 500) << "the panel shows no text";
+}
+
+// The window started with --world: once the script that draws the map has
+// run (its lines are in the recording), the window shows the map's walls,
+// and the recording replays to that screen.
+TEST_F(XvfbSession, StartsWithTheWorldsWallsDrawnAndRecordsThem) {
+  const std::string map_path = temp_path("rooms.map");
+  world::MazeRequest maze;
+  maze.kind = world::MazeKind::rooms;
+  maze.seed = 5;
+  maze.corridor = 2;
+  const maps::GridMap map = world::generate_maze(maze);
+  std::string error;
+  ASSERT_TRUE(maps::save_map_file(map, map_path, error)) << error;
+  const auto script = world::start_script_for_map(map_path, world::Fit::center,
+                                                  "the test", error);
+  ASSERT_TRUE(script) << error;
+  const std::size_t script_mice = [&] {
+    std::size_t count = 0;
+    for (const std::string& line : lines_of(script->text)) {
+      count += line.rfind("mouse ", 0) == 0;
+    }
+    return count;
+  }();
+
+  const std::string record = temp_path("world-session.txt");
+  WindowSession session(display_,
+                        {"--world", map_path, "--record", record, "--scale",
+                         std::to_string(SCALE)},
+                        temp_path("world.log"));
+  ASSERT_TRUE(session.wait_until_shown()) << session.failure();
+  const unsigned long window = session.window();
+  const auto recorded = [&] { return test_support::read_file(record); };
+
+  // Waits on the program: the recording holds every line of the drawing.
+  ASSERT_TRUE(session.wait_for_file(record, [&](const std::string& text) {
+    std::size_t mice = 0;
+    for (const std::string& line : lines_of(text)) {
+      mice += line.rfind("mouse ", 0) == 0;
+    }
+    return mice >= script_mice;
+  })) << "the drawing was not recorded";
+  // Halted, the machine takes no more input; the picture is presented
+  // before the title says so.
+  ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+  ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
+
+  // The pointer's pixel, kept inside the interior by the driver: the cursor
+  // covers 16 x 16 pixels from there.
+  int pointer_x = 0;
+  int pointer_y = 0;
+  for (const std::string& line : lines_of(recorded())) {
+    int x = 0, y = 0, b = 0;
+    if (std::sscanf(line.c_str(), "mouse %d %d %d", &x, &y, &b) == 3) {
+      pointer_x = std::clamp(x, 1, ARENA_WIDTH - 2);
+      pointer_y = std::clamp(y, 1, ARENA_HEIGHT - 2);
+    }
+  }
+  const auto under_cursor = [&](int x, int y) {
+    return x >= pointer_x && x < pointer_x + 16 && y >= pointer_y &&
+           y < pointer_y + 16;
+  };
+  std::vector<std::vector<int>> expected(ARENA_HEIGHT,
+                                         std::vector<int>(ARENA_WIDTH, 0));
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      const bool ring =
+          x == 0 || y == 0 || x == ARENA_WIDTH - 1 || y == ARENA_HEIGHT - 1;
+      expected[y][x] = ring ? 8 : map.is_wall(x, y) ? COLOUR_WALL : 0;
+    }
+  }
+  for (const world::Cell& agent : world::agent_start_cells()) {
+    expected[agent.y][agent.x] = COLOUR_AGENT;
+  }
+  const auto& palette = pc::default_palette();
+  const auto differences = [&](const Screenshot& shot) {
+    int count = 0;
+    for (int y = 0; y < ARENA_HEIGHT; ++y) {
+      for (int x = 0; x < ARENA_WIDTH; ++x) {
+        if (under_cursor(x, y)) continue;
+        const pc::Rgb6 want = palette[expected[y][x]];
+        const unsigned char* p = shot.at(x, y);
+        count += p[0] != pc::to_8_bit(want.r) || p[1] != pc::to_8_bit(want.g) ||
+                 p[2] != pc::to_8_bit(want.b);
+      }
+    }
+    return count;
+  };
+  const Screenshot shot = screenshot(window, "world.rgb");
+  ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
+  EXPECT_EQ(differences(shot), 0)
+      << "arena pixels unlike the map's walls and the agents";
+
+  ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), window));
+  EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
+      << "closing should end the program";
+
+  // The recording, replayed with a screen dump before the closing's Esc.
+  std::string replay_script = recorded();
+  const std::size_t escape = replay_script.rfind("key 0x011B");
+  ASSERT_NE(escape, std::string::npos) << replay_script;
+  replay_script.insert(escape, "screen\n");
+  const std::string replay = temp_path("world-replay.txt");
+  std::ofstream(replay) << replay_script;
+  const Output dumped =
+      shell(std::string(HANDRAIL_BINARY) + " --headless " + replay);
+  ASSERT_EQ(dumped.status, 0) << dumped.text;
+  const std::vector<std::string> lines = lines_of(dumped.text);
+  ASSERT_GE(lines.size(), 201u);
+  int replay_wrong = 0;
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      if (under_cursor(x, y)) continue;
+      const char c = lines[1 + y][x];
+      replay_wrong += (c <= '9' ? c - '0' : c - 'a' + 10) != expected[y][x];
+    }
+  }
+  EXPECT_EQ(replay_wrong, 0) << "the replayed screen should be the window's";
+  std::filesystem::remove(map_path);
+  std::filesystem::remove(record);
+  std::filesystem::remove(replay);
 }
 
 }  // namespace

@@ -10,13 +10,11 @@
 // Exit status 0 passed, 1 failed, 77 skipped (no browser that starts).
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { accessSync, constants, existsSync, readFileSync } from 'node:fs';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { existsSync, readFileSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
-import { serve } from './static_server.mjs';
+import { runInBrowser } from './browser.mjs';
 
-const SKIPPED = 77;
 const SCREEN_WIDTH = 320;
 const SCREEN_HEIGHT = 200;
 const ARENA_WIDTH = 120;
@@ -42,29 +40,6 @@ const AT_REST = [150, 150, 150];
 const ON_LEG = [255, 215, 0];
 const CHOSEN = [255, 255, 255];
 const PANEL_BACKGROUND = [24, 24, 32];
-
-function findChromium() {
-  const names = process.env.HANDRAIL_CHROMIUM
-    ? [process.env.HANDRAIL_CHROMIUM]
-    : ['chromium', 'chromium-browser'];
-  for (const name of names) {
-    const candidates = name.includes('/')
-      ? [name]
-      : (process.env.PATH ?? '').split(delimiter).map((dir) => join(dir, name));
-    for (const path of candidates) {
-      try {
-        accessSync(path, constants.X_OK);
-        return path;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-function skip(why) {
-  console.log(`SKIP: browser test: ${why}`);
-  process.exit(SKIPPED);
-}
 
 // The 4:3 picture letterboxed in a canvas of width x height drawing pixels.
 function letterbox(width, height) {
@@ -660,11 +635,12 @@ async function recording(page) {
   return page.evaluate(() => window.handrail.session());
 }
 
-// Waits until the recording holds a line (the program has taken it).
-async function waitForRecorded(page, line) {
+// Waits until the recording holds a line (the program has taken it),
+// looking only past its first `since` characters.
+async function waitForRecorded(page, line, since = 0) {
   await page.waitForFunction(
-      (line) => window.handrail.session().split('\n').includes(line), line,
-      { timeout: 60_000, polling: 10 });
+      ([line, since]) => window.handrail.session().slice(since).split('\n').includes(line),
+      [line, since], { timeout: 60_000, polling: 10 });
 }
 
 // handrail --headless on a script: { status, stdout, stderr }.
@@ -825,30 +801,42 @@ async function hostControls(page, session) {
 // --- Strokes ------------------------------------------------------------
 
 // Drags the mouse through the cells with the left button held, one report
-// per cell every intervalMs, paced as a hand would move (the reports are
-// input, sent at their times without waiting for each to be handled).
+// per cell every intervalMs, paced as a hand would move. The reports go in
+// bursts of four at that pace, and each burst waits until the recording
+// shows its last report taken: a frame has five passes or more however late
+// it comes, so a burst is never thinned by a slow machine, while a burst
+// still spans more than one frame at the stroke's pace.
+const STROKE_BURST = 4;
+
 async function stroke(page, session, cdp, path, intervalMs) {
   await session.measure();
+  const since = (await recording(page)).length;  // lines before are not this stroke's
+  const taken = (line) => waitForRecorded(page, line, since);
   const at = (i) => session.pagePoint(path[i].x, path[i].y);
   const first = at(0);
   await cdp.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...first, buttons: 0 });
   await cdp.send('Input.dispatchMouseEvent',
                  { type: 'mousePressed', ...first, button: 'left', buttons: 1, clickCount: 1 });
-  const sent = [];
-  const begin = performance.now();
-  for (let i = 1; i < path.length; ++i) {
-    const due = begin + i * intervalMs;
-    const wait = due - performance.now();
-    if (wait > 0) await new Promise((go) => setTimeout(go, wait));
-    sent.push(cdp.send('Input.dispatchMouseEvent',
-                       { type: 'mouseMoved', ...at(i), button: 'left', buttons: 1 }));
+  await taken(`mouse ${path[0].x} ${path[0].y} 1`);
+  for (let from = 1; from < path.length; from += STROKE_BURST) {
+    const to = Math.min(from + STROKE_BURST, path.length) - 1;
+    const sent = [];
+    const begin = performance.now();
+    for (let i = from; i <= to; ++i) {
+      const due = begin + (i - from) * intervalMs;
+      const wait = due - performance.now();
+      if (wait > 0) await new Promise((go) => setTimeout(go, wait));
+      sent.push(cdp.send('Input.dispatchMouseEvent',
+                         { type: 'mouseMoved', ...at(i), button: 'left', buttons: 1 }));
+    }
+    await Promise.all(sent);
+    await taken(`mouse ${path[to].x} ${path[to].y} 1`);
   }
-  await Promise.all(sent);
   const last = at(path.length - 1);
   await cdp.send('Input.dispatchMouseEvent',
                  { type: 'mouseReleased', ...last, button: 'left', buttons: 0, clickCount: 1 });
   const end = path[path.length - 1];
-  await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`);
+  await taken(`mouse ${end.x} ${end.y} 0`);
 }
 
 async function strokes(page, session) {
@@ -1052,6 +1040,60 @@ async function links(page) {
 
 // --- A phone with touch ------------------------------------------------
 
+// --- The World menu's drawing in the session ---------------------------
+
+// A screen dump's arena as the page's World menu shows it (without the
+// cursor): '@' a wall or the frame, 'A' an agent, '.' anything else.
+function arenaOfDump(dump) {
+  return dump.slice(0, ARENA_HEIGHT).map((row, y) => [...row.slice(0, ARENA_WIDTH)]
+      .map((c, x) => (x === 0 || y === 0 || x === ARENA_WIDTH - 1 || y === ARENA_HEIGHT - 1 ||
+                      c === '3' ? '@' : c === '4' ? 'A' : '.')).join(''));
+}
+
+async function worlds(page) {
+  await step('a maze drawn from the World menu is in the downloaded session', async () => {
+    await page.goto(new URL('index.html', baseUrl).href);
+    await page.waitForSelector('body[data-state="running"][data-world="ready"]',
+                               { timeout: 30_000 });
+    await waitForState(page, (s) => s.mode === 'edit');
+    await page.focus('#screen');
+    await page.keyboard.press('Space');  // the menu switches back to edit mode first
+    await waitForState(page, (s) => s.mode === 'simulation');
+    await page.selectOption('#world-kind', 'perfect');
+    await page.fill('#world-seed', '1');
+    await page.fill('#world-corridor', '1');
+    await page.click('#world-generate');
+    await page.waitForFunction(() => document.body.dataset.world === 'ready' &&
+        document.getElementById('world-status').textContent.startsWith('perfect maze, seed 1: drawn'),
+        null, { timeout: 120_000, polling: 20 });
+    await waitForState(page, (s) => s.mode === 'edit');
+    const shown = (await page.evaluate(() => handrailWorld.screen())).split('\n');
+    const maze = readFileSync(join(dirname(fileURLToPath(import.meta.url)),
+                                   '../../examples/maps/perfect.map'), 'latin1')
+        .split('\n').slice(4, 4 + ARENA_HEIGHT);
+    const unlike = [];
+    for (let y = 0; y < ARENA_HEIGHT; ++y) {
+      for (let x = 0; x < ARENA_WIDTH; ++x) {
+        if (shown[y][x] !== 'A' && shown[y][x] !== maze[y][x]) unlike.push(`${x},${y}`);
+      }
+    }
+    assert.deepEqual(unlike.slice(0, 5), [], 'the page shows the maze');
+
+    const saved = page.waitForEvent('download', { timeout: 30_000 });
+    await page.click('#download');
+    const session = readFileSync(await (await saved).path(), 'latin1');
+    const lines = session.split('\n');
+    assert.ok(lines.filter((line) => /^mouse \d+ \d+ 1$/.test(line)).length > 100,
+              'the drawing\'s strokes are in the session');
+    assert.equal(lines.filter((line) => line === 'key 0x3920').length, 2,
+                 'the person\'s Space and the menu\'s switch back to edit mode');
+    const replay = headless(`${session}screen\n`);
+    assert.equal(replay.status, 0, replay.stderr);
+    assert.deepEqual(arenaOfDump(lastScreenDump(replay.stdout)), shown.slice(0, ARENA_HEIGHT),
+                     'handrail --headless on the session shows the world the page showed');
+  });
+}
+
 async function fitsWithoutSidewaysScrolling(page) {
   const fit = await page.evaluate(() => {
     const out = [];
@@ -1209,57 +1251,13 @@ for (const file of ['index.html', 'page.js', 'handrail.js', 'handrail.wasm']) {
     process.exit(1);
   }
 }
-const executablePath = findChromium();
-if (!executablePath) skip('no chromium on PATH (set HANDRAIL_CHROMIUM to one)');
-
-const args = [
-  '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-];
-if (process.getuid?.() === 0) args.push('--no-sandbox');  // root only
-
-const server = await serve(pageDir);
-const baseUrl = server.url;
-let browser;
-try {
-  browser = await chromium.launch({ executablePath, headless: true, args });
-} catch (error) {
-  await server.close();
-  skip(`${executablePath} does not start: ${String(error.message).split('\n')[0]}`);
-}
-
-// A fresh context for each part: a desktop, and a phone with touch.
-async function withPage(options, action) {
-  const context = await browser.newContext({
-    viewport: { width: 1000, height: 800 }, deviceScaleFactor: 1, ...options });
-  try {
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (error) => { console.log(`page error: ${error}`); errors.push(String(error)); });
-    page.on('console', (message) => {
-      if (message.type() === 'error') errors.push(message.text());
-    });
-    await action(page);
-    assert.deepEqual(errors, [], 'no errors on the page');
-  } finally {
-    await context.close();
-  }
-}
-
-let status = 0;
-try {
+let baseUrl;  // where the page is served
+await runInBrowser('browser test', pageDir, async (withPage, url) => {
+  baseUrl = url;
   await withPage({}, run);
   await withPage({}, speeds);
   await withPage({}, links);
+  await withPage({}, worlds);
   await withPage({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
                    deviceScaleFactor: 2 }, phone);
-  console.log('browser test: passed');
-} catch (error) {
-  console.log('FAILED');
-  console.error(error);
-  status = 1;
-} finally {
-  await browser.close();
-  await server.close();
-}
-process.exit(status);
+});

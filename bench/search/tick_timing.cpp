@@ -1,0 +1,60 @@
+// Tick timing.
+#include "bench/search/tick_timing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench/layouts/world_snapshot.h"
+#include "bench/straightforward/movement_tick.h"
+#include "simulation/simulation_mode.h"
+
+namespace bench {
+namespace {
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+double timed_tick(Form form) {
+  const auto begin = std::chrono::steady_clock::now();
+  if (form == Form::shipped) {
+    handrail::run_movement_tick();
+  } else {
+    handrail::straightforward::movement_tick();
+  }
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::micro>(end - begin).count();
+}
+
+}  // namespace
+
+TickTimes time_layout_tick(const Layout& layout, std::int32_t warm_up,
+                           std::int32_t times, bool both_forms) {
+  build_layout(layout);
+  for (std::int32_t i = 0; i < warm_up; ++i) handrail::run_movement_tick();
+  const auto start = std::make_unique<WorldSnapshot>();
+  take_snapshot(*start);
+  std::vector<double> shipped;
+  std::vector<double> plain;
+  for (std::int32_t i = 0; i < times; ++i) {
+    restore_snapshot(*start);
+    shipped.push_back(timed_tick(Form::shipped));
+    if (!both_forms) continue;
+    restore_snapshot(*start);
+    plain.push_back(timed_tick(Form::straightforward));
+  }
+  TickTimes result;
+  result.shipped_fastest_us = *std::min_element(shipped.begin(), shipped.end());
+  result.shipped_median_us = median(shipped);
+  if (both_forms) {
+    result.straightforward_fastest_us =
+        *std::min_element(plain.begin(), plain.end());
+    result.straightforward_median_us = median(plain);
+  }
+  return result;
+}
+
+}  // namespace bench

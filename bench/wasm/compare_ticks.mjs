@@ -1,0 +1,144 @@
+// Times the shipped tick of layout files natively and in headless
+// Chromium's WebAssembly build, in turn, and prints the medians and their
+// ratio. Both sides run the same timing code (tick_timing_main.cpp): three
+// warm-up ticks, then the median of 41 ticks, the world put back before
+// each.
+//
+//   node compare_ticks.mjs NATIVE_BINARY PAGE_DIR LAYOUT_FILE... [--rounds N]
+//
+// PAGE_DIR is the emscripten build's tick-timing folder. Chromium is found
+// on PATH (or named by HANDRAIL_CHROMIUM). The page is served with the
+// headers that give it a cross-origin isolated context, whose clock is
+// precise to microseconds rather than to a tenth of a millisecond.
+import { spawnSync } from 'node:child_process';
+import { accessSync, constants, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { basename, delimiter, extname, join } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const args = process.argv.slice(2);
+let rounds = 3;
+const roundsAt = args.indexOf('--rounds');
+if (roundsAt >= 0) {
+  rounds = Number(args[roundsAt + 1]);
+  args.splice(roundsAt, 2);
+}
+const [nativeBinary, pageDir, ...layoutFiles] = args;
+if (!nativeBinary || !pageDir || layoutFiles.length === 0) {
+  console.error('usage: node compare_ticks.mjs NATIVE_BINARY PAGE_DIR LAYOUT_FILE... [--rounds N]');
+  process.exit(2);
+}
+const names = layoutFiles.map((file) => basename(file, '.layout'));
+
+function findChromium() {
+  const wanted = process.env.HANDRAIL_CHROMIUM;
+  const candidates = wanted?.includes('/')
+    ? [wanted]
+    : (process.env.PATH ?? '').split(delimiter).flatMap((dir) =>
+        (wanted ? [wanted] : ['chromium', 'chromium-browser']).map((name) => join(dir, name)));
+  for (const path of candidates) {
+    try {
+      accessSync(path, constants.X_OK);
+      return path;
+    } catch {}
+  }
+  return null;
+}
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// The page's files, and the layout files under layouts/NAME.layout.
+function serve() {
+  const files = new Map();
+  for (const file of ['index.html', 'handrail_tick_timing.js', 'handrail_tick_timing.wasm']) {
+    files.set(`/${file}`, readFileSync(join(pageDir, file)));
+  }
+  layoutFiles.forEach((file, i) => files.set(`/layouts/${names[i]}.layout`, readFileSync(file)));
+  const server = createServer((request, response) => {
+    const asked = new URL(request.url, 'http://x').pathname;
+    const path = asked === '/' ? '/index.html' : asked;
+    const body = files.get(path);
+    if (path === '/favicon.ico') {  // asked for by the browser, not the page
+      response.writeHead(204).end();
+      return;
+    }
+    if (!body) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      'Content-Type': TYPES[extname(path)] ?? 'text/plain',
+      'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp',
+      'Cache-Control': 'no-store',
+    });
+    response.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function nativeTimes() {
+  const run = spawnSync(nativeBinary, layoutFiles, { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`${nativeBinary} failed: ${run.stderr}`);
+  return run.stdout.trim().split('\n').map((line) => Number(line.split(' ').pop()));
+}
+
+// Loads the page afresh and waits for it to leave its results, or for the
+// error that means it never will.
+async function browserTimes(page, url) {
+  let onError;
+  const failed = new Promise((_, reject) => {
+    onError = (error) => reject(error);
+    page.on('pageerror', onError);
+  });
+  const onConsole = (message) => {
+    if (message.type() === 'error') onError(new Error(message.text()));
+  };
+  page.on('console', onConsole);
+  try {
+    await page.goto(`${url}?layouts=${names.join(',')}`);
+    await Promise.race([
+      page.waitForFunction(() => window.tickTimes !== undefined, null,
+                         { timeout: 0, polling: 100 }),
+      failed,
+    ]);
+  } finally {
+    page.off('pageerror', onError);
+    page.off('console', onConsole);
+  }
+  const times = await page.evaluate(() => window.tickTimes);
+  return names.map((name) => times[name]);
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const executablePath = findChromium();
+if (!executablePath) {
+  console.error('compare_ticks: no chromium on PATH (set HANDRAIL_CHROMIUM to one)');
+  process.exit(1);
+}
+const server = await serve();
+const url = `http://127.0.0.1:${server.address().port}/`;
+const launchArgs = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking'];
+if (process.getuid?.() === 0) launchArgs.push('--no-sandbox');
+const browser = await chromium.launch({ executablePath, headless: true, args: launchArgs });
+try {
+  const page = await browser.newPage();
+  const native = names.map(() => []);
+  const wasm = names.map(() => []);
+  for (let round = 0; round < rounds; ++round) {  // the two sides in turn
+    nativeTimes().forEach((t, i) => native[i].push(t));
+    (await browserTimes(page, url)).forEach((t, i) => wasm[i].push(t));
+  }
+  const isolated = await page.evaluate(() => self.crossOriginIsolated);
+  console.log(`layout                native    WebAssembly   ratio   (medians of ${rounds} rounds;` +
+              ` cross-origin isolated: ${isolated})`);
+  names.forEach((name, i) => {
+    const n = median(native[i]);
+    const w = median(wasm[i]);
+    console.log(`${name.padEnd(20)} ${n.toFixed(1).padStart(9)} us ${w.toFixed(1).padStart(9)} us ${(w / n).toFixed(2).padStart(6)}x`);
+  });
+} finally {
+  await browser.close();
+  server.close();
+}

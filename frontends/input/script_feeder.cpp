@@ -1,0 +1,33 @@
+// Feeding a replay script to the machine check by check.
+#include "frontends/input/script_feeder.h"
+
+#include <utility>
+
+namespace window {
+
+ScriptFeeder::ScriptFeeder(std::vector<headless::Command> commands)
+    : commands_(std::move(commands)) {}
+
+bool ScriptFeeder::feed(std::int64_t check, MachineInput& machine) {
+  if (done_) return false;
+  if (due_ < 0) due_ = check;  // the script starts at the first check it sees
+  if (check < due_) return true;  // passes granted earlier still run
+  // As the runner: every line up to the next passes takes effect at once.
+  while (next_ < commands_.size()) {
+    const headless::Command& command = commands_[next_++];
+    switch (command.kind) {
+      case headless::CommandKind::mouse:
+        machine.mouse(check, command.a, command.b, command.c);
+        break;
+      case headless::CommandKind::key:
+        machine.key(check, static_cast<std::uint16_t>(command.a));
+        break;
+      case headless::CommandKind::passes: due_ = check + command.a; return true;
+      default: break;  // dumps
+    }
+  }
+  done_ = true;
+  return false;
+}
+
+}  // namespace window

@@ -1,0 +1,35 @@
+// A replay script fed to the machine by a front end that a person drives,
+// before the person takes over or in the middle of a session: the script's
+// mouse and key lines go through MachineInput (and so into the recording)
+// at the very checks the headless runner would apply them. Dump lines mean
+// nothing here and are passed over.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "frontends/headless/script.h"
+#include "frontends/input/machine_input.h"
+
+namespace window {
+
+class ScriptFeeder {
+ public:
+  explicit ScriptFeeder(std::vector<headless::Command> commands);
+
+  // Called at check `check` before it is answered. When the script has
+  // lines for this check, applies them and returns true; returns false once
+  // the script is over (its last passes run), and from then on.
+  bool feed(std::int64_t check, MachineInput& machine);
+
+  bool done() const { return done_; }
+
+ private:
+  std::vector<headless::Command> commands_;
+  std::size_t next_ = 0;
+  std::int64_t due_ = -1;  // the check that reads the next lines; -1: first
+  bool done_ = false;
+};
+
+}  // namespace window

@@ -1,0 +1,271 @@
+// handrail-world: worlds to start from. Turns map files into replay scripts
+// that draw them, generates mazes, and keeps what a script drew as a map.
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontends/world/arena.h"
+#include "frontends/world/generators.h"
+#include "frontends/world/map_file.h"
+#include "frontends/world/program_run.h"
+#include "frontends/world/world_script.h"
+#include "maps/map_writer.h"
+
+namespace {
+
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_BAD_USE = 2;
+
+constexpr std::string_view USAGE =
+    R"(usage: handrail-world script MAP [--fit center|crop|scale] [-o FILE]
+       handrail-world maze --kind KIND --seed N [--corridor W] [--density P]
+                           [--as map|script] [-o FILE]
+       handrail-world save SCRIPT [-o FILE.map]
+
+script  writes a replay script that draws MAP's walls in edit mode and leaves
+        the program there, buttons up, without Esc. MAP is a text map
+        (type octile, height, width, map, the rows: . G S free, @ O T W
+        walls) or a PNG picture (dark pixels are walls). A 120 x 128 map is
+        the arena itself, its outer ring the frame; any other size is fitted
+        to the 118 x 126 interior:
+          center  the map's middle on the interior's middle, cut or padded
+                  with free cells (the default)
+          crop    the map's top-left corner on the interior's, cut or padded
+          scale   the whole map, one factor both ways, each cell taking the
+                  map's cell under its centre (nearest)
+        Wall cells under the agents' start cells are reported and stay free:
+        the program never draws over an agent.
+maze    generates a world: KIND is division (recursive division), perfect
+        (randomised depth-first: one way between any two cells), rooms
+        (rooms joined by doors), spiral, or blocks (square blocks at
+        --density P percent, 1..90, default 20). The same seed gives the
+        same world. W is the corridor, gap and door width, 1..16 (default
+        1). Written as a script, or as a map with --as map or an -o file
+        ending in .map.
+save    runs a replay script with no window and writes the walls of its last
+        screen as a 120 x 128 map (the frame as walls).
+
+-o FILE writes to FILE instead of standard output.
+Exit status: 0 done, 1 the work failed, 2 a bad command line or input.
+)";
+
+int bad_use(const std::string& message) {
+  std::cerr << "handrail-world: " << message
+            << "\nTry 'handrail-world --help'.\n";
+  return EXIT_BAD_USE;
+}
+
+int failed(const std::string& message) {
+  std::cerr << "handrail-world: " << message << '\n';
+  return EXIT_FAILED;
+}
+
+std::optional<std::uint64_t> parse_number(std::string_view text,
+                                          std::uint64_t max) {
+  if (text.empty() || text.size() > 20) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (max - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// The words after the command: options with values, and the rest in order.
+struct Arguments {
+  std::vector<std::pair<std::string, std::string>> options;
+  std::vector<std::string> positional;
+  std::string error;
+
+  std::optional<std::string> take(std::string_view name) {
+    for (auto it = options.begin(); it != options.end(); ++it) {
+      if (it->first == name) {
+        std::string value = it->second;
+        options.erase(it);
+        return value;
+      }
+    }
+    return std::nullopt;
+  }
+};
+
+Arguments split(const std::vector<std::string>& words,
+                const std::vector<std::string_view>& known) {
+  Arguments args;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word.size() < 2 || word[0] != '-') {
+      args.positional.push_back(word);
+      continue;
+    }
+    bool found = false;
+    for (std::string_view option : known) found = found || option == word;
+    if (!found) {
+      args.error = "unknown option '" + word + "'";
+      return args;
+    }
+    if (i + 1 == words.size()) {
+      args.error = word + " needs a value";
+      return args;
+    }
+    for (const auto& [name, value] : args.options) {
+      if (name == word) {
+        args.error = word + " given twice";
+        return args;
+      }
+    }
+    args.options.emplace_back(word, words[++i]);
+  }
+  return args;
+}
+
+// Writes text to path, or to standard output for none or "-".
+int write_out(const std::optional<std::string>& path, const std::string& text) {
+  if (!path || *path == "-") {
+    std::cout << text;
+    std::cout.flush();
+    return std::cout ? 0 : failed("cannot write to standard output");
+  }
+  std::ofstream out(*path, std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) return failed("cannot write '" + *path + "'");
+  return 0;
+}
+
+void report_under_agents(const std::vector<world::Cell>& cells) {
+  if (cells.empty()) return;
+  std::cerr << "handrail-world: " << cells.size()
+            << " wall cells stay free when drawn, agents start there: "
+            << world::cell_list(cells) << '\n';
+}
+
+int script_command(const std::vector<std::string>& words) {
+  Arguments args = split(words, {"--fit", "-o"});
+  if (!args.error.empty()) return bad_use(args.error);
+  if (args.positional.size() != 1) return bad_use("script takes one MAP");
+  world::Fit fit = world::Fit::center;
+  if (const auto name = args.take("--fit")) {
+    const auto parsed = world::parse_fit(*name);
+    if (!parsed) return bad_use("--fit takes center, crop or scale");
+    fit = *parsed;
+  }
+  std::string error;
+  const auto script = world::start_script_for_map(
+      args.positional[0], fit, "handrail-world script", error);
+  if (!script) {
+    std::cerr << error << '\n';
+    return EXIT_BAD_USE;
+  }
+  const int status = write_out(args.take("-o"), script->text);
+  if (status == 0) report_under_agents(script->under_agents);
+  return status;
+}
+
+std::string map_text(const maps::GridMap& map) {
+  std::ostringstream text;
+  maps::write_map(text, map);
+  return text.str();
+}
+
+int maze_command(const std::vector<std::string>& words) {
+  Arguments args = split(
+      words, {"--kind", "--seed", "--corridor", "--density", "--as", "-o"});
+  if (!args.error.empty()) return bad_use(args.error);
+  if (!args.positional.empty()) {
+    return bad_use("unexpected argument '" + args.positional[0] + "'");
+  }
+  world::MazeRequest request;
+  const auto kind_name = args.take("--kind");
+  const auto kind =
+      kind_name ? world::parse_maze_kind(*kind_name) : std::nullopt;
+  if (!kind) {
+    return bad_use("maze needs --kind " +
+                   std::string{world::maze_kind_names()});
+  }
+  request.kind = *kind;
+  const auto seed_text = args.take("--seed");
+  const auto seed =
+      seed_text ? parse_number(*seed_text, UINT64_MAX) : std::nullopt;
+  if (!seed) return bad_use("maze needs --seed N, a whole number");
+  request.seed = *seed;
+  if (const auto text = args.take("--corridor")) {
+    const auto width = parse_number(*text, world::MAX_CORRIDOR);
+    if (!width || *width < 1) return bad_use("--corridor takes 1..16");
+    request.corridor = static_cast<std::int32_t>(*width);
+  }
+  if (const auto text = args.take("--density")) {
+    const auto percent = parse_number(*text, 90);
+    if (!percent || *percent < 1) return bad_use("--density takes 1..90");
+    if (request.kind != world::MazeKind::blocks) {
+      return bad_use("--density is for --kind blocks");
+    }
+    request.density_percent = static_cast<std::int32_t>(*percent);
+  }
+  const std::optional<std::string> out = args.take("-o");
+  const std::optional<std::string> as = args.take("--as");
+  if (as && *as != "map" && *as != "script") {
+    return bad_use("--as takes map or script");
+  }
+  const bool as_map = as ? *as == "map" : out && out->ends_with(".map");
+
+  const maps::GridMap maze = world::generate_maze(request);
+  world::WorldScriptRequest drawing;
+  drawing.target = maze;
+  drawing.agents = world::agent_start_cells();
+  const std::string what = "a " +
+                           std::string{world::maze_kind_name(request.kind)} +
+                           " maze, seed " + std::to_string(request.seed) +
+                           ", corridor " + std::to_string(request.corridor);
+  drawing.comments = {"handrail world: " + what,
+                      "drawn in edit mode by handrail-world maze; the program "
+                      "is left in edit mode"};
+  const world::WorldScript script = world::make_world_script(drawing);
+  const int status = write_out(out, as_map ? map_text(maze) : script.text);
+  if (status == 0) report_under_agents(script.under_agents);
+  return status;
+}
+
+int save_command(const std::vector<std::string>& words) {
+  Arguments args = split(words, {"-o"});
+  if (!args.error.empty()) return bad_use(args.error);
+  if (args.positional.size() != 1) return bad_use("save takes one SCRIPT");
+  const std::string& path = args.positional[0];
+  std::ifstream in;
+  if (path != "-") {
+    in.open(path, std::ios::binary);
+    if (!in) return bad_use("cannot open '" + path + "'");
+  }
+  const world::SavedWalls saved = world::walls_after_script(
+      path == "-" ? std::cin : in, path == "-" ? "<stdin>" : path, std::cerr);
+  if (saved.status == 2) return EXIT_BAD_USE;
+  if (!saved.walls)
+    return failed(path + ": the program never showed the arena");
+  return write_out(args.take("-o"), map_text(*saved.walls));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty())
+    return bad_use("a command is needed: script, maze or save");
+  const std::string& command = words[0];
+  if (command == "--help" || command == "-h") {
+    std::cout << USAGE;
+    return 0;
+  }
+  const std::vector<std::string> rest(words.begin() + 1, words.end());
+  if (command == "script") return script_command(rest);
+  if (command == "maze") return maze_command(rest);
+  if (command == "save") return save_command(rest);
+  return bad_use("unknown command '" + command + "'");
+}

@@ -1,0 +1,276 @@
+// Shared marking over a few remembered sets of cells.
+#include "navigation/shared_marking.h"
+
+#include "navigation/set_connectivity.h"
+#include "shell/world_state.h"
+
+namespace handrail {
+namespace {
+
+constexpr std::int32_t INTERIOR_CELLS = (INTERIOR_MAX_X - INTERIOR_MIN_X + 1) *
+                                        (INTERIOR_MAX_Y - INTERIOR_MIN_Y + 1);
+
+// Agents in a tick often take turns between a few obstacles, so several
+// are remembered; the one used longest ago makes room for a new one.
+constexpr std::int32_t SETS = 4;
+
+// Remembered set s: cell (x, y) is in it while member_stamp[s] there holds
+// the set's stamp, so dropping the set takes a new stamp. While the set is
+// in use, every member is occupied and the members are a 4-connected group
+// of occupied cells of the current tick, a whole group once the cells
+// taken since its last use have joined it. member_cell[s] lists every cell
+// that joined, members or not any more; the columns and rows the set has
+// ever reached bound it. Members are distinct interior cells and every
+// other listed cell stands for one removal, which are at most MOST_REMOVALS,
+// so the list cannot overflow.
+constexpr std::int32_t MOST_REMOVALS = AGENT_COUNT;
+StampGrid member_stamp[SETS];
+std::int32_t member_cell[SETS][INTERIOR_CELLS + MOST_REMOVALS];
+
+struct RememberedSet {
+  bool in_use;
+  std::int32_t uses;  // markings it served
+  std::int32_t stamp;
+  std::int32_t listed;
+  std::int32_t members;
+  std::int32_t removals;
+  std::int32_t taken_joined;  // taken cells joined so far
+  std::int32_t last_use;
+  std::int32_t min_x;
+  std::int32_t max_x;
+  std::int32_t min_y;
+  std::int32_t max_y;
+};
+RememberedSet sets[SETS];
+std::int32_t next_stamp = 1;
+std::int32_t uses = 0;
+
+// Remembering costs a little more than a plain fill; where obstacles keep
+// changing under the agents, sets are dropped before a second marking uses
+// them. After so many such sets in one tick the tick's other markings
+// fill plainly.
+constexpr std::int32_t MOST_UNUSED_SETS = 8;
+std::int32_t unused_sets = 0;
+
+void drop(RememberedSet& set) {
+  if (set.in_use && set.uses == 1) ++unused_sets;
+  set.in_use = false;
+}
+
+// Cells taken in this tick, in order. Joining them to a set waits until the
+// set is used again, so that a set the tick never uses again costs nothing;
+// so many that they would not fit end every set.
+constexpr std::int32_t MOST_TAKEN_CELLS = 4 * AGENT_COUNT;
+std::int32_t taken_cell[MOST_TAKEN_CELLS];
+std::int32_t taken_count = 0;
+
+constexpr DirectionStep SIDES[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+
+// A column is 128 cells, so a cell number splits by a shift and a mask.
+static_assert(ARENA_HEIGHT == 128);
+std::int32_t cell_number(std::int32_t x, std::int32_t y) { return x << 7 | y; }
+std::int32_t column_of(std::int32_t cell) { return cell >> 7; }
+std::int32_t row_of(std::int32_t cell) { return cell & 127; }
+
+bool is_member(std::int32_t s, std::int32_t x, std::int32_t y) {
+  return member_stamp[s][x][y] == sets[s].stamp;
+}
+
+void forget_all() {
+  for (RememberedSet& set : sets) set.in_use = false;
+  taken_count = 0;
+  unused_sets = 0;
+}
+
+// Set s emptied for a new group, with a stamp none of its cells holds.
+void begin_set(std::int32_t s) {
+  if (next_stamp == INT32_MAX) {  // numbering starts over, stamps cleared
+    for (StampGrid& stamps : member_stamp) clear_grid(stamps);
+    next_stamp = 1;
+  }
+  sets[s] =
+      RememberedSet{true,        0,  next_stamp++, 0, 0, 0, taken_count, 0,
+                    ARENA_WIDTH, -1, ARENA_HEIGHT, -1};
+}
+
+void add_member(std::int32_t s, std::int32_t x, std::int32_t y) {
+  RememberedSet& set = sets[s];
+  member_stamp[s][x][y] = set.stamp;
+  member_cell[s][set.listed++] = cell_number(x, y);
+  ++set.members;
+  if (x < set.min_x) set.min_x = x;
+  if (x > set.max_x) set.max_x = x;
+  if (y < set.min_y) set.min_y = y;
+  if (y > set.max_y) set.max_y = y;
+}
+
+// Writes id into every member of set s. Where members fill a good part of
+// the box they lie in, the box is swept column by column, a comparison and
+// a store per cell that the compiler does several cells at a time;
+// elsewhere the list is walked.
+void write_members(std::int32_t s, std::int32_t id) {
+  const RememberedSet& set = sets[s];
+  const std::int32_t box_cells =
+      (set.max_x - set.min_x + 1) * (set.max_y - set.min_y + 1);
+  const std::int32_t stamp = set.stamp;  // mark_grid stores may alias it
+  if (box_cells <= 4 * set.members) {
+    const std::int32_t top = set.min_y;
+    const std::int32_t bottom = set.max_y;
+    for (std::int32_t x = set.min_x; x <= set.max_x; ++x) {
+      std::int32_t* marks = mark_grid[x];
+      const std::int32_t* stamps = member_stamp[s][x];
+      for (std::int32_t y = top; y <= bottom; ++y) {
+        marks[y] = stamps[y] == stamp ? id : marks[y];
+      }
+    }
+    return;
+  }
+  const std::int32_t count = set.listed;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t x = column_of(member_cell[s][i]);
+    const std::int32_t y = row_of(member_cell[s][i]);
+    if (member_stamp[s][x][y] == stamp) mark_grid[x][y] = id;
+  }
+}
+
+// Adds (x, y) and every occupied non-member joined to it to set s, breadth
+// first: the cells listed so far are the queue.
+void grow_from(std::int32_t s, std::int32_t x, std::int32_t y) {
+  std::int32_t next = sets[s].listed;
+  add_member(s, x, y);
+  while (next < sets[s].listed) {
+    const std::int32_t cell = member_cell[s][next++];
+    for (const DirectionStep& side : SIDES) {
+      const std::int32_t nx = column_of(cell) + side.dx;
+      const std::int32_t ny = row_of(cell) + side.dy;
+      if (occupancy_grid[nx][ny] != 0 && !is_member(s, nx, ny)) {
+        add_member(s, nx, ny);
+      }
+    }
+  }
+}
+
+bool beside_a_member(std::int32_t s, std::int32_t x, std::int32_t y) {
+  for (const DirectionStep& side : SIDES) {
+    if (is_member(s, x + side.dx, y + side.dy)) return true;
+  }
+  return false;
+}
+
+// Joins what the cells taken since its last use join to set s. Every
+// occupied cell beside a member is one of them or was reached from one, so
+// the set is a whole group again afterwards.
+void join_taken_cells(std::int32_t s) {
+  for (std::int32_t i = sets[s].taken_joined; i < taken_count; ++i) {
+    const std::int32_t x = column_of(taken_cell[i]);
+    const std::int32_t y = row_of(taken_cell[i]);
+    if (occupancy_grid[x][y] != 0 && !is_member(s, x, y) &&
+        beside_a_member(s, x, y)) {
+      grow_from(s, x, y);
+    }
+  }
+  sets[s].taken_joined = taken_count;
+}
+
+// Cells marked by fill whose neighbours are still to be looked at; each
+// marked cell is pushed once.
+std::int32_t unvisited[INTERIOR_CELLS];
+
+// No set: a fill that remembers nothing.
+constexpr std::int32_t NO_SET = -1;
+
+// Marks the group from (x, y), free or not, as mark_obstacle does, cell by
+// cell, and adds each cell to set s unless s is NO_SET. Depth first, as a
+// corridor is then followed to its end before the next is begun, which
+// keeps the branches predictable. A cell holding id is marked already, as
+// id was nowhere before.
+void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
+  if (s != NO_SET) {
+    begin_set(s);
+    add_member(s, x, y);
+  }
+  mark_grid[x][y] = id;
+  std::int32_t count = 0;
+  unvisited[count++] = cell_number(x, y);
+  while (count > 0) {
+    const std::int32_t cell = unvisited[--count];
+    for (const DirectionStep& side : SIDES) {
+      const std::int32_t nx = column_of(cell) + side.dx;
+      const std::int32_t ny = row_of(cell) + side.dy;
+      if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
+        mark_grid[nx][ny] = id;
+        if (s != NO_SET) add_member(s, nx, ny);
+        unvisited[count++] = cell_number(nx, ny);
+      }
+    }
+  }
+  // A free start cell is no part of the group it reached: keep nothing.
+  if (s != NO_SET) sets[s].in_use = occupancy_grid[x][y] != 0;
+}
+
+// The set holding the occupied cell (x, y), NO_SET when none does.
+std::int32_t set_holding(std::int32_t x, std::int32_t y) {
+  for (std::int32_t s = 0; s < SETS; ++s) {
+    if (sets[s].in_use && is_member(s, x, y)) return s;
+  }
+  return NO_SET;
+}
+
+// An unused set, else the one used longest ago.
+std::int32_t set_to_fill() {
+  std::int32_t chosen = 0;
+  for (std::int32_t s = 0; s < SETS; ++s) {
+    if (!sets[s].in_use) return s;
+    if (sets[s].last_use < sets[chosen].last_use) chosen = s;
+  }
+  return chosen;
+}
+
+}  // namespace
+
+void shared_marking_begin_step(bool new_tick) {
+  if (new_tick) forget_all();
+}
+
+void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
+  std::int32_t s = occupancy_grid[x][y] != 0 ? set_holding(x, y) : NO_SET;
+  if (s == NO_SET && unused_sets >= MOST_UNUSED_SETS) {
+    fill(NO_SET, x, y, id);
+    return;
+  }
+  if (s == NO_SET) {
+    s = set_to_fill();
+    drop(sets[s]);
+    fill(s, x, y, id);
+  } else {
+    join_taken_cells(s);
+    write_members(s, id);
+  }
+  sets[s].last_use = ++uses;
+  ++sets[s].uses;
+}
+
+void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
+  for (std::int32_t s = 0; s < SETS; ++s) {
+    RememberedSet& set = sets[s];
+    if (!set.in_use || !is_member(s, x, y)) continue;
+    if (set.members == 1 || set.removals == MOST_REMOVALS ||
+        !stays_connected_without(member_stamp[s], set.stamp, x, y)) {
+      drop(set);
+      continue;
+    }
+    member_stamp[s][x][y] = 0;
+    --set.members;
+    ++set.removals;
+  }
+}
+
+void shared_marking_cell_taken(std::int32_t x, std::int32_t y) {
+  if (taken_count == MOST_TAKEN_CELLS) {
+    forget_all();
+    return;
+  }
+  taken_cell[taken_count++] = cell_number(x, y);
+}
+
+}  // namespace handrail

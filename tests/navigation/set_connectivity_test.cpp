@@ -1,0 +1,100 @@
+// Whether a set stays connected when one cell leaves it: shapes drawn as
+// text, '#' a member, 'X' the member that leaves.
+#include "navigation/set_connectivity.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace handrail;
+
+struct Shape {
+  const char* name;
+  std::vector<std::string> rows;  // drawn from (10, 10)
+  bool stays_connected;
+};
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
+
+StampGrid stamps;
+
+class RemovedCell : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(RemovedCell, AnswersAsTheShapeIs) {
+  clear_grid(stamps);
+  constexpr std::int32_t STAMP = 7;
+  std::int32_t removed_x = -1;
+  std::int32_t removed_y = -1;
+  const auto& rows = GetParam().rows;
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (std::size_t column = 0; column < rows[row].size(); ++column) {
+      const char c = rows[row][column];
+      const auto x = static_cast<std::int32_t>(10 + column);
+      const auto y = static_cast<std::int32_t>(10 + row);
+      if (c == '#' || c == 'X') stamps[x][y] = STAMP;
+      if (c == '2') stamps[x][y] = STAMP + 1;  // another set's cell
+      if (c == 'X') {
+        removed_x = x;
+        removed_y = y;
+      }
+    }
+  }
+  ASSERT_NE(removed_x, -1);
+  EXPECT_EQ(stays_connected_without(stamps, STAMP, removed_x, removed_y),
+            GetParam().stays_connected);
+}
+
+// A ring of 4 * 30 cells, opened at one cell: the long way round joins it.
+std::vector<std::string> ring(bool cut_elsewhere) {
+  std::vector<std::string> rows;
+  rows.push_back("#" + std::string(29, '#'));
+  for (int i = 0; i < 28; ++i) rows.push_back("#" + std::string(28, '.') + "#");
+  rows.push_back(std::string(29, '#') + "#");
+  rows[0][15] = 'X';
+  if (cut_elsewhere) rows[29][15] = '.';
+  return rows;
+}
+
+// Bars of 100 cells joined end to end into one winding wall, 44 bars deep,
+// and a column joining the first bar's left end to the last bar's. The
+// cell leaving splits the first bar, whose halves stay joined only the
+// whole way round, further than the search will go.
+std::vector<std::string> long_way_round() {
+  constexpr int BARS = 44;
+  std::vector<std::string> rows;
+  for (int bar = 0; bar < BARS; ++bar) {
+    rows.push_back("#." + std::string(100, '#'));
+    std::string link(102, '.');
+    link[0] = '#';                       // the column back
+    link[bar % 2 == 0 ? 101 : 2] = '#';  // to the next bar
+    if (bar + 1 < BARS) rows.push_back(link);
+  }
+  rows[0][1] = '#';      // the first bar's left end joins the column
+  rows.back()[1] = '#';  // and so does the last bar's
+  rows[0][50] = 'X';
+  return rows;
+}
+
+const Shape SHAPES[] = {
+    {"leaf", {"###X"}, true},
+    {"middle_of_a_bar", {"##X##"}, false},
+    {"corner_of_a_block", {"X##", "###", "###"}, true},
+    {"bridge_with_a_way_round_its_ring", {"#X#", "#.#", "###"}, true},
+    {"centre_of_a_plus", {".#.", "#X#", ".#."}, false},
+    {"joined_by_a_diagonal_only", {"#..", ".X.", "..#"}, false},
+    {"last_side_neighbour_gone", {"X"}, false},
+    {"other_sets_cells_do_not_join", {"#X#", "222"}, false},
+    {"ring", ring(false), true},
+    {"ring_cut_twice", ring(true), false},
+    {"way_round_longer_than_the_search_goes", long_way_round(), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, RemovedCell, ::testing::ValuesIn(SHAPES),
+                         [](const auto& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
