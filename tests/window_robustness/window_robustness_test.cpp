@@ -226,6 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pace parameter's name: passes per second, 0 flat out.
+std::string pace_name(const ::testing::TestParamInfo<int>& info) {
+  return info.param == 0 ? std::string("FlatOut")
+                         : std::to_string(info.param) + "PerSecond";
+}
+
 // The X server held still (SIGSTOP) for as long as it lives, and let go on.
 class HeldServer {
  public:
@@ -264,11 +270,7 @@ TEST_P(DestroyedThenServerHeld, StillEndsTheProgramItsUsualWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paces, DestroyedThenServerHeld,
-                         ::testing::Values(300, 0), [](const auto& info) {
-                           return info.param == 0 ? std::string("FlatOut")
-                                                  : std::to_string(info.param) +
-                                                        "PerSecond";
-                         });
+                         ::testing::Values(300, 0), pace_name);
 
 // --- SIGKILL -------------------------------------------------------------
 
@@ -351,12 +353,7 @@ TEST_P(Killed, LeavesARecordingThatReplaysToItsLastLine) {
       << replayed.out.back();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paces, Killed, ::testing::Values(300, 0),
-                         [](const auto& info) {
-                           return info.param == 0 ? std::string("FlatOut")
-                                                  : std::to_string(info.param) +
-                                                        "PerSecond";
-                         });
+INSTANTIATE_TEST_SUITE_P(Paces, Killed, ::testing::Values(300, 0), pace_name);
 
 // --- Disturbances while the agents walk ------------------------------------
 
