@@ -134,6 +134,7 @@ function start() {
   document.body.dataset.state = 'running';
   fitCanvas();
   new ResizeObserver(fitCanvas).observe(canvas);
+  new ResizeObserver(fitInspector).observe($('stage'));
   requestAnimationFrame(present);
   canvas.focus();
   document.dispatchEvent(new Event('handrail-ready'));  // the World menu's cue
@@ -338,6 +339,24 @@ function showInspector(shown) {
   inspectorCanvas.hidden = !shown;
   inspectButton.setAttribute('aria-pressed', shown ? 'true' : 'false');
   document.body.dataset.inspector = shown ? 'on' : 'off';
+  fitInspector();
+}
+
+// The inspector's view at a whole number of device pixels to each of its
+// own, sampled nearest (page.css), so its small font stays sharp: the
+// largest that fits half the stage, beside the screen or below it. Only a
+// stage too small for one device pixel each shrinks it to fit.
+function fitInspector() {
+  if (!inspectorShown) return;
+  const stage = $('stage');
+  const below = getComputedStyle(stage).flexDirection === 'column';
+  const ratio = window.devicePixelRatio || 1;
+  const room = Math.min(
+      stage.clientWidth * (below ? 1 : 0.5) * ratio / inspectorCanvas.width,
+      stage.clientHeight * (below ? 0.5 : 1) * ratio / inspectorCanvas.height);
+  const scale = room >= 1 ? Math.floor(room) : Math.max(room, 0.01);
+  inspectorCanvas.style.width = `${inspectorCanvas.width * scale / ratio}px`;
+  inspectorCanvas.style.height = `${inspectorCanvas.height * scale / ratio}px`;
 }
 
 function presentInspector() {

@@ -32,6 +32,16 @@ FdLineWriter::int_type FdLineWriter::overflow(int_type c) {
 
 int FdLineWriter::sync() { return write_out(false) ? 0 : -1; }
 
+bool FdLineWriter::start_over() {
+  if (failed() || ::lseek(fd_, 0, SEEK_SET) != 0 || ::ftruncate(fd_, 0) != 0) {
+    return false;
+  }
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  written_bytes_ = 0;
+  whole_bytes_ = 0;
+  return true;
+}
+
 bool FdLineWriter::finish() { return write_out(true); }
 
 bool FdLineWriter::write_out(bool everything) {

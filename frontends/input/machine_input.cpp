@@ -12,6 +12,7 @@ void MachineInput::mouse(std::int64_t check, int x, int y, int buttons) {
   pc::move_mouse(pc::MOUSE_UNITS_PER_PIXEL_X * x, y);
   pc::set_mouse_buttons(buttons);
   if (recorder_ != nullptr) recorder_->mouse(check, x, y, buttons);
+  if (log_ != nullptr) log_->mouse(check, x, y, buttons);
   applied_ = true;
   x_ = x;
   y_ = y;
@@ -21,6 +22,7 @@ void MachineInput::mouse(std::int64_t check, int x, int y, int buttons) {
 bool MachineInput::key(std::int64_t check, std::uint16_t code) {
   const bool stored = pc::type_key(code);
   if (recorder_ != nullptr) recorder_->key(check, code);
+  if (log_ != nullptr) log_->key(check, code);
   return stored;
 }
 

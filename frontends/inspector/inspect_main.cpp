@@ -1,6 +1,7 @@
 // handrail-inspect: runs a replay script headless and writes the inspector's
 // view of the world, as the script's end (or a chosen moment) left it, to a
-// PNG file. The pictures of the documentation are made with it.
+// PNG file; the session's timeline as CSV and as a chart; and the session
+// as an animated GIF. The pictures of the documentation are made with it.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -16,7 +17,10 @@
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/panel.h"
 #include "frontends/inspector/png_file.h"
+#include "frontends/inspector/session_movie.h"
 #include "frontends/inspector/session_tracker.h"
+#include "frontends/inspector/tick_replay.h"
+#include "frontends/inspector/timeline.h"
 #include "frontends/inspector/view_model.h"
 #include "frontends/inspector/world_snapshot.h"
 #include "pc/video.h"
@@ -26,9 +30,23 @@ namespace {
 using namespace inspector;
 
 constexpr std::string_view USAGE =
-    "usage: handrail-inspect [options] SCRIPT OUT.png\n"
+    "usage: handrail-inspect [options] SCRIPT [OUT.png]\n"
     "Runs the replay script SCRIPT with no window and writes the inspector's\n"
-    "view of the world after its last pass to OUT.png.\n"
+    "view of the world after its last pass to OUT.png, and what the options\n"
+    "below ask for (at least one of them, or OUT.png).\n"
+    "  --timeline FILE  one CSV line per movement tick: tick, passes,\n"
+    "                   goal_changed, at_goal, gave_up, on_leg, no_route,\n"
+    "                   following_left, following_right, tick_ms\n"
+    "  --chart FILE     the timeline as a stacked chart, a PNG\n"
+    "  --movie FILE     the session as an animated GIF, one frame a movement\n"
+    "                   tick: the arena as the screen shows it (or, with\n"
+    "                   --layers, the inspector's copy with those layers), at\n"
+    "                   the monitor's 4:3 shape\n"
+    "  --every N        a movie frame every N ticks (default: 1, or as few\n"
+    "                   as make a frame last 2/100 s, since browsers play\n"
+    "                   shorter frames slower: 2 at 300 passes a second)\n"
+    "  --speed N        the pace the movie plays at, passes per second\n"
+    "                   (default 300, as the window's)\n"
     "  --agent ID       the agent whose leg, wall cell, heading and marked\n"
     "                   cells are drawn and described (1..100)\n"
     "  --until OUTCOME  take the picture right after the first tick in which\n"
@@ -36,8 +54,9 @@ constexpr std::string_view USAGE =
     "                   detour-left, detour-right, followed, gave-up,\n"
     "                   no-route, new-leg\n"
     "  --layers LIST    comma-separated, of states, goals, all-marks, leg,\n"
-    "                   marks, wall; or all (the default) or none\n"
-    "  --scale N        picture pixels per cell, 1..16 (default 4)\n"
+    "                   marks, wall, probes; or all (the default) or none\n"
+    "  --scale N        picture pixels per cell, 1..16 (default 4; in the\n"
+    "                   movie, across, default 2)\n"
     "  --region X0,Y0,X1,Y1\n"
     "                   only these cells of the arena, corners included\n"
     "  --help           this text\n";
@@ -45,10 +64,16 @@ constexpr std::string_view USAGE =
 struct Options {
   std::string script;
   std::string out;
+  std::string timeline;
+  std::string chart;
+  std::string movie;
   std::int32_t agent = 0;
   std::optional<StepOutcome> until;
   Layers layers;
-  int scale = 4;
+  bool layers_given = false;
+  std::optional<int> scale;
+  std::optional<int> every;
+  int speed = 300;
   CellRect region = WHOLE_ARENA;
 };
 
@@ -112,7 +137,26 @@ bool take_value(std::string_view option, std::string_view value,
   if (option == "--layers") {
     const auto layers = parse_layers(value);
     if (layers) options.layers = *layers;
+    options.layers_given = true;
     return layers.has_value();
+  }
+  for (const auto& [name, file] : {std::pair{"--timeline", &options.timeline},
+                                   std::pair{"--chart", &options.chart},
+                                   std::pair{"--movie", &options.movie}}) {
+    if (option == name) {
+      *file = value;
+      return !value.empty();
+    }
+  }
+  if (option == "--every" || option == "--speed") {
+    const auto number = parse_number(value, 1, 100000);
+    if (!number) return false;
+    if (option == "--every") {
+      options.every = *number;
+    } else {
+      options.speed = *number;
+    }
+    return true;
   }
   if (option == "--region") {
     const auto region = parse_region(value);
@@ -147,16 +191,30 @@ std::optional<Options> parse_options(int argc, char** argv) {
     }
     ++i;
   }
-  if (files.size() != 2 || (options.until && options.agent == 0)) {
+  const bool other_output = !options.timeline.empty() ||
+                            !options.chart.empty() || !options.movie.empty();
+  const bool files_fit =
+      files.size() == 2 || (files.size() == 1 && other_output);
+  if (!files_fit || (options.until && options.agent == 0)) {
     std::cerr << "handrail-inspect: "
-              << (files.size() != 2 ? "give a SCRIPT and an OUT.png"
-                                    : "--until needs --agent")
+              << (!files_fit ? "give a SCRIPT and an OUT.png, or an output "
+                               "option"
+                             : "--until needs --agent")
               << " (see --help)\n";
     return std::nullopt;
   }
   options.script = files[0];
-  options.out = files[1];
+  if (files.size() == 2) options.out = files[1];
   return options;
+}
+
+// Ticks a frame so that a frame lasts at least 2/100 s at the pace: the
+// shortest delay browsers play as written.
+int shortest_every(int speed) {
+  constexpr int TICK_PASSES = 5;
+  int every = 1;
+  while (every * TICK_PASSES * 100 < 2 * speed) ++every;
+  return every;
 }
 
 // Dumps the script asks for are not wanted here.
@@ -174,18 +232,37 @@ struct Capture {
       std::vector<std::uint8_t>(pc::FRAME_BUFFER_BYTES);
   Mode mode = Mode::not_known;
   TickReport last_tick;
+  std::optional<StepStory> race;  // the chosen agent's, in the last tick
+  LastingOutcomes lasting;
   std::int64_t check = 0;
   bool taken = false;
   bool frozen = false;
+  std::vector<TimelineRow> rows;  // every tick of the session
+  std::optional<SessionMovie> movie;
 };
 
 void observe(Capture& capture, const Options& options) {
   capture.tracker.at_check();
-  if (capture.frozen || pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
+  if (capture.tracker.last_pass_ticked()) {
+    capture.rows.push_back(capture.tracker.last_row());
+  }
+  if (capture.movie && pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) {
+    capture.movie->at_check(capture.tracker);
+  }
+  if (options.out.empty() || capture.frozen ||
+      pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) {
+    return;  // no picture asked for, or its moment has passed
+  }
   take_snapshot(capture.world);
   pc::screen_without_cursor(capture.screen.data());
   capture.mode = capture.tracker.mode();
   capture.last_tick = capture.tracker.last_tick();
+  if (options.agent != 0) {
+    if (capture.tracker.last_pass_ticked()) {
+      capture.race = capture.tracker.race_of(options.agent);
+    }
+    capture.lasting = capture.tracker.lasting(options.agent);
+  }
   ++capture.check;
   capture.taken = true;
   if (options.until && capture.tracker.last_pass_ticked() &&
@@ -193,6 +270,49 @@ void observe(Capture& capture, const Options& options) {
           *options.until) {
     capture.frozen = true;
   }
+}
+
+constexpr int CHART_WIDTH = 1000;
+constexpr int CHART_HEIGHT = 320;
+
+// The timeline, its chart and the movie, those asked for; false after
+// saying why one could not be written.
+bool write_session_outputs(Capture& capture, const Options& options) {
+  std::string error;
+  if (capture.movie) {
+    if (!capture.movie->finish(error)) {
+      std::cerr << "handrail-inspect: " << options.movie << ": " << error
+                << '\n';
+      return false;
+    }
+    std::cout << options.movie << ": " << capture.movie->frames_written()
+              << " frames, " << capture.rows.size() << " ticks\n";
+  }
+  if (!options.timeline.empty()) {
+    std::ofstream csv(options.timeline, std::ios::binary);
+    write_timeline_header(csv);
+    for (const TimelineRow& row : capture.rows) write_timeline_row(csv, row);
+    csv.close();
+    if (!csv) {
+      std::cerr << "handrail-inspect: cannot write " << options.timeline
+                << '\n';
+      return false;
+    }
+    std::cout << options.timeline << ": " << capture.rows.size() << " ticks\n";
+  }
+  if (!options.chart.empty()) {
+    if (capture.rows.empty()) {
+      std::cerr << "handrail-inspect: no movement tick to chart\n";
+      return false;
+    }
+    if (!write_png(session_chart(capture.rows, CHART_WIDTH, CHART_HEIGHT),
+                   options.chart, error)) {
+      std::cerr << "handrail-inspect: " << error << '\n';
+      return false;
+    }
+    std::cout << options.chart << ": " << capture.rows.size() << " ticks\n";
+  }
+  return true;
 }
 
 }  // namespace
@@ -207,12 +327,28 @@ int main(int argc, char** argv) {
   }
 
   auto capture = std::make_unique<Capture>();
+  std::string error;
+  if (!options->movie.empty()) {
+    MovieLook look;
+    look.scale = options->scale.value_or(look.scale);
+    look.every = options->every.value_or(shortest_every(options->speed));
+    look.speed = options->speed;
+    if (options->layers_given) look.layers = options->layers;
+    look.agent = options->agent;
+    capture->movie.emplace();
+    if (!capture->movie->open(options->movie, look, error)) {
+      std::cerr << "handrail-inspect: " << error << '\n';
+      return 2;
+    }
+  }
   NullBuffer null_buffer;
   std::ostream dumps(&null_buffer);
   const int status =
       headless::run_script(script, options->script, dumps, std::cerr,
                            [&] { observe(*capture, *options); });
   if (status == 2) return 2;
+  if (!write_session_outputs(*capture, *options)) return 3;
+  if (options->out.empty()) return 0;
   if (!capture->taken || (options->until && !capture->frozen)) {
     std::cerr << "handrail-inspect: "
               << (capture->taken ? "the chosen outcome never happened"
@@ -222,16 +358,20 @@ int main(int argc, char** argv) {
   }
 
   std::optional<AgentView> chosen;
-  if (options->agent != 0) chosen = view_agent(capture->world, options->agent);
+  if (options->agent != 0) {
+    chosen = view_agent(capture->world, options->agent);
+    chosen->race = capture->race ? &*capture->race : nullptr;
+    chosen->lasting = &capture->lasting;
+  }
   PanelInputs inputs;
   inputs.mode = capture->mode;
   inputs.counts = count_states(capture->world.agents);
   inputs.last_tick = &capture->last_tick;
   inputs.chosen = chosen ? &*chosen : nullptr;
-  const RgbImage view = inspector_view(
-      screen_image(capture->screen.data()), capture->world, options->layers,
-      inputs.chosen, panel_lines(inputs), options->scale, options->region);
-  std::string error;
+  const RgbImage view =
+      inspector_view(screen_image(capture->screen.data()), capture->world,
+                     options->layers, inputs.chosen, panel_lines(inputs),
+                     options->scale.value_or(4), options->region);
   if (!write_png(view, options->out, error)) {
     std::cerr << "handrail-inspect: " << error << '\n';
     return 2;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frontends/inspector/font.h"
+#include "frontends/inspector/tick_replay.h"
 #include "pc/video.h"
 
 namespace inspector {
@@ -128,12 +129,13 @@ RgbImage arena_view(const RgbImage& screen, int scale) {
 
 std::optional<Layers> parse_layers(std::string_view names) {
   if (names == "all") return Layers{};
-  Layers layers{false, false, false, false, false, false};
+  Layers layers{false, false, false, false, false, false, false};
   if (names == "none") return layers;
   const std::pair<std::string_view, bool Layers::*> table[] = {
       {"states", &Layers::states},       {"goals", &Layers::goals},
       {"all-marks", &Layers::all_marks}, {"leg", &Layers::leg},
       {"marks", &Layers::marks},         {"wall", &Layers::wall},
+      {"probes", &Layers::probes},
   };
   while (true) {
     const std::size_t comma = names.find(',');
@@ -156,6 +158,12 @@ Rgb state_colour(AgentState state) {
     case AgentState::following_right: return {60, 230, 60};
   }
   return {0, 0, 0};
+}
+
+Rgb probe_colour(std::int32_t side) {
+  return state_colour(side == handrail::FOLLOW_LEFT
+                          ? AgentState::following_left
+                          : AgentState::following_right);
 }
 
 namespace {
@@ -213,6 +221,30 @@ void draw_leg(RgbImage& view, int scale, const AgentView& chosen) {
   }
 }
 
+// The obstacle as the step marked it, then each probe's cells as a dot in
+// its side's colour (the right one smaller, so a cell both walked shows
+// both), and a frame round the cell where each walk stopped.
+void draw_race(RgbImage& view, int scale, const StepStory& race) {
+  for (const Cell& cell : race.obstacle) {
+    view.blend_rect(cell.x * scale, cell.y * scale, scale, scale, MARK_COLOUR,
+                    150);
+  }
+  for (const auto* walk : {&race.left, &race.right}) {
+    if (!*walk || (*walk)->cells.empty()) continue;
+    const bool left = (*walk)->side == handrail::FOLLOW_LEFT;
+    const int dot = std::max(1, left ? scale * 3 / 4 : scale / 2);
+    const int inset = (scale - dot + 1) / 2;
+    const Rgb colour = probe_colour((*walk)->side);
+    for (const Cell& cell : (*walk)->cells) {
+      view.fill_rect(cell.x * scale + inset, cell.y * scale + inset, dot, dot,
+                     colour);
+    }
+    const Cell end = (*walk)->cells.back();
+    view.outline_rect(end.x * scale, end.y * scale, scale, scale, colour,
+                      std::max(1, scale / 5));
+  }
+}
+
 void draw_wall(RgbImage& view, int scale, const AgentView& chosen) {
   const int thickness = std::max(1, scale / 4);
   view.outline_rect(chosen.wall.x * scale, chosen.wall.y * scale, scale, scale,
@@ -242,6 +274,9 @@ void draw_layers(RgbImage& view, int scale, const WorldSnapshot& world,
   }
   if (layers.states) draw_states(view, scale, world, layers, chosen_id);
   if (chosen && layers.leg) draw_leg(view, scale, *chosen);
+  if (chosen && chosen->race && layers.probes) {
+    draw_race(view, scale, *chosen->race);
+  }
   if (layers.goals) {
     std::set<std::pair<std::int32_t, std::int32_t>> goals;
     for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
@@ -283,40 +318,34 @@ int text_width(std::size_t characters, int scale) {
   return static_cast<int>(characters) * (GLYPH_WIDTH + 1) * scale;
 }
 
-namespace {
-
-constexpr int TEXT_SCALE = 2;
-constexpr int LINE_HEIGHT = (GLYPH_HEIGHT + 4) * TEXT_SCALE;
-constexpr int PANEL_MARGIN = 12;
-constexpr int SWATCH_ROOM = (GLYPH_HEIGHT + 3) * TEXT_SCALE;
-
-}  // namespace
-
 RgbImage inspector_view(const RgbImage& screen, const WorldSnapshot& world,
                         const Layers& layers, const AgentView* chosen,
                         const std::vector<PanelLine>& panel, int scale,
-                        const CellRect& region) {
+                        const CellRect& region, int text_scale) {
+  const int line_height = (GLYPH_HEIGHT + 4) * text_scale;
+  const int swatch_room = (GLYPH_HEIGHT + 3) * text_scale;
+  const int margin = 6 * text_scale;
   RgbImage whole = arena_view(screen, scale);
   draw_layers(whole, scale, world, layers, chosen);
   const RgbImage arena = whole.crop(region.x0 * scale, region.y0 * scale,
                                     (region.x1 - region.x0 + 1) * scale,
                                     (region.y1 - region.y0 + 1) * scale);
   const int panel_width =
-      2 * PANEL_MARGIN + SWATCH_ROOM + text_width(PANEL_CHARACTERS, TEXT_SCALE);
+      2 * margin + swatch_room + text_width(PANEL_CHARACTERS, text_scale);
   const int panel_height =
-      2 * PANEL_MARGIN + static_cast<int>(panel.size()) * LINE_HEIGHT;
+      2 * margin + static_cast<int>(panel.size()) * line_height;
   RgbImage view(arena.width() + panel_width,
                 std::max(arena.height(), panel_height), PANEL_BACKGROUND);
   view.paste(arena, 0, 0);
-  int y = PANEL_MARGIN;
-  const int left = arena.width() + PANEL_MARGIN;
+  int y = margin;
+  const int left = arena.width() + margin;
   for (const PanelLine& line : panel) {
     if (line.swatch) {
-      view.fill_rect(left, y, GLYPH_HEIGHT * TEXT_SCALE,
-                     GLYPH_HEIGHT * TEXT_SCALE, *line.swatch);
+      view.fill_rect(left, y, GLYPH_HEIGHT * text_scale,
+                     GLYPH_HEIGHT * text_scale, *line.swatch);
     }
-    draw_text(view, left + SWATCH_ROOM, y, line.text, line.colour, TEXT_SCALE);
-    y += LINE_HEIGHT;
+    draw_text(view, left + swatch_room, y, line.text, line.colour, text_scale);
+    y += line_height;
   }
   return view;
 }

@@ -30,6 +30,7 @@ class RgbImage {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+  std::uint8_t* data() { return bytes_.data(); }  // for writing rows fast
 
   Rgb at(int x, int y) const;
   // Pixels outside the image are left alone.
@@ -69,6 +70,8 @@ struct Layers {
   bool leg = true;        // the chosen agent's leg, start to goal
   bool marks = true;      // the cells holding the chosen agent's id
   bool wall = true;       // the chosen agent's wall cell and heading
+  bool probes = true;     // the chosen agent's probe walks and the obstacle
+                          // its step marked, when it probed or gave up
 };
 
 // Parses "states,goals,leg" and the like; "all" and "none" as well.
@@ -76,6 +79,8 @@ struct Layers {
 std::optional<Layers> parse_layers(std::string_view names);
 
 Rgb state_colour(AgentState state);
+// The colour of a probe walk on that side: the colour of following it.
+Rgb probe_colour(std::int32_t side);
 inline constexpr Rgb MARK_COLOUR = {255, 140, 0};  // the chosen agent's
 inline constexpr Rgb OTHER_MARK_COLOUR = {90, 110, 255};
 inline constexpr Rgb LEG_COLOUR = {255, 255, 170};
@@ -112,10 +117,12 @@ constexpr CellRect WHOLE_ARENA = {0, 0, handrail::ARENA_WIDTH - 1,
                                   handrail::ARENA_HEIGHT - 1};
 
 // The whole inspector view: the magnified arena (or the region of it) with
-// its layers on the left, the panel's lines on the right.
+// its layers on the left, the panel's lines on the right, each font pixel
+// text_scale x text_scale picture pixels.
 RgbImage inspector_view(const RgbImage& screen, const WorldSnapshot& world,
                         const Layers& layers, const AgentView* chosen,
                         const std::vector<PanelLine>& panel, int scale,
-                        const CellRect& region = WHOLE_ARENA);
+                        const CellRect& region = WHOLE_ARENA,
+                        int text_scale = 2);
 
 }  // namespace inspector

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "frontends/inspector/tick_replay.h"
+
 namespace inspector {
 
 namespace {
@@ -27,6 +29,46 @@ std::string cell(std::int32_t x, std::int32_t y) {
 void add(std::vector<PanelLine>& lines, std::string text,
          Rgb colour = TEXT_COLOUR, std::optional<Rgb> swatch = std::nullopt) {
   lines.push_back({std::move(text), colour, swatch});
+}
+
+// Text longer than a line, broken at spaces; the lines after the first
+// are indented by two.
+void add_wrapped(std::vector<PanelLine>& lines, const std::string& text,
+                 Rgb colour = TEXT_COLOUR,
+                 std::optional<Rgb> swatch = std::nullopt) {
+  for (std::string& line : wrap_text(text, PANEL_CHARACTERS)) {
+    add(lines, std::move(line), colour, swatch);
+    swatch.reset();
+  }
+}
+
+void add_race(std::vector<PanelLine>& lines, const StepStory& race) {
+  add(lines,
+      "it marked " + number(static_cast<std::int64_t>(race.obstacle.size())) +
+          " cells from " + cell(race.marked_from.x, race.marked_from.y),
+      TEXT_COLOUR, MARK_COLOUR);
+  for (const auto* walk : {&race.left, &race.right}) {
+    if (!*walk) continue;
+    add_wrapped(lines, probe_text(**walk), TEXT_COLOUR,
+                probe_colour((*walk)->side));
+  }
+  const std::string decision = decision_text(race);
+  if (!decision.empty()) add_wrapped(lines, decision, HEADING_COLOUR);
+}
+
+void add_lasting(std::vector<PanelLine>& lines, const LastingOutcomes& kept) {
+  if (kept.give_up) {
+    add_wrapped(lines, "gave up in tick " + number(kept.give_up->tick) + ": " +
+                           reason_text(kept.give_up->kind));
+  }
+  if (kept.detour) {
+    add_wrapped(
+        lines,
+        "last detour: " +
+            std::string(kept.detour->kind == StepKind::detour_left ? "left"
+                                                                   : "right") +
+            ", in tick " + number(kept.detour->tick));
+  }
 }
 
 void add_chosen(std::vector<PanelLine>& lines, const AgentView& chosen,
@@ -57,9 +99,32 @@ void add_chosen(std::vector<PanelLine>& lines, const AgentView& chosen,
             std::string(outcome_name(
                 last_tick->outcomes[static_cast<std::size_t>(chosen.id)])));
   }
+  if (chosen.race) add_race(lines, *chosen.race);
+  if (chosen.lasting) add_lasting(lines, *chosen.lasting);
 }
 
 }  // namespace
+
+std::vector<std::string> wrap_text(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line = "  ";
+    } else if (!line.empty()) {
+      line += ' ';
+    }
+    line += word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 
 std::vector<std::string> id_lines(std::string_view prefix,
                                   const std::vector<std::int32_t>& ids,

@@ -30,8 +30,13 @@ struct PanelInputs {
 
 // The panel's lines, none longer than PANEL_CHARACTERS: the mode, the counts
 // with the colours of the states, who gave up and who found no route in the
-// last tick, the pace, and the chosen agent's record and last step.
+// last tick, the pace, and the chosen agent's record and last step: the
+// probes' race when its step marked an obstacle, and its lasting outcomes.
 std::vector<PanelLine> panel_lines(const PanelInputs& inputs);
+
+// text broken at spaces into lines of at most width characters (a longer
+// word stays whole); lines after the first begin with two spaces.
+std::vector<std::string> wrap_text(const std::string& text, std::size_t width);
 
 // "12 45 99" broken into lines of at most width characters, each line
 // beginning with prefix (then spaces of the same length); "none" when ids

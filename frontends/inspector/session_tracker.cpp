@@ -54,64 +54,187 @@ std::vector<std::int32_t> TickReport::ids_with(StepOutcome outcome) const {
   return ids;
 }
 
-// The agent table is copied only when a tick may be told from it: in
-// simulation mode. A front end calls this at every pass, and most passes of
-// a session go by in edit mode.
+// The world is copied only when a tick may be told from it: in simulation
+// mode. A front end calls this at every pass, and most passes of a session
+// go by in edit mode.
 void SessionTracker::at_check() {
   bool copied = false;
-  advance(read_machine(), [this, &copied]() -> const AgentTable& {
-    if (!copied) copy_agents(live_agents_);
+  advance(read_machine(), [this, &copied]() -> const WorldSnapshot& {
+    if (!copied) {
+      if (occupancy_may_have_changed()) copy_occupancy(live_->occupancy);
+      copy_agents(live_->agents);
+    }
     copied = true;
-    return live_agents_;
+    return *live_;
   });
 }
 
-void SessionTracker::at_check(const MachineReading& reading,
-                              const AgentTable& agents) {
-  advance(reading, [&agents]() -> const AgentTable& { return agents; });
+// In simulation mode only a tick moves anything on the grid; so the grid
+// is kept again after a tick and when the mode has just begun.
+bool SessionTracker::occupancy_may_have_changed() const {
+  return last_pass_ticked_ || !previous_in_simulation_;
 }
 
-template <typename Agents>
+void SessionTracker::at_check(const MachineReading& reading,
+                              const WorldSnapshot& world) {
+  advance(reading, [&world]() -> const WorldSnapshot& { return world; });
+}
+
+template <typename World>
 void SessionTracker::advance(const MachineReading& reading,
-                             const Agents& agents) {
+                             const World& world) {
   last_pass_ticked_ = false;
   if (!started_) {
     started_ = true;
     // The program enters edit mode before its first check.
     mode_ = reading.checks_answered == 0 ? Mode::edit : Mode::not_known;
   } else {
-    after_pass(reading, agents);
+    after_pass(reading, world);
   }
   if (!reading.driver_present) mode_ = Mode::not_known;
   if (reading.video_mode != pc::VIDEO_MODE_GRAPHICS) mode_ = Mode::ended;
-  previous_ = reading;
-  // A tick runs only in simulation mode, and is told from the table as the
+  previous_reading_ = reading;
+  // A tick runs only in simulation mode, and is told from the world as the
   // check before it left it.
-  if (mode_ == Mode::simulation) previous_agents_ = agents();
+  if (mode_ == Mode::simulation) {
+    const WorldSnapshot& now = world();
+    if (occupancy_may_have_changed()) previous_->occupancy = now.occupancy;
+    previous_->agents = now.agents;
+    forget_changed_goals(now.agents);
+  }
+  previous_in_simulation_ = mode_ == Mode::simulation;
 }
 
-template <typename Agents>
+template <typename World>
 void SessionTracker::after_pass(const MachineReading& reading,
-                                const Agents& agents) {
-  if (reading.polls == previous_.polls) {  // the pass took a key
+                                const World& world) {
+  if (reading.polls == previous_reading_.polls) {  // the pass took a key
     mode_ = other_mode(mode_);
     return;
   }
-  if (mode_ != Mode::simulation || reading.hides == previous_.hides) return;
+  if (mode_ != Mode::simulation || reading.hides == previous_reading_.hides) {
+    return;
+  }
   last_pass_ticked_ = true;
   TickReport report;
   report.number = last_tick_.number + 1;
   report.retargeted = reading.mouse_left;
-  const AgentTable& now = agents();
+  std::swap(before_tick_, previous_);  // kept again below, the tick ran
+  const AgentTable& now = world().agents;
   for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
-    const handrail::Agent start =
+    const handrail::Agent previous = before_tick_->agents[i];
+    before_tick_->agents[i] =
         report.retargeted
-            ? retargeted(previous_agents_[i], reading.mouse_x, reading.mouse_y)
-            : previous_agents_[i];
-    report.outcomes[i] = classify_step(start, now[i]);
+            ? retargeted(previous, reading.mouse_x, reading.mouse_y)
+            : previous;
+    report.outcomes[i] = classify_step(before_tick_->agents[i], now[i]);
   }
   last_tick_ = report;
+  forget_changed_goals(before_tick_->agents);
+  keep_outcomes();
+  count_tick(reading.checks_answered, now);
+  after_tick_ = now;
+}
+
+std::optional<StepStory> SessionTracker::race_of(std::int32_t id) const {
+  if (id < 1 || id > handrail::AGENT_COUNT || last_tick_.number == 0) {
+    return std::nullopt;
+  }
+  switch (last_tick_.outcomes[static_cast<std::size_t>(id)]) {
+    case StepOutcome::detour_left:
+    case StepOutcome::detour_right:
+    case StepOutcome::no_route:
+    case StepOutcome::gave_up: return explain_step(*before_tick_, id);
+    default: return std::nullopt;
+  }
+}
+
+void SessionTracker::forget_changed_goals(const AgentTable& agents) {
+  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+    const handrail::Agent& agent = agents[static_cast<std::size_t>(id)];
+    LastingOutcomes& kept = lasting_[static_cast<std::size_t>(id)];
+    for (std::optional<LastingNote>* note : {&kept.give_up, &kept.detour}) {
+      if (*note && ((*note)->goal_x != agent.goal_x ||
+                    (*note)->goal_y != agent.goal_y)) {
+        note->reset();
+      }
+    }
+  }
+}
+
+// A give-up from a leg can only have found the goal in the obstacle; one
+// from a wall may also have met the border, which only the tick worked out
+// again tells. Few ticks have such a give-up, so few are worked out.
+void SessionTracker::keep_outcomes() {
+  const AgentTable& start = before_tick_->agents;
+  std::int32_t last_wall_give_up = 0;
+  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+    const auto i = static_cast<std::size_t>(id);
+    if (last_tick_.outcomes[i] == StepOutcome::gave_up &&
+        start[i].follow != handrail::FOLLOW_NONE) {
+      last_wall_give_up = id;
+    }
+  }
+  std::array<StepKind, handrail::AGENT_COUNT + 1> kinds{};
+  if (last_wall_give_up != 0) {
+    TickReplay replay(*before_tick_);
+    while (replay.next_id() <= last_wall_give_up) {
+      const StepStory story = replay.step(false);
+      kinds[static_cast<std::size_t>(story.id)] = story.kind;
+    }
+  }
+  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+    const auto i = static_cast<std::size_t>(id);
+    LastingNote note{last_tick_.number, StepKind::resting, 0, 0};
+    switch (last_tick_.outcomes[i]) {
+      case StepOutcome::gave_up:
+        note.kind =
+            id <= last_wall_give_up && start[i].follow != handrail::FOLLOW_NONE
+                ? kinds[i]
+                : StepKind::gave_up_goal_in_obstacle;
+        note.goal_x = start[i].x;  // a give-up rests where it stood
+        note.goal_y = start[i].y;
+        lasting_[i].give_up = note;
+        break;
+      case StepOutcome::detour_left:
+      case StepOutcome::detour_right:
+        note.kind = last_tick_.outcomes[i] == StepOutcome::detour_left
+                        ? StepKind::detour_left
+                        : StepKind::detour_right;
+        note.goal_x = start[i].goal_x;
+        note.goal_y = start[i].goal_y;
+        lasting_[i].detour = note;
+        break;
+      default: break;
+    }
+  }
+}
+
+void SessionTracker::count_tick(std::int64_t check, const AgentTable& now) {
+  TimelineRow row;
+  row.tick = last_tick_.number;
+  row.passes = check;
+  const AgentTable& start = before_tick_->agents;
+  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+    const auto i = static_cast<std::size_t>(id);
+    if (start[i].goal_x != after_tick_[i].goal_x ||
+        start[i].goal_y != after_tick_[i].goal_y) {
+      row.goal_changed = true;
+    }
+    switch (classify_agent(now[i])) {
+      case AgentState::at_rest:
+        ++(lasting_[i].give_up ? row.gave_up : row.at_goal);
+        break;
+      case AgentState::on_leg:
+        ++(last_tick_.outcomes[i] == StepOutcome::no_route ? row.no_route
+                                                           : row.on_leg);
+        break;
+      case AgentState::following_left: ++row.following_left; break;
+      case AgentState::following_right: ++row.following_right; break;
+    }
+  }
+  last_row_ = row;
 }
 
 }  // namespace inspector

@@ -78,6 +78,9 @@ std::vector<Cell> leg_cells(const handrail::Agent& agent);
 // column order.
 std::vector<Cell> marked_cells(const WorldSnapshot& world, std::int32_t id);
 
+struct StepStory;        // tick_replay.h
+struct LastingOutcomes;  // session_tracker.h
+
 // Everything the overlay and the panel show about one chosen agent.
 struct AgentView {
   std::int32_t id = 0;
@@ -88,6 +91,11 @@ struct AgentView {
   bool has_wall = false;     // following: wall cell and heading mean something
   Cell wall{};
   std::int32_t heading = 0;  // direction code 0..7
+  // Filled in by the caller, who follows the session: the story of the
+  // agent's step in the last tick when it marked and probed or gave up
+  // (null otherwise), and what its panel keeps of earlier ticks.
+  const StepStory* race = nullptr;
+  const LastingOutcomes* lasting = nullptr;
 };
 AgentView view_agent(const WorldSnapshot& world, std::int32_t id);
 

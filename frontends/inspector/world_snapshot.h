@@ -37,5 +37,7 @@ void take_snapshot(WorldSnapshot& into);
 
 // The agent table alone: what the tracker compares from pass to pass.
 void copy_agents(AgentTable& into);
+// The occupancy grid alone: with the agent table, what a tick starts from.
+void copy_occupancy(Grid& into);
 
 }  // namespace inspector

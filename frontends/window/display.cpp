@@ -105,7 +105,8 @@ void Display::upload_panel(const inspector::RgbImage& image) {
                                        SDL_TEXTUREACCESS_STREAMING,
                                        image.width(), image.height());
     if (panel_texture_ == nullptr) return;
-    SDL_SetTextureScaleMode(panel_texture_, SDL_ScaleModeLinear);
+    // Its text is a bitmap font: shown at whole scales, never smoothed.
+    SDL_SetTextureScaleMode(panel_texture_, SDL_ScaleModeNearest);
   }
   void* pixels = nullptr;
   int pitch = 0;
@@ -185,8 +186,19 @@ Rect Display::picture_rect() const {
   return picture_->placement(width - panel_width(width, height), height);
 }
 
+namespace {
+
+// The whole scale the panel is shown at in a drawing area this tall: the
+// largest that fits, and 1 where none does (it is cut off at the bottom
+// then, rather than blurred).
+int panel_scale(const SidePanel& panel, int height) {
+  return std::max(1, height / panel.height());
+}
+
+}  // namespace
+
 // The panel's part of the drawing area: what the window was widened by, or
-// where it was not, as much as keeps the panel's shape, up to half.
+// where it was not, the panel's width at its scale, up to half.
 int Display::panel_width(int output_width, int output_height) const {
   if (panel_ == nullptr) return 0;
   int window_width = 0;
@@ -198,7 +210,7 @@ int Display::panel_width(int output_width, int output_height) const {
                                      window_width));
   }
   return std::min(output_width / 2,
-                  output_height * panel_->width() / panel_->height());
+                  panel_->width() * panel_scale(*panel_, output_height));
 }
 
 Rect Display::side_panel_rect() const {
@@ -207,9 +219,9 @@ Rect Display::side_panel_rect() const {
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const int across = panel_width(width, height);
-  const int down =
-      std::min(height, across * panel_->height() / panel_->width());
-  return {width - across, 0, down * panel_->width() / panel_->height(), down};
+  const int scale = std::max(
+      1, std::min(panel_scale(*panel_, height), across / panel_->width()));
+  return {width - across, 0, panel_->width() * scale, panel_->height() * scale};
 }
 
 void Display::show_side_panel(SidePanel* panel) {
@@ -223,10 +235,12 @@ void Display::show_side_panel(SidePanel* panel) {
   SDL_GetWindowPosition(window_, &x, &y);
   SDL_GetWindowSize(window_, &width, &height);
   if (panel_ != nullptr && widened_by_ > 0 && resizable) {
+    height -= heightened_by_;
     SDL_SetWindowSize(window_, std::max(SCREEN_WIDTH / 2, width - widened_by_),
                       height);
   }
   widened_by_ = 0;
+  heightened_by_ = 0;
   panel_ = panel;
   if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
   panel_texture_ = nullptr;
@@ -234,7 +248,7 @@ void Display::show_side_panel(SidePanel* panel) {
   next_present_ = Clock::time_point{};  // at once, not at the next refresh
   if (panel_ == nullptr || !resizable) return;
 
-  int wanted = height * panel_->width() / panel_->height();
+  int wanted = panel_->width() * panel_scale(*panel_, height);
   SDL_Rect usable{};
   const int index = SDL_GetWindowDisplayIndex(window_);
   if (index >= 0 && SDL_GetDisplayUsableBounds(index, &usable) == 0 &&
@@ -246,7 +260,14 @@ void Display::show_side_panel(SidePanel* panel) {
     }
   }
   if (wanted <= 0) return;  // no room: the picture's part narrows instead
-  SDL_SetWindowSize(window_, width + wanted, height);
+  // A window shorter than the panel grows to its height; the picture keeps
+  // its width and stands in the middle of the taller part.
+  if (height < panel_->height()) {
+    int taller = panel_->height();
+    if (usable.h > 0) taller = std::min(taller, usable.h);
+    heightened_by_ = std::max(0, taller - height);
+  }
+  SDL_SetWindowSize(window_, width + wanted, height + heightened_by_);
   widened_by_ = wanted;
 }
 

@@ -71,7 +71,8 @@ class Display {
   std::unique_ptr<Picture> picture_;  // goes before the renderer
   SidePanel* panel_ = nullptr;
   SDL_Texture* panel_texture_ = nullptr;  // the panel's image, when shown
-  int widened_by_ = 0;  // window coordinates the window grew for the panel
+  int widened_by_ = 0;     // window coordinates the window grew for the panel
+  int heightened_by_ = 0;  // and downwards, where it was shorter than it
   Clock::duration refresh_period_;
   Clock::time_point next_present_{};
   Clock::time_point next_panel_{};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "frontends/inspector/timeline.h"
 #include "pc/video.h"
 
 namespace window {
@@ -35,10 +36,10 @@ bool same_world(const inspector::WorldSnapshot& a,
 const std::vector<LayerChoice>& layer_choices() {
   static const std::vector<LayerChoice> choices = {
       {"all", Layers{}},
-      {"states, goals", {true, true, false, false, false, false}},
-      {"chosen agent", {false, false, false, true, true, true}},
-      {"marks", {false, false, true, false, true, false}},
-      {"none", {false, false, false, false, false, false}},
+      {"states, goals", {true, true, false, false, false, false, false}},
+      {"chosen agent", {false, false, false, true, true, true, true}},
+      {"marks", {false, false, true, false, true, false, false}},
+      {"none", {false, false, false, false, false, false, false}},
   };
   return choices;
 }
@@ -87,7 +88,8 @@ InspectorPane::InspectorPane()
   // The view's width does not depend on what it shows.
   width_ =
       inspector::inspector_view(inspector::screen_image(screen_.data()), world_,
-                                Layers{}, nullptr, {}, INSPECTOR_ARENA_SCALE)
+                                Layers{}, nullptr, {}, INSPECTOR_ARENA_SCALE,
+                                inspector::WHOLE_ARENA, INSPECTOR_TEXT_SCALE)
           .width();
 }
 
@@ -97,6 +99,11 @@ void InspectorPane::at_check(Clock::time_point now) {
   if (ticked && pass_began_ != Clock::time_point{}) {
     last_tick_ms_ =
         std::chrono::duration<double, std::milli>(now - pass_began_).count();
+  }
+  if (ticked) {
+    recent_.push_back(tracker_.last_row());
+    recent_.back().tick_ms = last_tick_ms_;
+    if (recent_.size() > STRIP_TICKS) recent_.pop_front();
   }
   tick_meter_.at_check(now, ticked);
 }
@@ -109,6 +116,15 @@ void InspectorPane::pass_begins() {
   }
 }
 
+void InspectorPane::start_again() {
+  tracker_ = inspector::SessionTracker();
+  tick_meter_ = TickMeter();
+  last_tick_ms_.reset();
+  recent_.clear();
+  race_.reset();
+  race_tick_ = -1;
+}
+
 void InspectorPane::set_pace(int passes_per_second, bool paused) {
   pace_ = passes_per_second;
   paused_ = paused;
@@ -118,6 +134,23 @@ void InspectorPane::point_at(std::optional<Cell> cell) { pointer_ = cell; }
 
 void InspectorPane::next_layers() {
   layer_choice_ = (layer_choice_ + 1) % layer_choices().size();
+}
+
+// The last ticks as a stacked strip under the copy of the arena, with a
+// line naming it; goal changes are white lines across it.
+void InspectorPane::draw_strip() {
+  const int width = handrail::ARENA_WIDTH * INSPECTOR_ARENA_SCALE;
+  inspector::draw_text(image_, 4, STRIP_TOP - 12,
+                       "last " + std::to_string(recent_.size()) + " ticks",
+                       {210, 210, 210}, INSPECTOR_TEXT_SCALE);
+  image_.fill_rect(0, STRIP_TOP, width, STRIP_HEIGHT, {0, 0, 0});
+  if (recent_.empty()) return;
+  const std::vector<inspector::TimelineRow> rows(recent_.begin(),
+                                                 recent_.end());
+  // One pixel column a tick, the newest on the right.
+  const int used = std::min(width, static_cast<int>(rows.size()));
+  inspector::draw_stacked(image_, width - used, STRIP_TOP, used, STRIP_HEIGHT,
+                          rows);
 }
 
 bool InspectorPane::same_as_shown() const {
@@ -138,7 +171,16 @@ const inspector::RgbImage* InspectorPane::update(bool again) {
     if (const std::int32_t id = agent_near(world_, *pointer_)) chosen_ = id;
   }
   std::optional<inspector::AgentView> chosen;
-  if (chosen_ != 0) chosen = inspector::view_agent(world_, chosen_);
+  if (chosen_ != 0) {
+    chosen = inspector::view_agent(world_, chosen_);
+    if (race_tick_ != tracker_.ticks_seen() || race_agent_ != chosen_) {
+      race_ = tracker_.race_of(chosen_);
+      race_tick_ = tracker_.ticks_seen();
+      race_agent_ = chosen_;
+    }
+    chosen->race = race_ ? &*race_ : nullptr;
+    chosen->lasting = &tracker_.lasting(chosen_);
+  }
 
   inspector::PanelInputs inputs;
   inputs.mode = tracker_.mode();
@@ -160,14 +202,19 @@ const inspector::RgbImage* InspectorPane::update(bool again) {
     lines_.push_back(hint);
   }
 
-  if (!again && same_as_shown()) return nullptr;
-  const inspector::RgbImage view =
-      inspector::inspector_view(inspector::screen_image(screen_.data()), world_,
-                                layer_choices()[layer_choice_].layers,
-                                inputs.chosen, lines_, INSPECTOR_ARENA_SCALE);
+  const std::int64_t strip_tick = recent_.empty() ? 0 : recent_.back().tick;
+  if (!again && same_as_shown() && strip_tick == shown_strip_tick_) {
+    return nullptr;
+  }
+  const inspector::RgbImage view = inspector::inspector_view(
+      inspector::screen_image(screen_.data()), world_,
+      layer_choices()[layer_choice_].layers, inputs.chosen, lines_,
+      INSPECTOR_ARENA_SCALE, inspector::WHOLE_ARENA, INSPECTOR_TEXT_SCALE);
   image_ = inspector::RgbImage(width_, INSPECTOR_VIEW_HEIGHT,
                                inspector::PANEL_BACKGROUND);
   image_.paste(view, 0, 0);  // lines beyond the view's height are cut off
+  draw_strip();
+  shown_strip_tick_ = strip_tick;
   shown_world_ = world_;
   shown_screen_ = screen_;
   shown_lines_ = lines_;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/panel.h"
 #include "frontends/inspector/session_tracker.h"
+#include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/view_model.h"
 #include "frontends/inspector/world_snapshot.h"
 #include "frontends/window/side_panel.h"
@@ -22,8 +24,16 @@ namespace window {
 
 // Picture pixels per cell of the inspector's copy of the arena.
 constexpr int INSPECTOR_ARENA_SCALE = 3;
-// The view's height, fixed so the panel never jumps: room for 30 lines.
-constexpr int INSPECTOR_VIEW_HEIGHT = 704;
+// The panel's text: each font pixel one picture pixel, so a front end
+// showing the view at a whole scale with nearest sampling keeps it sharp.
+constexpr int INSPECTOR_TEXT_SCALE = 1;
+// The view's height, fixed so the panel never jumps: the height of a window
+// at scale 2, with room for 40 lines.
+constexpr int INSPECTOR_VIEW_HEIGHT = 480;
+// The strip chart of the last ticks, under the copy of the arena.
+constexpr int STRIP_TICKS = 300;
+constexpr int STRIP_TOP = 404;
+constexpr int STRIP_HEIGHT = 64;
 
 // The layers the inspector's layer control steps through, in turn.
 struct LayerChoice {
@@ -66,6 +76,11 @@ class InspectorPane final : public SidePanel {
   void pass_begins();
 
   void set_pace(int passes_per_second, bool paused);
+  // Whether the pass that ended at this check ran a movement tick.
+  bool last_pass_ticked() const { return tracker_.last_pass_ticked(); }
+  // The program starts again from power-on: what was followed is
+  // forgotten; the chosen agent and the layers stay.
+  void start_again();
   // The program's mode as followed from its passes.
   inspector::Mode mode() const { return tracker_.mode(); }
   // The cell under the host pointer, or none. The chosen agent is the last
@@ -79,16 +94,22 @@ class InspectorPane final : public SidePanel {
 
  private:
   bool same_as_shown() const;
+  void draw_strip();
 
   inspector::SessionTracker tracker_;
   TickMeter tick_meter_;
   std::optional<double> last_tick_ms_;
+  std::deque<inspector::TimelineRow> recent_;  // the last STRIP_TICKS ticks
   Clock::time_point pass_began_{};
   int pace_ = DEFAULT_PASSES_PER_SECOND;
   bool paused_ = false;
   std::optional<inspector::Cell> pointer_;
   std::int32_t chosen_ = 0;
   std::size_t layer_choice_ = 0;
+  // The chosen agent's race in the last tick, worked out once a tick.
+  std::optional<inspector::StepStory> race_;
+  std::int64_t race_tick_ = -1;
+  std::int32_t race_agent_ = 0;
 
   int width_ = 0;
   // What the image on show was made from, to make it again only on a change.
@@ -100,6 +121,7 @@ class InspectorPane final : public SidePanel {
   std::vector<inspector::PanelLine> shown_lines_;
   std::int32_t shown_chosen_ = -1;
   std::size_t shown_layer_choice_ = 0;
+  std::int64_t shown_strip_tick_ = -1;
   inspector::RgbImage image_;
 };
 

@@ -150,6 +150,12 @@ bool RecordingFile::finish() {
   return written;
 }
 
+bool RecordingFile::start_over() {
+  if (fd_ == STDOUT_FILENO || !writer_.start_over()) return false;
+  stream_.clear();
+  return true;
+}
+
 std::string RecordingFile::failure() const {
   return cannot("write", path_, writer_.error() != 0 ? writer_.error() : EIO);
 }

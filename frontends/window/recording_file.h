@@ -38,6 +38,10 @@ class RecordingFile {
 
   // Writes what is left and makes it durable. False when anything failed.
   bool finish();
+  // Empties the file to write the session again from its start (after a
+  // step back in time). False when it cannot be: standard output, a pipe
+  // or a device, or a write already failed.
+  bool start_over();
 
   bool failed() const { return writer_.failed(); }
   std::int64_t whole_bytes() const { return writer_.whole_bytes(); }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "frontends/headless/script.h"
 #include "frontends/headless/script_file.h"
 #include "frontends/input/recorder.h"
+#include "frontends/input/session_log.h"
 #include "frontends/window/display.h"
 #include "frontends/window/recording_file.h"
 #include "frontends/window/window_front_end.h"
@@ -80,6 +82,7 @@ class Recording {
   // Begins the recording, once the window is open: from here on the file
   // holds the session in whole lines.
   Recorder& begin(std::ostream& err) {
+    err_ = &err;
     recorder_.emplace(file_->stream());
     std::string error;
     if (!file_->put_in_place(error)) {
@@ -91,7 +94,7 @@ class Recording {
 
   // Tells the person, in the window and on err, once a write has failed.
   void report_stops_to(WindowFrontEnd& front_end, std::ostream& err) {
-    recorder_->on_stop([this, &front_end, &err](std::int64_t pass) {
+    stop_handler_ = [this, &front_end, &err](std::int64_t pass) {
       lost_ = true;
       const std::string where =
           file_->whole_bytes() == 0
@@ -103,11 +106,31 @@ class Recording {
                                 ? "recording lost"
                                 : "recording stopped at pass " +
                                       std::to_string(pass));
-    });
+    };
+    recorder_->on_stop(stop_handler_);
   }
 
   // The front end told of stops is gone.
-  void stop_reporting() { recorder_->on_stop({}); }
+  void stop_reporting() {
+    stop_handler_ = {};
+    recorder_->on_stop({});
+  }
+
+  // Going on from a step back in time: the file holds the session as the
+  // log now has it, written out again from its start.
+  void write_again(const SessionLog& log) {
+    if (lost_) return;
+    if (!file_->start_over()) {
+      *err_ << "handrail: " << file_->path()
+            << " cannot be written again from its start; the recording, "
+               "which holds what followed the step back, is lost\n";
+      lost_ = true;
+      return;
+    }
+    recorder_.emplace(file_->stream());
+    recorder_->on_stop(stop_handler_);
+    log.write_to(*recorder_);
+  }
 
   // Writes the rest; the exit status for a session that ended as status.
   int finish(int status, std::ostream& err) {
@@ -122,22 +145,41 @@ class Recording {
  private:
   std::unique_ptr<RecordingFile> file_;
   std::optional<Recorder> recorder_;
+  Recorder::StopHandler stop_handler_;
+  std::ostream* err_ = nullptr;
   bool lost_ = false;
 };
 
-// The person drives; the recorder, if any, keeps the session.
+// The person drives; the recorder, if any, keeps the session. A step back
+// in time leaves the program, which starts again from power-on and is fed
+// the session's input up to the pass asked for.
 void run_interactive(Display& display, const WindowOptions& options,
                      std::vector<headless::Command> first, Recording* recording,
                      std::ostream& err) {
   Recorder* recorder = recording != nullptr ? &recording->begin(err) : nullptr;
-  pc::power_on();
-  handrail::reset_program_globals();
+  SessionLog log;
+  std::function<void(const SessionLog&)> write_again;
+  if (recording != nullptr) {
+    write_again = [recording](const SessionLog& kept) {
+      recording->write_again(kept);
+    };
+  }
   WindowFrontEnd front_end(display, options.passes_per_second,
-                           WindowFrontEnd::Input::person, recorder);
+                           WindowFrontEnd::Input::person, recorder, &log,
+                           write_again);
   if (recording != nullptr) recording->report_stops_to(front_end, err);
   if (!first.empty()) front_end.play_first(std::move(first));
-  pc::attach_front_end(&front_end);
-  handrail::main();
+  while (true) {
+    pc::power_on();
+    handrail::reset_program_globals();
+    pc::attach_front_end(&front_end);
+    try {
+      handrail::main();
+      break;
+    } catch (const GoBackTo& back) {
+      front_end.run_again_to(back.check);
+    }
+  }
   pc::attach_front_end(nullptr);
   front_end.program_ended();
   if (recording != nullptr) recording->stop_reporting();

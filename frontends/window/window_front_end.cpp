@@ -65,12 +65,15 @@ std::string rate_text(double passes_per_second) {
 
 }  // namespace
 
-WindowFrontEnd::WindowFrontEnd(Display& display, int passes_per_second,
-                               Input input, Recorder* recorder)
+WindowFrontEnd::WindowFrontEnd(
+    Display& display, int passes_per_second, Input input, Recorder* recorder,
+    SessionLog* log, std::function<void(const SessionLog&)> rewrite_recording)
     : display_(display),
       pacer_(passes_per_second),
       input_(input),
-      machine_(recorder) {
+      machine_(recorder, log),
+      log_(log),
+      rewrite_recording_(std::move(rewrite_recording)) {
   closing_state_->recorder = recorder;
   SDL_StopTextInput();  // keys are read as keys, never as composed text
   title_counts_passes_ = std::getenv("HANDRAIL_TITLE_PASSES") != nullptr;
@@ -82,7 +85,9 @@ void WindowFrontEnd::at_key_check() {
   inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
   closing_state_->check.store(check, std::memory_order_relaxed);
+  if (inspector_->last_pass_ticked()) tick_checks_.push_back(check);
   if (play_prelude(check)) return;
+  if (feed_again(check)) return;
   const Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
     wait_until(due);
@@ -94,7 +99,16 @@ void WindowFrontEnd::at_key_check() {
   }
   take_events(Clock::now());
   follow_mode();
-  while (paused_ && !closing_ && step_passes_ == 0) stay_paused();
+  if (paused_ && !closing_ && step_passes_ == 0) {
+    display_.present_now();  // the picture it stops at, not a refresh later
+    // Only now does the title say it stands still: a test that reads
+    // "paused" there sees the picture it stopped at.
+    standing_still_ = true;
+    update_title();
+    while (paused_ && !closing_ && step_passes_ == 0) stay_paused();
+    standing_still_ = false;
+  }
+  const bool stepping = step_passes_ > 0;
   if (step_passes_ > 0 && --step_passes_ == 0) {
     paused_ = true;  // the next check waits again
     update_title();
@@ -102,7 +116,16 @@ void WindowFrontEnd::at_key_check() {
   if (closing_ && stall_when_closed_) {
     while (true) ::pause();  // a program that never ends, for the watchdog
   }
-  if (input_ == Input::person) {
+  if (in_past_ && !stepping) {
+    // Going on from the past: what followed this pass is no longer so.
+    in_past_ = false;
+    log_->drop_from(check);
+    if (rewrite_recording_) rewrite_recording_(*log_);
+    machine_.forget_mouse();
+  }
+  if (in_past_) {
+    log_->feed(check);  // a step through the past it had
+  } else if (input_ == Input::person) {
     // Once closing, the watchdog may end the recording from its thread.
     std::unique_lock<std::mutex> recording(closing_state_->recording,
                                            std::defer_lock);
@@ -258,6 +281,9 @@ bool WindowFrontEnd::handle_host_control(SDL_Scancode scancode, bool repeat) {
       return true;
     case SDL_SCANCODE_L:
       if (!repeat && inspector_shown_) inspector_->next_layers();
+      return true;
+    case SDL_SCANCODE_B:
+      if (paused_ && step_passes_ == 0) go_back_one_tick();
       return true;
     default: return false;
   }
@@ -427,6 +453,57 @@ void WindowFrontEnd::follow_mode() {
   update_title();
 }
 
+// To the check that saw the movement tick before the one now shown: the
+// world as that tick left it. Leaves the running program.
+void WindowFrontEnd::go_back_one_tick() {
+  // The first script is not over yet: it would be played twice.
+  if (log_ == nullptr || input_ != Input::person || prelude_ != nullptr) {
+    return;
+  }
+  const std::int64_t now = pc::key_checks_answered() + 1;
+  std::int64_t target = 0;
+  for (const std::int64_t check : tick_checks_) {
+    if (check < now) target = check;
+  }
+  if (target == 0) return;  // no tick before this one
+  throw GoBackTo{target};
+}
+
+void WindowFrontEnd::run_again_to(std::int64_t check) {
+  again_to_ = check;
+  in_past_ = true;
+  paused_ = false;
+  step_passes_ = 0;
+  tick_checks_.clear();
+  log_->start();
+  machine_.forget_mouse();
+  inspector_->start_again();
+  progress_shown_ = Clock::now();
+}
+
+// While the session runs again to the check asked for, each check gets the
+// log's input and nothing else; the title shows how far it got now and
+// then. At that check it stands paused. False once it is there.
+bool WindowFrontEnd::feed_again(std::int64_t check) {
+  if (again_to_ == 0) return false;
+  if (check < again_to_) {
+    log_->feed(check);
+    const Clock::time_point now = Clock::now();
+    if (now - progress_shown_ > std::chrono::milliseconds(100)) {
+      progress_shown_ = now;
+      display_.set_title("handrail - going back: pass " +
+                         std::to_string(check) + " of " +
+                         std::to_string(again_to_));
+      SDL_PumpEvents();
+    }
+    return true;
+  }
+  again_to_ = 0;
+  paused_ = true;  // shown and named paused by the check that goes on
+  pacer_.restart(Clock::now());
+  return false;
+}
+
 void WindowFrontEnd::toggle_inspector() {
   inspector_shown_ = !inspector_shown_;
   if (!inspector_shown_) inspector_->point_at(std::nullopt);
@@ -463,8 +540,12 @@ void WindowFrontEnd::update_title() {
   } else if (mode_ == inspector::Mode::ended) {
     title += "ended - ";
   }
-  if (paused_) {
-    title += "paused (Pause or any key resumes)";
+  if (paused_ && standing_still_) {
+    title += in_past_ ? "back in time at tick " +
+                            std::to_string(tick_checks_.size()) +
+                            ", paused (Ctrl+Alt+B back, Ctrl+Alt+N on, any "
+                            "key goes on from here)"
+                      : "paused (Pause or any key resumes)";
   } else {
     title += pacer_.rate() == AS_FAST_AS_POSSIBLE
                  ? std::string("as fast as possible")

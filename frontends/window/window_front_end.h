@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +20,7 @@
 #include "frontends/input/pacing.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/script_feeder.h"
+#include "frontends/input/session_log.h"
 #include "frontends/window/display.h"
 #include "frontends/window/inspector_pane.h"
 #include "pc/keyboard_bios.h"
@@ -28,15 +30,33 @@ namespace window {
 // After the window is closed, the program has this long to end its usual way.
 constexpr auto CLOSING_GRACE = std::chrono::seconds(2);
 
+// Thrown from the front end's turn to leave the running program when the
+// person steps back in time: the session runs again from power-on to this
+// check (see WindowFrontEnd::run_again_to).
+struct GoBackTo {
+  std::int64_t check;
+};
+
 class WindowFrontEnd final : public pc::FrontEnd {
  public:
   enum class Input : std::uint8_t {
     person,  // the window's pointer and keys drive the machine
     script,  // a replay script does, in its own turn right after this one
   };
-  // recorder (may be null) gets every change the person makes.
+  // recorder (may be null) gets every change the person makes; so does
+  // log, which also lets the person step back in time (Ctrl+Alt+B while
+  // paused). rewrite_recording, when going on from a step back, writes the
+  // recording again from the log (may be empty: no recording).
   WindowFrontEnd(Display& display, int passes_per_second, Input input,
-                 Recorder* recorder);
+                 Recorder* recorder, SessionLog* log = nullptr,
+                 std::function<void(const SessionLog&)> rewrite_recording = {});
+
+  // After GoBackTo: the program has been started again from power-on; its
+  // checks before check are fed from the log at full speed, unseen, and at
+  // check it stands paused. Stepping on (Ctrl+Alt+N) feeds the log's input
+  // again; going on (any key) drops the log's input from there on, and
+  // the recording with it.
+  void run_again_to(std::int64_t check);
 
   void at_key_check() override;
 
@@ -72,6 +92,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void follow_mode();
   void show_brief_notice(std::string text);
   void toggle_inspector();
+  void go_back_one_tick();
+  bool feed_again(std::int64_t check);
   std::optional<inspector::Cell> cell_under(int x, int y) const;
 
   Display& display_;
@@ -86,6 +108,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   input::AltNumericEntry alt_numeric_;
 
   bool paused_ = false;
+  // Paused, with the picture it stopped at presented: the title says so.
+  bool standing_still_ = false;
   int step_passes_ = 0;  // passes still to run before pausing again
   bool closing_ = false;
   bool escape_pending_ = false;
@@ -104,6 +128,16 @@ class WindowFrontEnd final : public pc::FrontEnd {
       std::getenv("HANDRAIL_TEST_STALL_WHEN_CLOSED") != nullptr;
   Clock::time_point last_events_{};
   Clock::time_point batch_end_{};  // passes due before this run unslept
+
+  // Going back in time: the checks at which a movement tick was seen, the
+  // check being run again to (0: none), and whether the session stands in
+  // its past, where the log's input is fed instead of the person's.
+  SessionLog* log_;
+  std::function<void(const SessionLog&)> rewrite_recording_;
+  std::vector<std::int64_t> tick_checks_;
+  std::int64_t again_to_ = 0;
+  bool in_past_ = false;
+  Clock::time_point progress_shown_{};
 
   // Follows every check from the first, shown or not, to know the mode.
   std::unique_ptr<InspectorPane> inspector_ = std::make_unique<InspectorPane>();

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "frontends/inspector/panel.h"
+#include "frontends/inspector/session_tracker.h"
+#include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/view_model.h"
 #include "frontends/inspector/world_snapshot.h"
 #include "pc/video.h"
@@ -147,11 +151,14 @@ TEST(ParseLayers, NamesAndLists) {
     bool valid;
     Layers expected;
   } cases[] = {
-      {"all", true, {true, true, true, true, true, true}},
-      {"none", true, {false, false, false, false, false, false}},
-      {"states", true, {true, false, false, false, false, false}},
-      {"leg,marks,wall", true, {false, false, false, true, true, true}},
-      {"goals,all-marks", true, {false, true, true, false, false, false}},
+      {"all", true, {true, true, true, true, true, true, true}},
+      {"none", true, {false, false, false, false, false, false, false}},
+      {"states", true, {true, false, false, false, false, false, false}},
+      {"leg,marks,wall", true, {false, false, false, true, true, true, false}},
+      {"goals,all-marks",
+       true,
+       {false, true, true, false, false, false, false}},
+      {"probes,leg", true, {false, false, false, true, false, false, true}},
       {"legs", false, {}},
       {"states,", false, {}},
       {"", false, {}},
@@ -167,6 +174,7 @@ TEST(ParseLayers, NamesAndLists) {
     EXPECT_EQ(layers->leg, c.expected.leg);
     EXPECT_EQ(layers->marks, c.expected.marks);
     EXPECT_EQ(layers->wall, c.expected.wall);
+    EXPECT_EQ(layers->probes, c.expected.probes);
   }
 }
 
@@ -205,6 +213,18 @@ TEST(IdLines, WrapsAtTheWidth) {
   }
 }
 
+// The panel's lines as text, each checked to fit the panel's width.
+std::vector<std::string> panel_texts(const inspector::PanelInputs& inputs) {
+  std::vector<std::string> texts;
+  for (const auto& line : inspector::panel_lines(inputs)) {
+    EXPECT_LE(line.text.size(),
+              static_cast<std::size_t>(inspector::PANEL_CHARACTERS))
+        << line.text;
+    texts.push_back(line.text);
+  }
+  return texts;
+}
+
 TEST(PanelLines, NamesWhoGaveUpAndWhoFoundNoRoute) {
   inspector::TickReport tick;
   tick.number = 12;
@@ -215,13 +235,7 @@ TEST(PanelLines, NamesWhoGaveUpAndWhoFoundNoRoute) {
   inputs.mode = inspector::Mode::simulation;
   inputs.last_tick = &tick;
   inputs.pace.pace = 300;
-  std::vector<std::string> texts;
-  for (const auto& line : inspector::panel_lines(inputs)) {
-    EXPECT_LE(line.text.size(),
-              static_cast<std::size_t>(inspector::PANEL_CHARACTERS))
-        << line.text;
-    texts.push_back(line.text);
-  }
+  const std::vector<std::string> texts = panel_texts(inputs);
   const auto has = [&](const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   };
@@ -288,3 +302,70 @@ TEST(RgbImageClipping, PasteCropAndFillKeepToTheImage) {
 
 }  // namespace
 }  // namespace inspector
+
+namespace {
+
+std::vector<std::string> chosen_texts(const inspector::AgentView& chosen) {
+  inspector::TickReport tick;
+  tick.number = 41;
+  tick.outcomes[7] = inspector::StepOutcome::detour_right;
+  inspector::PanelInputs inputs;
+  inputs.last_tick = &tick;
+  inputs.chosen = &chosen;
+  return panel_texts(inputs);
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The race of the chosen agent's last step: the obstacle it marked, both
+// probes and the decision; its lasting give-up and detour, wrapped to the
+// panel's width.
+TEST(PanelLines, TheRaceAndWhatLasts) {
+  inspector::StepStory race;
+  race.id = 7;
+  race.kind = inspector::StepKind::detour_right;
+  race.marked = true;
+  race.marked_from = {30, 50};
+  race.obstacle.assign(21, inspector::Cell{30, 50});
+  race.left = inspector::ProbeWalk{
+      handrail::FOLLOW_LEFT, {}, inspector::ProbeEnd::clear_line, 11, 10};
+  race.right = inspector::ProbeWalk{
+      handrail::FOLLOW_RIGHT, {}, inspector::ProbeEnd::clear_line, 11, 10};
+  inspector::LastingOutcomes lasting;
+  lasting.give_up = inspector::LastingNote{
+      12, inspector::StepKind::gave_up_goal_in_obstacle, 3, 4};
+  lasting.detour =
+      inspector::LastingNote{41, inspector::StepKind::detour_right, 50, 50};
+  inspector::AgentView chosen;
+  chosen.id = 7;
+  chosen.race = &race;
+  chosen.lasting = &lasting;
+  const auto texts = chosen_texts(chosen);
+  EXPECT_TRUE(contains(texts, "it marked 21 cells from 30,50"));
+  EXPECT_TRUE(contains(texts, "left: clear line after 10 steps"));
+  EXPECT_TRUE(contains(texts, "right: clear line after 10 steps"));
+  EXPECT_TRUE(contains(texts, "right wins the tie"));
+  EXPECT_TRUE(contains(texts, "gave up in tick 12: the goal was"));
+  EXPECT_TRUE(contains(texts, "  inside the obstacle it marked"));
+  EXPECT_TRUE(contains(texts, "last detour: right, in tick 41"));
+
+  chosen.race = nullptr;
+  chosen.lasting = nullptr;
+  const auto plain = chosen_texts(chosen);
+  EXPECT_FALSE(contains(plain, "right wins the tie"));
+  EXPECT_FALSE(contains(plain, "last detour: right, in tick 41"));
+}
+
+TEST(WrapText, BreaksAtSpacesAndIndents) {
+  EXPECT_EQ(inspector::wrap_text("one two three", 7),
+            (std::vector<std::string>{"one two", "  three"}));
+  EXPECT_EQ(inspector::wrap_text("short", 36),
+            (std::vector<std::string>{"short"}));
+  EXPECT_EQ(inspector::wrap_text("a verylongword", 5),
+            (std::vector<std::string>{"a", "  verylongword"}));
+  EXPECT_EQ(inspector::wrap_text("", 5), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <map>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "frontends/headless/runner.h"
 #include "frontends/inspector/world_snapshot.h"
 #include "pc/keyboard_bios.h"
 #include "pc/mouse_driver.h"
@@ -145,6 +148,92 @@ TEST(TickReport, IdsWithAnOutcomeInIdOrder) {
             (std::vector<std::int32_t>{3, 77}));
   EXPECT_EQ(report.ids_with(StepOutcome::no_route),
             (std::vector<std::int32_t>{100}));
+}
+
+}  // namespace
+
+namespace {
+
+// A 3 x 3 block of wall with its centre as the goal: agents give up against
+// it, others detour round agents resting beside it. Then a click elsewhere.
+std::string block_session(int passes_before_second_click) {
+  std::string script;
+  for (int y = 61; y <= 63; ++y) {
+    for (int x = 58; x <= 60; ++x) {
+      script += "mouse " + std::to_string(x) + " " + std::to_string(y) +
+                " 1\npasses 1\n";
+    }
+  }
+  script += "mouse 60 63 0\nkey 0x3920\npasses 1\n";
+  script += "mouse 59 62 1\npasses 1\nmouse 59 62 0\n";
+  script += "passes " + std::to_string(passes_before_second_click) + "\n";
+  script += "mouse 20 20 1\npasses 1\nmouse 20 20 0\npasses 20\n";
+  return script;
+}
+
+// What a give-up and a detour leave on an agent's record lasts, tick after
+// tick, until its goal changes; the give-up's tick and reason are those of
+// the tick in which its step gave up.
+TEST(SessionTracker, OutcomesLastUntilTheGoalChanges) {
+  inspector::SessionTracker tracker;
+  std::map<std::int32_t, std::int64_t> gave_up_in;  // id -> tick
+  std::map<std::int32_t, std::int64_t> detoured_in;
+  bool second_click_seen = false;
+  std::int64_t second_click_tick = 0;  // the first tick with the new goal
+  std::int64_t ticks_after_give_ups = 0;
+  std::istringstream script(block_session(600));
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = headless::run_script(script, "s.txt", out, err, [&] {
+    tracker.at_check();
+    if (!tracker.last_pass_ticked()) return;
+    const inspector::TickReport& tick = tracker.last_tick();
+    const handrail::Agent& first = tracker.before_last_tick().agents[1];
+    if (first.goal_x == 20 && first.goal_y == 20 && !second_click_seen) {
+      second_click_seen = true;
+      second_click_tick = tick.number;
+    }
+    for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+      const StepOutcome outcome = tick.outcomes[static_cast<std::size_t>(id)];
+      if (outcome == StepOutcome::gave_up) gave_up_in[id] = tick.number;
+      if (outcome == StepOutcome::detour_left ||
+          outcome == StepOutcome::detour_right) {
+        detoured_in[id] = tick.number;
+      }
+      const inspector::LastingOutcomes& kept = tracker.lasting(id);
+      SCOPED_TRACE(testing::Message()
+                   << "tick " << tick.number << ", agent " << id);
+      if (second_click_seen) {  // nothing kept from before the new goal
+        if (kept.give_up) {
+          EXPECT_GE(kept.give_up->tick, second_click_tick);
+        }
+        if (kept.detour) {
+          EXPECT_GE(kept.detour->tick, second_click_tick);
+        }
+        continue;
+      }
+      if (gave_up_in.count(id)) {
+        ASSERT_TRUE(kept.give_up.has_value());
+        EXPECT_EQ(kept.give_up->tick, gave_up_in[id]);
+        EXPECT_EQ(kept.give_up->kind,
+                  inspector::StepKind::gave_up_goal_in_obstacle);
+      } else {
+        EXPECT_FALSE(kept.give_up.has_value());
+      }
+      // A detour's note goes with the give-up that may follow it only when
+      // the goal changes; a give-up makes the goal the agent's own cell.
+      if (detoured_in.count(id) && !gave_up_in.count(id)) {
+        ASSERT_TRUE(kept.detour.has_value());
+        EXPECT_EQ(kept.detour->tick, detoured_in[id]);
+      }
+    }
+    if (!gave_up_in.empty() && !second_click_seen) ++ticks_after_give_ups;
+  });
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_TRUE(second_click_seen);
+  EXPECT_GE(gave_up_in.size(), 5u);
+  EXPECT_GE(detoured_in.size(), 5u);
+  EXPECT_GT(ticks_after_give_ups, 100);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -168,6 +169,37 @@ TEST_F(RecordingFileTest, RefusesAFileAnotherRecorderHolds) {
   // Once the first has finished, the file is an existing one like any.
   EXPECT_EQ(RecordingFile::claim(path(), false, error), nullptr);
   EXPECT_NE(RecordingFile::claim(path(), true, error), nullptr) << error;
+}
+
+// After a step back in time the session is written again from its start:
+// the file then holds the new writing alone. Standard output cannot.
+TEST_F(RecordingFileTest, StartsOverEmptyAndWritesTheSessionAgain) {
+  std::string error;
+  auto file = RecordingFile::claim(path(), false, error);
+  ASSERT_NE(file, nullptr) << error;
+  std::optional<Recorder> recorder(std::in_place, file->stream());
+  ASSERT_TRUE(file->put_in_place(error)) << error;
+  recorder->mouse(1, 10, 10, 0);
+  recorder->mouse(40, 60, 60, 1);
+  recorder->key(90, 0x3920);
+  file->stream().flush();
+  ASSERT_TRUE(file->start_over());
+  recorder.emplace(file->stream());
+  recorder->mouse(1, 10, 10, 0);
+  recorder->key(7, 0x011B);
+  recorder->ended(7);
+  ASSERT_TRUE(file->finish());
+  EXPECT_EQ(read(path()),
+            "# handrail session recorded in the window\n"
+            "mouse 10 10 0\n"
+            "passes 6\n"
+            "key 0x011B\n"
+            "passes 1\n"
+            "# the program ended after 7 passes\n");
+
+  auto out = RecordingFile::claim("-", false, error);
+  ASSERT_NE(out, nullptr) << error;
+  EXPECT_FALSE(out->start_over()) << "standard output cannot start over";
 }
 
 TEST_F(RecordingFileTest, WritesDevicesAsTheyAreAndRefusesWhatItCannotUse) {

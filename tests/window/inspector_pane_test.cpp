@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
+#include <string>
+
+#include "frontends/headless/runner.h"
+#include "frontends/inspector/timeline.h"
+#include "pc/video.h"
+#include "shell/world_state.h"
 
 namespace window {
 namespace {
@@ -80,6 +87,65 @@ TEST(InspectorPane, TickMeterCountsTicksOverEachSecond) {
   for (int i = 0; i < 10; ++i) meter.at_check(start + 3s + i * 100ms, true);
   meter.at_check(start + 4500ms, false);
   EXPECT_DOUBLE_EQ(*meter.ticks_per_second(), 10 / 1.5);
+}
+
+}  // namespace
+}  // namespace window
+
+namespace window {
+namespace {
+
+// A replay where the pane follows every check and the pointer rests on the
+// cell of agent 1's start; the pane's image at the end.
+struct PaneRun {
+  inspector::RgbImage image;
+  std::int64_t ticks = 0;
+  inspector::TimelineRow last_row;
+};
+
+PaneRun run_pane(const std::string& script) {
+  PaneRun run;
+  InspectorPane pane;
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  bool pointed = false;
+  headless::run_script(in, "s.txt", out, err, [&] {
+    pane.at_check(Clock::now());
+    pane.pass_begins();
+    if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
+    if (!pointed && handrail::agents[1].x != 0) {
+      pane.point_at(Cell{handrail::agents[1].x, handrail::agents[1].y});
+      pointed = true;
+    }
+    if (const inspector::RgbImage* image = pane.update(false)) {
+      run.image = *image;
+    }
+  });
+  return run;
+}
+
+// The strip chart under the copy of the arena: a pixel column for each of
+// the last ticks, newest on the right, stacked from the bottom in the
+// colours of the chart's bands. Agents sent to a far corner are all on a
+// leg at first: the strip's right end is the leg's colour from top to
+// bottom. The first tick, which had the goal change, is a white line.
+TEST(InspectorPane, TheStripShowsTheLastTicks) {
+  const PaneRun run = run_pane(
+      "key 0x3920\npasses 1\nmouse 118 126 1\npasses 1\nmouse 118 126 0\n"
+      "passes 51\n");  // ten ticks
+  ASSERT_EQ(run.image.height(), INSPECTOR_VIEW_HEIGHT);
+  const int right = handrail::ARENA_WIDTH * INSPECTOR_ARENA_SCALE - 1;
+  const inspector::Rgb leg = inspector::chart_bands()[3].colour;
+  EXPECT_STREQ(inspector::chart_bands()[3].name, "on a leg");
+  for (int y = STRIP_TOP; y < STRIP_TOP + STRIP_HEIGHT; ++y) {
+    EXPECT_EQ(run.image.at(right, y), leg) << "row " << y;
+  }
+  // Ten ticks are ten columns; left of them the strip is still empty.
+  const int bottom = STRIP_TOP + STRIP_HEIGHT - 1;
+  EXPECT_EQ(run.image.at(right - 8, bottom), leg);
+  EXPECT_EQ(run.image.at(right - 9, bottom), (inspector::Rgb{255, 255, 255}));
+  EXPECT_EQ(run.image.at(right - 10, bottom), (inspector::Rgb{0, 0, 0}));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +61,85 @@ struct Screenshot {
   }
 };
 
+// Sets the window's picture of the arena against a headless screen dump
+// (lines[1..200]) with the pointer at pointer_x, pointer_y, whose cursor
+// the dump leaves out. Reports the first few pixels that differ; returns
+// how many did, and counts the agents' pixels seen in agents.
+int arena_mismatches(const std::vector<std::string>& lines,
+                     const Screenshot& shot, int pointer_x, int pointer_y,
+                     int& agents) {
+  const auto& palette = pc::default_palette();
+  int mismatches = 0;
+  agents = 0;
+  for (int y = 0; y < ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < ARENA_WIDTH; ++x) {
+      const bool under_cursor = x >= pointer_x && x < pointer_x + 16 &&
+                                y >= pointer_y && y < pointer_y + 16;
+      if (under_cursor) continue;
+      const char c = lines[1 + y][x];
+      EXPECT_NE(c, '+') << "the arena uses the first 16 colours";
+      const int index = c <= '9' ? c - '0' : c - 'a' + 10;
+      const unsigned char* p = shot.at(x, y);
+      const pc::Rgb6 want = palette[index & 15];
+      if (p[0] != pc::to_8_bit(want.r) || p[1] != pc::to_8_bit(want.g) ||
+          p[2] != pc::to_8_bit(want.b)) {
+        if (++mismatches <= 5) {
+          ADD_FAILURE() << "pixel " << x << "," << y << ": dump " << c
+                        << ", window " << int(p[0]) << "," << int(p[1]) << ","
+                        << int(p[2]);
+        }
+      }
+      agents += index == COLOUR_AGENT;
+    }
+  }
+  return mismatches;
+}
+
+// A recording replayed headless with the screen and the status dumped just
+// before the batch in which the closing typed Esc: the world as the paused
+// window showed it, and where the pointer was (the dump leaves its cursor
+// out). No lines, with the failure reported, when that cannot be had.
+struct PausedWorld {
+  std::vector<std::string> lines;
+  int pointer_x = -1;
+  int pointer_y = -1;
+};
+PausedWorld replay_to_the_closing(std::string script) {
+  PausedWorld world;
+  const std::size_t escape = script.rfind("key 0x011B");
+  if (escape == std::string::npos) {
+    ADD_FAILURE() << "no Esc in the recording:\n" << script;
+    return world;
+  }
+  script.insert(escape, "screen\nstatus\n");
+  test_support::Replay dumped = test_support::replay_headless(script);
+  if (dumped.status != 0 || dumped.out.size() < 203 ||
+      dumped.out[0] != "screen" ||
+      std::sscanf(dumped.out[201].c_str(),
+                  "status video=13 cursor=0 pointer=%d,%d", &world.pointer_x,
+                  &world.pointer_y) != 2) {
+    ADD_FAILURE() << "the replay gave no screen and status: " << dumped.err;
+    return world;
+  }
+  world.lines = std::move(dumped.out);
+  return world;
+}
+
+// The recording replayed to the closing shows the paused window's arena,
+// pixel for pixel, with the agents on it. The replay's dump lines, or none
+// (the failure reported) when there was no replay.
+std::vector<std::string> replay_shows_the_window(const std::string& script,
+                                                 const Screenshot& shot) {
+  PausedWorld world = replay_to_the_closing(script);
+  if (world.lines.empty()) return {};
+  int agents_seen = 0;
+  EXPECT_EQ(arena_mismatches(world.lines, shot, world.pointer_x,
+                             world.pointer_y, agents_seen),
+            0);
+  EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
+  return std::move(world.lines);
+}
+
 class XvfbSession : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +161,19 @@ class XvfbSession : public ::testing::Test {
     return shot;
   }
 
+  // Pauses the window (its picture presented before the title says so),
+  // takes its screenshot, and closes it; the program should then end.
+  Screenshot paused_then_closed(WindowSession& session) {
+    EXPECT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+    EXPECT_TRUE(session.wait_for_title_part("paused")) << session.failure();
+    Screenshot shot = screenshot(session.window(), "shot.rgb");
+    EXPECT_TRUE(
+        x_client::ask_window_to_close(display_.name(), session.window()));
+    EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
+        << "closing should end the program";
+    return shot;
+  }
+
   // The window's width now.
   int width(const WindowSession& session) const {
     const Output out = shell(display_.on_display(
@@ -97,7 +191,6 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
                         {"--record", record, "--scale", std::to_string(SCALE)},
                         temp_path("handrail.log"));
   ASSERT_TRUE(session.wait_until_shown()) << session.failure();
-  const unsigned long window = session.window();
   const Output geometry = shell(
       display_.on_display("xdotool getwindowgeometry --shell " + session.id()));
   EXPECT_NE(geometry.text.find("WIDTH=" + std::to_string(WINDOW_WIDTH)),
@@ -131,61 +224,16 @@ TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {
   ASSERT_TRUE(session.wait_for_more_passes(900)) << session.failure();
   // Nothing runs now: the screen holds still, presented before the title
   // says so.
-  ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
-  ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
-  const Screenshot shot = screenshot(window, "shot.rgb");
+  const Screenshot shot = paused_then_closed(session);
   ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
-
-  ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), window));
-  EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
-      << "closing should end the program";
 
   // Replay, with the screen and the pointer dumped just before the batch in
   // which the closing typed Esc: the world as the paused window showed it.
   std::string script = test_support::read_file(record);
-  const std::size_t escape = script.rfind("key 0x011B");
-  ASSERT_NE(escape, std::string::npos) << script;
-  script.insert(escape, "screen\nstatus\n");
-  const test_support::Replay dumped = test_support::replay_headless(script);
-  ASSERT_EQ(dumped.status, 0) << dumped.err;
-  const std::vector<std::string>& lines = dumped.out;
-  ASSERT_GE(lines.size(), 203u);
-  ASSERT_EQ(lines[0], "screen");
-  int pointer_x = -1;
-  int pointer_y = -1;
-  ASSERT_EQ(
-      std::sscanf(lines[201].c_str(), "status video=13 cursor=0 pointer=%d,%d",
-                  &pointer_x, &pointer_y),
-      2)
-      << lines[201];
-
-  const auto& palette = pc::default_palette();
-  int agents_seen = 0;
-  int mismatches = 0;
-  for (int y = 0; y < ARENA_HEIGHT; ++y) {
-    for (int x = 0; x < ARENA_WIDTH; ++x) {
-      const bool under_cursor = x >= pointer_x && x < pointer_x + 16 &&
-                                y >= pointer_y && y < pointer_y + 16;
-      if (under_cursor) continue;  // the dump leaves the cursor out
-      const char c = lines[1 + y][x];
-      ASSERT_NE(c, '+') << "the arena uses the first 16 colours";
-      const int index = c <= '9' ? c - '0' : c - 'a' + 10;
-      const unsigned char* p = shot.at(x, y);
-      const pc::Rgb6 want = palette[index];
-      if (p[0] != pc::to_8_bit(want.r) || p[1] != pc::to_8_bit(want.g) ||
-          p[2] != pc::to_8_bit(want.b)) {
-        if (++mismatches <= 5) {
-          ADD_FAILURE() << "pixel " << x << "," << y << ": dump " << c
-                        << ", window " << int(p[0]) << "," << int(p[1]) << ","
-                        << int(p[2]);
-        }
-      }
-      agents_seen += index == COLOUR_AGENT;
-    }
-  }
-  EXPECT_EQ(mismatches, 0);
-  EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
+  const std::vector<std::string> lines = replay_shows_the_window(script, shot);
+  ASSERT_FALSE(lines.empty());
   // The wall the drag drew, cyan in the window at its scaled places.
+  const auto& palette = pc::default_palette();
   const pc::Rgb6 cyan = palette[COLOUR_WALL];
   for (int y = 40; y <= 55; ++y) {
     EXPECT_EQ(lines[1 + y][60], '3') << "wall cell 60," << y;
@@ -325,6 +373,110 @@ TEST_F(XvfbSession, InspectorLeavesTheProgramsPictureAsItWas) {
   }
   EXPECT_GT(lit, panel_width * WINDOW_HEIGHT / 2) << "the panel is not shown";
   EXPECT_GT(bright, 500) << "the panel shows no text";
+}
+
+// The tick number a title "... back in time at tick N, paused ..." shows
+// (only once the window stands still there), or -1.
+int tick_in_title(const std::string& title) {
+  const std::string mark = "back in time at tick ";
+  const std::size_t at = title.find(mark);
+  return at == std::string::npos ? -1
+                                 : std::atoi(title.c_str() + at + mark.size());
+}
+
+// Paused, Ctrl+Alt+B steps back a tick at a time and Ctrl+Alt+N on again:
+// each world stepped on to is the one stepped back from (the window's
+// pixels compared). Going on from the past leaves a recording that
+// replays to the screen the window then shows, and the restart that going
+// back makes is not the end of the session: the window stays until closed.
+TEST_F(XvfbSession, BackInTimeAndOnAgain) {
+  const std::string record = temp_path("back.txt");
+  WindowSession session(
+      display_,
+      {"--record", record, "--scale", std::to_string(SCALE), "--speed", "600"},
+      temp_path("back.log"));
+  ASSERT_TRUE(session.wait_until_shown()) << session.failure();
+  const unsigned long window = session.window();
+  const auto paused_at_tick = [&](const std::function<bool(int)>& wanted) {
+    const std::optional<std::string> title =
+        session.wait_for_title([&](const std::string& t) {
+          const int tick = tick_in_title(t);
+          return tick >= 0 && wanted(tick);
+        });
+    EXPECT_TRUE(title.has_value()) << session.failure();
+    return title ? tick_in_title(*title) : -1;
+  };
+
+  // Everyone sent towards the top left corner with the button held along
+  // row 5: each cell a goal for a pass or more, with the agents walking.
+  ASSERT_TRUE(session.xdotool("key --window %w space"));  // simulation mode
+  ASSERT_TRUE(session.wait_for_title_part("simulation mode"))
+      << session.failure();
+  std::vector<test_support::Cell> row;
+  for (int x = 5; x <= 25; ++x) row.emplace_back(x, 5);
+  ASSERT_TRUE(test_support::draw_stroke(session, record, row, 30, SCALE))
+      << session.failure();
+  ASSERT_TRUE(session.wait_for_more_passes(100)) << session.failure();
+  ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+  ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
+
+  std::vector<Screenshot> back;  // back[i]: after i + 1 steps back
+  std::vector<int> ticks;
+  for (int i = 0; i < 3; ++i) {
+    const int before = ticks.empty() ? 1 << 30 : ticks.back();
+    ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+b"))
+        << session.failure();
+    ticks.push_back(
+        paused_at_tick([before](int tick) { return tick < before; }));
+    // The title names the tick once its picture is presented.
+    back.push_back(screenshot(window, "back.rgb"));
+  }
+  ASSERT_EQ(ticks[1], ticks[0] - 1);
+  ASSERT_EQ(ticks[2], ticks[1] - 1);
+  ASSERT_NE(back[2].rgb, back[0].rgb) << "the agents should have moved";
+  for (int i = 1; i >= 0; --i) {
+    ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+n"))
+        << session.failure();
+    const int want = ticks[static_cast<std::size_t>(i)];
+    ASSERT_EQ(paused_at_tick([want](int tick) { return tick == want; }), want);
+    EXPECT_TRUE(screenshot(window, "on.rgb").rgb ==
+                back[static_cast<std::size_t>(i)].rgb)
+        << "stepped on to tick " << want;
+  }
+
+  // Going on from there, for a while, then paused again: the recording,
+  // written again from the session's own record, replays to this screen.
+  ASSERT_TRUE(session.xdotool("key --window %w a")) << session.failure();
+  ASSERT_TRUE(session.wait_for_title([](const std::string& t) {
+    return t.find("paused") == std::string::npos;
+  })) << session.failure();
+  ASSERT_TRUE(session.xdotool(test_support::pointer_to({30, 100}, SCALE) +
+                              "click 1 mousemove --window %w 639 479"))
+      << session.failure();
+  const std::string release = test_support::mouse_line({30, 100}, 0);
+  const std::string away = test_support::mouse_line({319, 199}, 0);
+  ASSERT_TRUE(session.wait_for_file(record, [&](const std::string& text) {
+    const std::size_t let_go = text.rfind(release);
+    return let_go != std::string::npos &&
+           text.find(away, let_go) != std::string::npos;
+  })) << test_support::read_file(record);
+  ASSERT_TRUE(session.wait_for_more_passes(100)) << session.failure();
+  const Screenshot shot = paused_then_closed(session);
+  ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
+
+  std::string script = test_support::read_file(record);
+  EXPECT_NE(script.find(test_support::mouse_line({25, 5}, 1)),
+            std::string::npos)
+      << script;
+  EXPECT_EQ(script.find(test_support::mouse_line({25, 5}, 1)),
+            script.rfind(test_support::mouse_line({25, 5}, 1)))
+      << "the drag is in the recording once";
+  EXPECT_GT(test_support::recorded_passes(script), 0)
+      << "the recording should be complete";
+  // The dumps go just before the batch in which the closing typed Esc: the
+  // world as the paused window showed it.
+  EXPECT_FALSE(replay_shows_the_window(script, shot).empty());
+  std::filesystem::remove(record);
 }
 
 // The window started with --world: once the script that draws the map has

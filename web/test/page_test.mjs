@@ -333,6 +333,9 @@ async function run(page) {
     await page.keyboard.press('Control+Alt+KeyI');
     await page.waitForSelector('#inspector', { state: 'visible', timeout: 5_000 });
     assert.equal(await page.getAttribute('#inspect', 'aria-pressed'), 'true');
+    const beside = await inspectorShown(page);
+    assertSharp(beside);
+    assert.ok(beside.box.left >= beside.screen.right - 1, 'the inspector is beside the screen');
     // The screen's canvas makes room for it, and the view is drawn.
     await page.waitForFunction((full) => {
       const c = document.getElementById('screen');
@@ -1154,6 +1157,7 @@ async function phone(page) {
       return { top: box.top, bottom: box.bottom, right: box.right };
     }));
     assert.ok(inspector.top >= screen.bottom - 1, 'the inspector is below the screen');
+    assertSharp(await inspectorShown(page));
     await fitsWithoutSidewaysScrolling(page);
     await page.tap('#inspect');
     await page.waitForSelector('#inspector', { state: 'hidden', timeout: 5_000 });
@@ -1251,6 +1255,32 @@ for (const file of ['index.html', 'page.js', 'handrail.js', 'handrail.wasm']) {
     process.exit(1);
   }
 }
+
+// The inspector's canvas as shown: how many device pixels across and down
+// each of its pixels takes, how it is sampled, and where it is.
+async function inspectorShown(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('inspector');
+    const box = c.getBoundingClientRect();
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    return { across: box.width * devicePixelRatio / c.width,
+             down: box.height * devicePixelRatio / c.height,
+             rendering: getComputedStyle(c).imageRendering,
+             box: { left: box.left, top: box.top, right: box.right },
+             screen: { right: screen.right, bottom: screen.bottom } };
+  });
+}
+
+// Readable: a whole number of device pixels to each of its own, the same
+// across and down, never smoothed.
+function assertSharp(shown) {
+  assert.equal(shown.rendering, 'pixelated', 'the inspector is sampled nearest');
+  const scale = Math.round(shown.across);
+  assert.ok(scale >= 1 && Math.abs(shown.across - scale) < 0.01 &&
+            Math.abs(shown.down - scale) < 0.01,
+            `the inspector at ${shown.across} x ${shown.down} device pixels a pixel`);
+}
+
 let baseUrl;  // where the page is served
 await runInBrowser('browser test', pageDir, async (withPage, url) => {
   baseUrl = url;

@@ -1,0 +1,141 @@
+// The timeline's CSV and chart.
+#include "frontends/inspector/timeline.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "frontends/inspector/font.h"
+
+namespace inspector {
+namespace {
+
+constexpr ChartBand BANDS[] = {
+    {&TimelineRow::at_goal, {150, 150, 150}, "at goal"},
+    {&TimelineRow::gave_up, {200, 50, 50}, "gave up"},
+    {&TimelineRow::no_route, {255, 140, 0}, "no route"},
+    {&TimelineRow::on_leg, {255, 215, 0}, "on a leg"},
+    {&TimelineRow::following_left, {255, 80, 255}, "left"},
+    {&TimelineRow::following_right, {60, 230, 60}, "right"},
+};
+
+constexpr Rgb AXIS_COLOUR = {200, 200, 200};
+constexpr Rgb GOAL_CHANGE_COLOUR = {255, 255, 255};
+constexpr int TEXT_SCALE = 2;
+constexpr int CHAR_HEIGHT = GLYPH_HEIGHT * TEXT_SCALE;
+
+int text_pixels(const std::string& text) {
+  return text_width(text.size(), TEXT_SCALE) - TEXT_SCALE;
+}
+
+// The row shown by pixel column i of a plot w columns wide.
+std::size_t row_at(std::size_t rows, int i, int w) {
+  return std::min(rows - 1, static_cast<std::size_t>(i) * rows /
+                                static_cast<std::size_t>(w));
+}
+
+// The first pixel column that shows row r.
+int column_of(std::size_t r, std::size_t rows, int w) {
+  return static_cast<int>((r * static_cast<std::size_t>(w) + rows - 1) / rows);
+}
+
+}  // namespace
+
+void write_timeline_header(std::ostream& out) {
+  out << "tick,passes,goal_changed,at_goal,gave_up,on_leg,no_route,"
+         "following_left,following_right,tick_ms\n";
+}
+
+void write_timeline_row(std::ostream& out, const TimelineRow& row) {
+  out << row.tick << ',' << row.passes << ',' << (row.goal_changed ? 1 : 0)
+      << ',' << row.at_goal << ',' << row.gave_up << ',' << row.on_leg << ','
+      << row.no_route << ',' << row.following_left << ',' << row.following_right
+      << ',';
+  if (row.tick_ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", *row.tick_ms);
+    out << text;
+  }
+  out << '\n';
+}
+
+std::span<const ChartBand> chart_bands() { return BANDS; }
+
+void draw_stacked(RgbImage& image, int x, int y, int width, int height,
+                  std::span<const TimelineRow> rows) {
+  if (rows.empty() || width <= 0 || height <= 0) return;
+  for (int i = 0; i < width; ++i) {
+    const TimelineRow& row = rows[row_at(rows.size(), i, width)];
+    std::int32_t below = 0;
+    for (const ChartBand& band : BANDS) {
+      const std::int32_t top = below + row.*band.count;
+      // Agent counts to rows of pixels, rounded so that bands add up.
+      const int y0 = height - below * height / handrail::AGENT_COUNT;
+      const int y1 = height - top * height / handrail::AGENT_COUNT;
+      image.fill_rect(x + i, y + y1, 1, y0 - y1, band.colour);
+      below = top;
+    }
+  }
+  // Goal changes over the bands, one line for each tick that had one.
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!rows[r].goal_changed) continue;
+    const int i = column_of(r, rows.size(), width);
+    image.fill_rect(x + i, y, 1, height, GOAL_CHANGE_COLOUR);
+  }
+}
+
+RgbImage session_chart(std::span<const TimelineRow> rows, int width,
+                       int height) {
+  RgbImage chart(width, height, PANEL_BACKGROUND);
+  const int left = 12 + text_pixels("100") + 8;
+  const int top = 12 + CHAR_HEIGHT + 14;  // the legend's line above
+  const int bottom = height - (12 + 2 * CHAR_HEIGHT + 12);
+  const int right = width - 16;
+  const int plot_w = right - left;
+  const int plot_h = bottom - top;
+  // The legend, which names the side axis too.
+  draw_text(chart, 12, 12, "agents:", AXIS_COLOUR, TEXT_SCALE);
+  int legend_x = 12 + text_pixels("agents:") + 14;
+  for (const ChartBand& band : BANDS) {
+    chart.fill_rect(legend_x, 12, CHAR_HEIGHT, CHAR_HEIGHT, band.colour);
+    legend_x += CHAR_HEIGHT + 6;
+    draw_text(chart, legend_x, 12, band.name, AXIS_COLOUR, TEXT_SCALE);
+    legend_x += text_pixels(band.name) + 16;
+  }
+  chart.fill_rect(legend_x, 12, 2, CHAR_HEIGHT, GOAL_CHANGE_COLOUR);
+  draw_text(chart, legend_x + 8, 12, "goal changed", AXIS_COLOUR, TEXT_SCALE);
+
+  draw_stacked(chart, left, top, plot_w, plot_h, rows);
+  // The agent axis: 0, 50 and 100, with ticks.
+  chart.fill_rect(left - 2, top, 2, plot_h + 2, AXIS_COLOUR);
+  for (const int agents : {0, 50, 100}) {
+    const int at = top + plot_h - agents * plot_h / handrail::AGENT_COUNT;
+    const std::string label = std::to_string(agents);
+    chart.fill_rect(left - 6, at, 4, 1, AXIS_COLOUR);
+    draw_text(chart, left - 8 - text_pixels(label), at - CHAR_HEIGHT / 2, label,
+              AXIS_COLOUR, TEXT_SCALE);
+  }
+  // The tick axis: the first and last tick and a few between.
+  chart.fill_rect(left - 2, bottom, plot_w + 2, 2, AXIS_COLOUR);
+  if (!rows.empty()) {
+    constexpr std::size_t MARKS = 5;
+    const std::size_t marks = std::min(MARKS, rows.size());
+    for (std::size_t m = 0; m < marks; ++m) {
+      const std::size_t r =
+          marks == 1 ? 0 : m * (rows.size() - 1) / (marks - 1);
+      const int i = column_of(r, rows.size(), plot_w);
+      const std::string label = std::to_string(rows[r].tick);
+      chart.fill_rect(left + i, bottom + 2, 1, 4, AXIS_COLOUR);
+      const int label_x = std::clamp(left + i - text_pixels(label) / 2, 0,
+                                     width - text_pixels(label));
+      draw_text(chart, label_x, bottom + 10, label, AXIS_COLOUR, TEXT_SCALE);
+    }
+  }
+  const std::string axis = "movement tick";
+  draw_text(chart, left + (plot_w - text_pixels(axis)) / 2,
+            bottom + 16 + CHAR_HEIGHT, axis, AXIS_COLOUR, TEXT_SCALE);
+  return chart;
+}
+
+}  // namespace inspector
