@@ -180,21 +180,30 @@ void WindowFrontEnd::wait_until(Clock::time_point due) {
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ms.count())) != 0) {
       handle(event);
     }
+    if (closing_) return;  // the rest of the passes run unpaced, undrawn
     display_.present_if_changed(Clock::now());
   }
 }
 
+// Once closing, the window is not asked again until the program has ended:
+// every request to an X server about a window that is going (or gone) may
+// wait on a busy server, and the closing's grace is the program's to end in.
 void WindowFrontEnd::take_events(Clock::time_point now) {
-  if (now - last_events_ < EVENT_INTERVAL) return;
+  if (closing_ || now - last_events_ < EVENT_INTERVAL) return;
   last_events_ = now;
+  take_pending_events();
+}
+
+void WindowFrontEnd::take_pending_events() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  while (!closing_ && SDL_PollEvent(&event) != 0) handle(event);
 }
 
 void WindowFrontEnd::stay_paused() {
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, PAUSED_WAIT_MS) != 0) handle(event);
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  take_pending_events();
+  if (closing_) return;
   display_.present_if_changed(Clock::now());
   if (!paused_) {
     pacer_.restart(Clock::now());

@@ -75,6 +75,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
  private:
   void wait_until(Clock::time_point due);
   void take_events(Clock::time_point now);
+  void take_pending_events();
   void handle(const SDL_Event& event);
   void handle_key_down(const SDL_KeyboardEvent& key);
   void handle_key_up(const SDL_KeyboardEvent& key);

@@ -26,6 +26,8 @@ class XvfbDisplay {
   // xdotool, import and the like on this display: the command with DISPLAY
   // set in front.
   std::string on_display(const std::string& command) const;
+  // Sends the server a signal (SIGSTOP holds it, SIGCONT lets it go on).
+  void signal_server(int number) { server_->signal(number); }
 
  private:
   std::string name_;

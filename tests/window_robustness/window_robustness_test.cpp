@@ -226,6 +226,52 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pace parameter's name: passes per second, 0 flat out.
+std::string pace_name(const ::testing::TestParamInfo<int>& info) {
+  return info.param == 0 ? std::string("FlatOut")
+                         : std::to_string(info.param) + "PerSecond";
+}
+
+// The X server held still (SIGSTOP) for as long as it lives, and let go on.
+class HeldServer {
+ public:
+  explicit HeldServer(XvfbDisplay& display) : display_(display) {
+    display_.signal_server(SIGSTOP);
+  }
+  ~HeldServer() { display_.signal_server(SIGCONT); }
+  HeldServer(const HeldServer&) = delete;
+  HeldServer& operator=(const HeldServer&) = delete;
+
+ private:
+  XvfbDisplay& display_;
+};
+
+class DestroyedThenServerHeld : public WindowRobustness,
+                                public ::testing::WithParamInterface<int> {};
+
+// Once the program has its Esc for a window destroyed from outside, the
+// server answers nothing more: a front end that still waited on it (for
+// events, a present, the title, the window's tearing down) would hang there
+// until the watchdog. The program ends its usual way without it.
+TEST_P(DestroyedThenServerHeld, StillEndsTheProgramItsUsualWay) {
+  Session session;
+  ASSERT_NO_FATAL_FAILURE(start(session, GetParam()));
+  set_agents_walking(session);
+  xdotool("windowclose %w", session);
+  ASSERT_TRUE(session.recorded("\nkey 0x011B\n")) << session.log();
+  {
+    const HeldServer held(*display_);
+    ASSERT_TRUE(session.process()
+                    .wait_for_exit(test_support::PROGRESS_LIMIT)
+                    .has_value())
+        << "the program did not end with the server held";
+  }
+  expect_ended_cleanly(session);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, DestroyedThenServerHeld,
+                         ::testing::Values(300, 0), pace_name);
+
 // --- SIGKILL -------------------------------------------------------------
 
 class Killed : public WindowRobustness,
@@ -307,12 +353,7 @@ TEST_P(Killed, LeavesARecordingThatReplaysToItsLastLine) {
       << replayed.out.back();
 }
 
-INSTANTIATE_TEST_SUITE_P(Paces, Killed, ::testing::Values(300, 0),
-                         [](const auto& info) {
-                           return info.param == 0 ? std::string("FlatOut")
-                                                  : std::to_string(info.param) +
-                                                        "PerSecond";
-                         });
+INSTANTIATE_TEST_SUITE_P(Paces, Killed, ::testing::Values(300, 0), pace_name);
 
 // --- Disturbances while the agents walk ------------------------------------
 
