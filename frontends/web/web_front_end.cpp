@@ -31,6 +31,19 @@ constexpr auto PAUSED_WAIT = std::chrono::milliseconds(20);
 constexpr double SHORTEST_FRAME_MS = 4;
 constexpr double LONGEST_FRAME_MS = 50;
 
+// The program waits at its next check, not yet answered: the lines that
+// run a replay there.
+std::string passes_to_wait(const window::Recorder& recorder) {
+  std::string lines;
+  std::int64_t passes = recorder.passes_until(pc::key_checks_answered() + 1);
+  while (passes > 0) {
+    const std::int64_t line = std::min(passes, window::MAX_PASSES_PER_LINE);
+    lines += "passes " + std::to_string(line) + '\n';
+    passes -= line;
+  }
+  return lines;
+}
+
 }  // namespace
 
 WebFrontEnd::WebFrontEnd(Host host, int passes_per_second)
@@ -112,9 +125,7 @@ void WebFrontEnd::end_session() {
 std::string WebFrontEnd::session_script() {
   if (input_ == Input::script) return played_;
   if (!recorder_) return {};
-  std::string script = recording_.str();
-  const bool going_back = leave_for_ != 0 || again_to_ != 0;
-  if (in_past_ && !going_back) {
+  if (in_past()) {
     // Standing in its past, the session is the input up to the pass shown;
     // going on from here would keep just that.
     window::SessionLog kept = log_;
@@ -122,25 +133,12 @@ std::string WebFrontEnd::session_script() {
     std::ostringstream text;
     window::Recorder recorder(text);
     kept.write_to(recorder);
-    script = text.str();
-    std::int64_t passes = recorder.passes_until(pc::key_checks_answered() + 1);
-    while (passes > 0) {
-      const std::int64_t line = std::min(passes, window::MAX_PASSES_PER_LINE);
-      script += "passes " + std::to_string(line) + '\n';
-      passes -= line;
-    }
-    return script;
+    return text.str() + passes_to_wait(recorder);
   }
+  std::string script = recording_.str();
   if (ended_) return script;
-  // The program waits at its next check, not yet answered; the recording
-  // itself goes on as it was.
-  std::int64_t passes = recorder_->passes_until(pc::key_checks_answered() + 1);
-  while (passes > 0) {
-    const std::int64_t line = std::min(passes, window::MAX_PASSES_PER_LINE);
-    script += "passes " + std::to_string(line) + '\n';
-    passes -= line;
-  }
-  return script;
+  // The recording itself goes on as it was.
+  return script + passes_to_wait(*recorder_);
 }
 
 bool WebFrontEnd::draw_world(const maps::GridMap& arena, std::string& why) {

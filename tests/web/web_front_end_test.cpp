@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -264,29 +265,20 @@ TEST_F(WebFrontEndTest, BackInTimeAndOnAgainAndTheSessionGoesOnFromThere) {
   std::vector<Moment> back;  // back[i]: after i + 1 steps back
   std::vector<Moment> on;    // on[i]: after i + 1 steps on
   const auto now = [&] { return Moment{dumps(), page.tick()}; };
-  const std::vector<std::function<void()>> when_paused = {
-      [&] { page.back(); },
-      [&] {
-        back.push_back(now());
-        page.back();
-      },
-      [&] {
-        back.push_back(now());
-        page.back();
-      },
-      [&] {
-        back.push_back(now());
-        page.step();
-      },
-      [&] {
-        on.push_back(now());
-        page.step();
-      },
-      [&] {
-        on.push_back(now());
-        page.toggle_pause();
-      },  // goes on
+  // What each pause keeps of the world, then does.
+  enum class Keep { nothing, back, on };
+  const struct {
+    Keep keep;
+    void (WebFrontEnd::*then)();
+  } when_paused[] = {
+      {Keep::nothing, &WebFrontEnd::back},
+      {Keep::back, &WebFrontEnd::back},
+      {Keep::back, &WebFrontEnd::back},
+      {Keep::back, &WebFrontEnd::step},
+      {Keep::on, &WebFrontEnd::step},
+      {Keep::on, &WebFrontEnd::toggle_pause},  // goes on
   };
+  const std::size_t actions = std::size(when_paused);
   std::size_t done = 0;
   int went_on = 0;
   std::string taken;
@@ -297,9 +289,12 @@ TEST_F(WebFrontEndTest, BackInTimeAndOnAgainAndTheSessionGoesOnFromThere) {
     if (sleep == 146) point(100, 100, 1);
     if (sleep == 147) point(100, 100, 0);
     if (sleep == 150) page.toggle_pause();
-    if (done < when_paused.size() && page.activity() == Activity::paused) {
-      when_paused[done++]();
-      if (done == when_paused.size()) went_on = sleep;
+    if (done < actions && page.activity() == Activity::paused) {
+      const auto& action = when_paused[done++];
+      if (action.keep == Keep::back) back.push_back(now());
+      if (action.keep == Keep::on) on.push_back(now());
+      (page.*action.then)();
+      if (done == actions) went_on = sleep;
     }
     if (went_on == 0) return;
     if (sleep == went_on + 5) point(30, 100, 1);
