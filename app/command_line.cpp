@@ -48,6 +48,8 @@ In the window, these keys go to the window, never to the program:
   Ctrl+Alt+I       the inspector on and off: the agents' states, legs and
                    marks beside the picture (point at an agent to choose it)
   Ctrl+Alt+L       the inspector's next set of layers
+  Ctrl+Alt+B       while paused, back one movement tick (Ctrl+Alt+N steps
+                   on again; any other key goes on from there)
 Closing the window types Esc, so the program ends its usual way.
 
 Exit status:
