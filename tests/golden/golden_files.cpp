@@ -160,8 +160,9 @@ std::optional<ReplayOutput> stored_output(const GoldenScript& script) {
 
 void store_output(const GoldenScript& script, const ReplayOutput& output) {
   write_file(stored_path(script, OUT_SUFFIX), output.out);
-  write_or_remove(stored_path(script, STATUS_SUFFIX),
-                  output.status == 0 ? "" : std::to_string(output.status) + "\n");
+  write_or_remove(
+      stored_path(script, STATUS_SUFFIX),
+      output.status == 0 ? "" : std::to_string(output.status) + "\n");
   write_or_remove(stored_path(script, ERR_SUFFIX), output.err);
 }
 

@@ -1,10 +1,10 @@
 // The comparison that the golden replays report with: it must notice every
 // kind of difference and point at the first one.
+#include "golden/golden_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "golden/golden_files.h"
 
 namespace {
 

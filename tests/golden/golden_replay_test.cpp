@@ -28,9 +28,8 @@ TEST_P(GoldenReplay, PrintsItsStoredOutputByteForByte) {
     return;
   }
   const std::optional<ReplayOutput> expected = stored_output(script);
-  ASSERT_TRUE(expected) << script_path(script)
-                        << " has no stored output; run " << UPDATE_COMMAND
-                        << " and check what it wrote";
+  ASSERT_TRUE(expected) << script_path(script) << " has no stored output; run "
+                        << UPDATE_COMMAND << " and check what it wrote";
   EXPECT_EQ(first_difference(*expected, actual), "")
       << script_path(script) << " no longer prints its stored output; if the "
       << "change is intended, run " << UPDATE_COMMAND;
