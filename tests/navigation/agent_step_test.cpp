@@ -11,17 +11,16 @@
 #include <string_view>
 
 #include "devices/screen.h"
-#include "movement_tick.h"
 #include "navigation/detour_probe.h"
 #include "navigation/obstacle_marking.h"
 #include "pc/video.h"
 #include "shell/world_state.h"
+#include "simulation/simulation_mode.h"
 #include "support/arena_fixture.h"
 
 namespace {
 
 using namespace handrail;
-using test_support::movement_tick;
 using test_support::world_invariants_hold;
 
 std::int32_t pixel(std::int32_t x, std::int32_t y) {
@@ -41,7 +40,7 @@ class AgentStep : public testing::Test {
   // checking the world after every one.
   void run_to_tick(int last) {
     for (; tick_ < last; ++tick_) {
-      movement_tick();
+      run_movement_tick();
       ASSERT_TRUE(world_invariants_hold()) << "after tick " << tick_ + 1;
     }
   }
