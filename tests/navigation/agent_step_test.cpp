@@ -14,7 +14,7 @@
 #include "movement_tick.h"
 #include "navigation/detour_probe.h"
 #include "navigation/obstacle_marking.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
 

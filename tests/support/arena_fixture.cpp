@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "devices/screen.h"
-#include "pc/machine.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 
