@@ -1,7 +1,7 @@
 // The keyboard BIOS (INT 16h): a ring of 16 words of which 15 can hold keys.
-#include "pc/keyboard_bios.h"
-
+#include "pc/front_end.h"
 #include "pc/interrupts.h"
+#include "pc/machine_internal.h"
 
 namespace pc {
 namespace {

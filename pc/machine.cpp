@@ -1,9 +1,6 @@
 // Power-on of the emulated PC.
-#include "pc/machine.h"
-
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
+#include "pc/machine_internal.h"
 
 namespace pc {
 

@@ -14,3 +14,12 @@ void mouse_driver_before_mode_set();
 void mouse_driver_after_mode_set();
 
 }  // namespace pc
+
+namespace pc {
+
+// Each device back to its power-on state; power_on calls all three.
+void reset_video();
+void reset_mouse_hardware();
+void reset_keyboard();  // an empty buffer, no checks answered, no front end
+
+}  // namespace pc

@@ -1,13 +1,12 @@
 // The mouse driver (INT 33h): pointer, buttons, limits, the cursor flag and
 // a software cursor drawn into the graphics frame buffer.
-#include "pc/mouse_driver.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "pc/front_end.h"
 #include "pc/interrupts.h"
 #include "pc/machine_internal.h"
-#include "pc/video.h"
+#include "pc/machine_reads.h"
 
 namespace pc {
 namespace {

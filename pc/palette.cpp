@@ -3,7 +3,7 @@
 // (three intensities, three saturations each), and black for 248..255.
 #include <array>
 
-#include "pc/video.h"
+#include "pc/front_end.h"
 
 namespace pc {
 namespace {

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/front_end.h"
 #include "pc/interrupts.h"
 #include "pc/machine_internal.h"
-#include "pc/video.h"
 
 namespace pc {
 namespace {

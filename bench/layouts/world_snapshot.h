@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "shell/world_state.h"
 
 namespace bench {

@@ -4,17 +4,18 @@
 #include <array>
 #include <ostream>
 
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
-#include "pc/video.h"
-#include "shell/world_state.h"
+#include "harness/world_snapshot.h"
+#include "pc/front_end.h"
+#include "pc/machine_reads.h"
 
 namespace headless {
 
 void print_agents(std::ostream& out) {
+  harness::AgentTable agents;
+  harness::copy_agents(agents);
   std::string text = "agents\n";
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
-    const handrail::Agent& a = handrail::agents[id];
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
+    const harness::Agent& a = agents[static_cast<std::size_t>(id)];
     text += std::to_string(id);
     for (std::int32_t field :
          {a.x, a.y, a.leg_x, a.leg_y, a.goal_x, a.goal_y, a.wall_x, a.wall_y,

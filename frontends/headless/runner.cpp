@@ -7,15 +7,13 @@
 #include "frontends/headless/dumps.h"
 #include "frontends/headless/exit_status.h"
 #include "frontends/headless/script.h"
-#include "pc/keyboard_bios.h"
-#include "pc/machine.h"
-#include "pc/mouse_driver.h"
-#include "shell/program.h"
+#include "harness/run_program.h"
+#include "pc/front_end.h"
 
 namespace headless {
 namespace {
 
-constexpr auto ESCAPE = static_cast<std::uint16_t>(handrail::KEY_ESCAPE);
+constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 
 // Reads the script at the first check and at the check after the last pass
 // a "passes" line granted. The lines up to the next "passes" all take
@@ -92,12 +90,8 @@ bool report_script_error(const Script& script, std::string_view name,
 
 std::int64_t run_commands(const std::vector<Command>& commands,
                           std::ostream& out, const CheckObserver& observer) {
-  pc::power_on();
-  handrail::reset_program_globals();
   ScriptFrontEnd front_end(commands, out, observer);
-  pc::attach_front_end(&front_end);
-  handrail::main();
-  pc::attach_front_end(nullptr);
+  harness::run_program(front_end);
 
   print_machine_line(out, "ended");
   const std::size_t next = front_end.next_command();

@@ -1,8 +1,7 @@
 // The mouse and keyboard of the machine as a front end drives them.
 #include "frontends/input/machine_input.h"
 
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
+#include "pc/front_end.h"
 
 namespace window {
 

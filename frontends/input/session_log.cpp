@@ -3,8 +3,7 @@
 
 #include <algorithm>
 
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
+#include "pc/front_end.h"
 
 namespace window {
 

@@ -22,8 +22,8 @@
 #include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/timeline.h"
 #include "frontends/inspector/view_model.h"
-#include "frontends/inspector/world_snapshot.h"
-#include "pc/video.h"
+#include "harness/world_snapshot.h"
+#include "pc/front_end.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ std::optional<CellRect> parse_region(std::string_view text) {
     if ((i < 3) != (comma != std::string_view::npos)) return std::nullopt;
     const auto value = parse_number(
         text.substr(0, comma), 0,
-        (i % 2 == 0 ? handrail::ARENA_WIDTH : handrail::ARENA_HEIGHT) - 1);
+        (i % 2 == 0 ? harness::ARENA_WIDTH : harness::ARENA_HEIGHT) - 1);
     if (!value) return std::nullopt;
     values[i] = *value;
     if (i < 3) text.remove_prefix(comma + 1);
@@ -126,7 +126,7 @@ std::optional<CellRect> parse_region(std::string_view text) {
 bool take_value(std::string_view option, std::string_view value,
                 Options& options) {
   if (option == "--agent") {
-    const auto id = parse_number(value, 1, handrail::AGENT_COUNT);
+    const auto id = parse_number(value, 1, harness::AGENT_COUNT);
     if (id) options.agent = *id;
     return id.has_value();
   }
@@ -227,7 +227,7 @@ class NullBuffer final : public std::streambuf {
 // picture, with the tracker's view of the session then.
 struct Capture {
   SessionTracker tracker;
-  WorldSnapshot world;
+  harness::WorldSnapshot world;
   std::vector<std::uint8_t> screen =
       std::vector<std::uint8_t>(pc::FRAME_BUFFER_BYTES);
   Mode mode = Mode::not_known;
@@ -253,7 +253,7 @@ void observe(Capture& capture, const Options& options) {
       pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) {
     return;  // no picture asked for, or its moment has passed
   }
-  take_snapshot(capture.world);
+  harness::take_snapshot(capture.world);
   pc::screen_without_cursor(capture.screen.data());
   capture.mode = capture.tracker.mode();
   capture.last_tick = capture.tracker.last_tick();

@@ -9,12 +9,13 @@
 
 #include "frontends/inspector/font.h"
 #include "frontends/inspector/tick_replay.h"
-#include "pc/video.h"
+#include "harness/world_geometry.h"
+#include "pc/front_end.h"
 
 namespace inspector {
 
-using handrail::ARENA_HEIGHT;
-using handrail::ARENA_WIDTH;
+using harness::ARENA_HEIGHT;
+using harness::ARENA_WIDTH;
 
 RgbImage::RgbImage(int width, int height, Rgb fill)
     : width_(width),
@@ -161,7 +162,7 @@ Rgb state_colour(AgentState state) {
 }
 
 Rgb probe_colour(std::int32_t side) {
-  return state_colour(side == handrail::FOLLOW_LEFT
+  return state_colour(side == harness::FOLLOW_LEFT
                           ? AgentState::following_left
                           : AgentState::following_right);
 }
@@ -176,14 +177,14 @@ void draw_goal(RgbImage& view, int scale, std::int32_t x, std::int32_t y) {
 }
 
 // Whether draw_marks tints the cell.
-bool mark_drawn(const WorldSnapshot& world, const Layers& layers,
+bool mark_drawn(const harness::WorldSnapshot& world, const Layers& layers,
                 std::int32_t chosen_id, std::int32_t x, std::int32_t y) {
   const std::int32_t mark = world.mark_at(x, y);
   if (mark == 0) return false;
   return (mark == chosen_id && layers.marks) || layers.all_marks;
 }
 
-void draw_marks(RgbImage& view, int scale, const WorldSnapshot& world,
+void draw_marks(RgbImage& view, int scale, const harness::WorldSnapshot& world,
                 const Layers& layers, std::int32_t chosen_id) {
   for (std::int32_t x = 0; x < ARENA_WIDTH; ++x) {
     for (std::int32_t y = 0; y < ARENA_HEIGHT; ++y) {
@@ -198,10 +199,10 @@ void draw_marks(RgbImage& view, int scale, const WorldSnapshot& world,
   }
 }
 
-void draw_states(RgbImage& view, int scale, const WorldSnapshot& world,
+void draw_states(RgbImage& view, int scale, const harness::WorldSnapshot& world,
                  const Layers& layers, std::int32_t chosen_id) {
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
-    const handrail::Agent& agent = world.agents[static_cast<std::size_t>(id)];
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
+    const harness::Agent& agent = world.agents[static_cast<std::size_t>(id)];
     if (agent.x == 0) continue;  // not placed yet
     // On a marked cell the mark shows as a frame around the state.
     const bool marked = mark_drawn(world, layers, chosen_id, agent.x, agent.y);
@@ -231,7 +232,7 @@ void draw_race(RgbImage& view, int scale, const StepStory& race) {
   }
   for (const auto* walk : {&race.left, &race.right}) {
     if (!*walk || (*walk)->cells.empty()) continue;
-    const bool left = (*walk)->side == handrail::FOLLOW_LEFT;
+    const bool left = (*walk)->side == harness::FOLLOW_LEFT;
     const int dot = std::max(1, left ? scale * 3 / 4 : scale / 2);
     const int inset = (scale - dot + 1) / 2;
     const Rgb colour = probe_colour((*walk)->side);
@@ -250,7 +251,7 @@ void draw_wall(RgbImage& view, int scale, const AgentView& chosen) {
   view.outline_rect(chosen.wall.x * scale, chosen.wall.y * scale, scale, scale,
                     WALL_CELL_COLOUR, thickness);
   // The heading: from the agent's cell one cell onwards.
-  const auto step = handrail::DIRECTION_STEP[chosen.heading & 7];
+  const auto step = harness::DIRECTION_STEP[chosen.heading & 7];
   const int cx = chosen.record.x * scale + scale / 2;
   const int cy = chosen.record.y * scale + scale / 2;
   const int tx = cx + step.dx * scale * 3 / 2;
@@ -264,7 +265,7 @@ void draw_wall(RgbImage& view, int scale, const AgentView& chosen) {
 
 }  // namespace
 
-void draw_layers(RgbImage& view, int scale, const WorldSnapshot& world,
+void draw_layers(RgbImage& view, int scale, const harness::WorldSnapshot& world,
                  const Layers& layers, const AgentView* chosen) {
   // The states inside the marks: an agent beside a wall is part of its
   // obstacle, and shows both.
@@ -279,8 +280,8 @@ void draw_layers(RgbImage& view, int scale, const WorldSnapshot& world,
   }
   if (layers.goals) {
     std::set<std::pair<std::int32_t, std::int32_t>> goals;
-    for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
-      const handrail::Agent& agent = world.agents[static_cast<std::size_t>(id)];
+    for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
+      const harness::Agent& agent = world.agents[static_cast<std::size_t>(id)];
       if (classify_agent(agent) != AgentState::at_rest) {
         goals.insert({agent.goal_x, agent.goal_y});
       }
@@ -318,7 +319,8 @@ int text_width(std::size_t characters, int scale) {
   return static_cast<int>(characters) * (GLYPH_WIDTH + 1) * scale;
 }
 
-RgbImage inspector_view(const RgbImage& screen, const WorldSnapshot& world,
+RgbImage inspector_view(const RgbImage& screen,
+                        const harness::WorldSnapshot& world,
                         const Layers& layers, const AgentView* chosen,
                         const std::vector<PanelLine>& panel, int scale,
                         const CellRect& region, int text_scale) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontends/inspector/view_model.h"
-#include "frontends/inspector/world_snapshot.h"
+#include "harness/world_snapshot.h"
 
 namespace inspector {
 
@@ -91,7 +91,7 @@ inline constexpr Rgb PANEL_BACKGROUND = {24, 24, 32};
 
 // Draws the layers over an arena view made by arena_view at this scale;
 // chosen may be null (no agent chosen).
-void draw_layers(RgbImage& view, int scale, const WorldSnapshot& world,
+void draw_layers(RgbImage& view, int scale, const harness::WorldSnapshot& world,
                  const Layers& layers, const AgentView* chosen);
 
 // One line of the panel; a swatch is a small square of colour before it.
@@ -113,13 +113,14 @@ constexpr int PANEL_CHARACTERS = 36;  // characters a panel line holds
 struct CellRect {
   std::int32_t x0, y0, x1, y1;
 };
-constexpr CellRect WHOLE_ARENA = {0, 0, handrail::ARENA_WIDTH - 1,
-                                  handrail::ARENA_HEIGHT - 1};
+constexpr CellRect WHOLE_ARENA = {0, 0, harness::ARENA_WIDTH - 1,
+                                  harness::ARENA_HEIGHT - 1};
 
 // The whole inspector view: the magnified arena (or the region of it) with
 // its layers on the left, the panel's lines on the right, each font pixel
 // text_scale x text_scale picture pixels.
-RgbImage inspector_view(const RgbImage& screen, const WorldSnapshot& world,
+RgbImage inspector_view(const RgbImage& screen,
+                        const harness::WorldSnapshot& world,
                         const Layers& layers, const AgentView* chosen,
                         const std::vector<PanelLine>& panel, int scale,
                         const CellRect& region = WHOLE_ARENA,

@@ -73,7 +73,7 @@ void add_lasting(std::vector<PanelLine>& lines, const LastingOutcomes& kept) {
 
 void add_chosen(std::vector<PanelLine>& lines, const AgentView& chosen,
                 const TickReport* last_tick) {
-  const handrail::Agent& a = chosen.record;
+  const harness::Agent& a = chosen.record;
   add(lines,
       "agent " + number(chosen.id) + ": " +
           std::string(state_name(chosen.state)),

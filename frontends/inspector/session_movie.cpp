@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "pc/video.h"
-#include "shell/world_state.h"
+#include "harness/world_snapshot.h"
+#include "pc/front_end.h"
 
 namespace inspector {
 namespace {
@@ -23,10 +23,10 @@ RgbImage arena_pixels(const std::vector<std::uint8_t>& screen) {
     }
     return table;
   }();
-  RgbImage arena(handrail::ARENA_WIDTH, handrail::ARENA_HEIGHT);
+  RgbImage arena(harness::ARENA_WIDTH, harness::ARENA_HEIGHT);
   std::uint8_t* to = arena.data();
-  for (int y = 0; y < handrail::ARENA_HEIGHT; ++y) {
-    for (int x = 0; x < handrail::ARENA_WIDTH; ++x, to += 3) {
+  for (int y = 0; y < harness::ARENA_HEIGHT; ++y) {
+    for (int x = 0; x < harness::ARENA_WIDTH; ++x, to += 3) {
       std::memcpy(to, colours[screen[y * pc::SCREEN_WIDTH_PIXELS + x]].data(),
                   3);
     }
@@ -36,11 +36,11 @@ RgbImage arena_pixels(const std::vector<std::uint8_t>& screen) {
 
 }  // namespace
 
-int movie_width(int scale) { return handrail::ARENA_WIDTH * scale; }
+int movie_width(int scale) { return harness::ARENA_WIDTH * scale; }
 
 // A pixel of the 320 x 200 screen is 6/5 as tall as wide on a 4:3 monitor.
 int movie_height(int scale) {
-  return (handrail::ARENA_HEIGHT * scale * 6 + 2) / 5;
+  return (harness::ARENA_HEIGHT * scale * 6 + 2) / 5;
 }
 
 bool SessionMovie::open(const std::string& path, const MovieLook& look,
@@ -76,7 +76,7 @@ void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
     return;
   }
   if (look_.layers) {
-    const WorldSnapshot world = take_snapshot();
+    const harness::WorldSnapshot world = harness::take_snapshot();
     std::optional<StepStory> race;
     std::optional<AgentView> chosen;
     if (look_.agent != 0) {

@@ -1,10 +1,8 @@
 // The session tracker.
 #include "frontends/inspector/session_tracker.h"
 
-#include "devices/mouse.h"
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
+#include "pc/machine_reads.h"
 
 namespace inspector {
 
@@ -39,16 +37,17 @@ MachineReading read_machine() {
   reading.polls = pc::mouse_function_calls(POSITION_AND_BUTTONS);
   reading.hides = pc::mouse_function_calls(HIDE_CURSOR);
   reading.video_mode = pc::video_mode();
-  reading.driver_present = handrail::mouse_driver_present;
-  reading.mouse_x = handrail::mouse_x;
-  reading.mouse_y = handrail::mouse_y;
-  reading.mouse_left = handrail::mouse_left != 0;
+  const harness::ProgramMouse mouse = harness::program_mouse();
+  reading.driver_present = mouse.driver_present;
+  reading.mouse_x = mouse.x;
+  reading.mouse_y = mouse.y;
+  reading.mouse_left = mouse.left;
   return reading;
 }
 
 std::vector<std::int32_t> TickReport::ids_with(StepOutcome outcome) const {
   std::vector<std::int32_t> ids;
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     if (outcomes[static_cast<std::size_t>(id)] == outcome) ids.push_back(id);
   }
   return ids;
@@ -59,10 +58,11 @@ std::vector<std::int32_t> TickReport::ids_with(StepOutcome outcome) const {
 // go by in edit mode.
 void SessionTracker::at_check() {
   bool copied = false;
-  advance(read_machine(), [this, &copied]() -> const WorldSnapshot& {
+  advance(read_machine(), [this, &copied]() -> const harness::WorldSnapshot& {
     if (!copied) {
-      if (occupancy_may_have_changed()) copy_occupancy(live_->occupancy);
-      copy_agents(live_->agents);
+      if (occupancy_may_have_changed())
+        harness::copy_occupancy(live_->occupancy);
+      harness::copy_agents(live_->agents);
     }
     copied = true;
     return *live_;
@@ -76,8 +76,9 @@ bool SessionTracker::occupancy_may_have_changed() const {
 }
 
 void SessionTracker::at_check(const MachineReading& reading,
-                              const WorldSnapshot& world) {
-  advance(reading, [&world]() -> const WorldSnapshot& { return world; });
+                              const harness::WorldSnapshot& world) {
+  advance(reading,
+          [&world]() -> const harness::WorldSnapshot& { return world; });
 }
 
 template <typename World>
@@ -97,7 +98,7 @@ void SessionTracker::advance(const MachineReading& reading,
   // A tick runs only in simulation mode, and is told from the world as the
   // check before it left it.
   if (mode_ == Mode::simulation) {
-    const WorldSnapshot& now = world();
+    const harness::WorldSnapshot& now = world();
     if (occupancy_may_have_changed()) previous_->occupancy = now.occupancy;
     previous_->agents = now.agents;
     forget_changed_goals(now.agents);
@@ -120,10 +121,10 @@ void SessionTracker::after_pass(const MachineReading& reading,
   report.number = last_tick_.number + 1;
   report.retargeted = reading.mouse_left;
   std::swap(before_tick_, previous_);  // kept again below, the tick ran
-  const AgentTable& now = world().agents;
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+  const harness::AgentTable& now = world().agents;
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
-    const handrail::Agent previous = before_tick_->agents[i];
+    const harness::Agent previous = before_tick_->agents[i];
     before_tick_->agents[i] =
         report.retargeted
             ? retargeted(previous, reading.mouse_x, reading.mouse_y)
@@ -138,7 +139,7 @@ void SessionTracker::after_pass(const MachineReading& reading,
 }
 
 std::optional<StepStory> SessionTracker::race_of(std::int32_t id) const {
-  if (id < 1 || id > handrail::AGENT_COUNT || last_tick_.number == 0) {
+  if (id < 1 || id > harness::AGENT_COUNT || last_tick_.number == 0) {
     return std::nullopt;
   }
   switch (last_tick_.outcomes[static_cast<std::size_t>(id)]) {
@@ -150,9 +151,9 @@ std::optional<StepStory> SessionTracker::race_of(std::int32_t id) const {
   }
 }
 
-void SessionTracker::forget_changed_goals(const AgentTable& agents) {
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
-    const handrail::Agent& agent = agents[static_cast<std::size_t>(id)];
+void SessionTracker::forget_changed_goals(const harness::AgentTable& agents) {
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
+    const harness::Agent& agent = agents[static_cast<std::size_t>(id)];
     LastingOutcomes& kept = lasting_[static_cast<std::size_t>(id)];
     for (std::optional<LastingNote>* note : {&kept.give_up, &kept.detour}) {
       if (*note && ((*note)->goal_x != agent.goal_x ||
@@ -167,16 +168,16 @@ void SessionTracker::forget_changed_goals(const AgentTable& agents) {
 // from a wall may also have met the border, which only the tick worked out
 // again tells. Few ticks have such a give-up, so few are worked out.
 void SessionTracker::keep_outcomes() {
-  const AgentTable& start = before_tick_->agents;
+  const harness::AgentTable& start = before_tick_->agents;
   std::int32_t last_wall_give_up = 0;
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
     if (last_tick_.outcomes[i] == StepOutcome::gave_up &&
-        start[i].follow != handrail::FOLLOW_NONE) {
+        start[i].follow != harness::FOLLOW_NONE) {
       last_wall_give_up = id;
     }
   }
-  std::array<StepKind, handrail::AGENT_COUNT + 1> kinds{};
+  std::array<StepKind, harness::AGENT_COUNT + 1> kinds{};
   if (last_wall_give_up != 0) {
     TickReplay replay(*before_tick_);
     while (replay.next_id() <= last_wall_give_up) {
@@ -184,13 +185,13 @@ void SessionTracker::keep_outcomes() {
       kinds[static_cast<std::size_t>(story.id)] = story.kind;
     }
   }
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
     LastingNote note{last_tick_.number, StepKind::resting, 0, 0};
     switch (last_tick_.outcomes[i]) {
       case StepOutcome::gave_up:
         note.kind =
-            id <= last_wall_give_up && start[i].follow != handrail::FOLLOW_NONE
+            id <= last_wall_give_up && start[i].follow != harness::FOLLOW_NONE
                 ? kinds[i]
                 : StepKind::gave_up_goal_in_obstacle;
         note.goal_x = start[i].x;  // a give-up rests where it stood
@@ -211,12 +212,13 @@ void SessionTracker::keep_outcomes() {
   }
 }
 
-void SessionTracker::count_tick(std::int64_t check, const AgentTable& now) {
+void SessionTracker::count_tick(std::int64_t check,
+                                const harness::AgentTable& now) {
   TimelineRow row;
   row.tick = last_tick_.number;
   row.passes = check;
-  const AgentTable& start = before_tick_->agents;
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+  const harness::AgentTable& start = before_tick_->agents;
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
     if (start[i].goal_x != after_tick_[i].goal_x ||
         start[i].goal_y != after_tick_[i].goal_y) {

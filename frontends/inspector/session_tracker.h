@@ -13,7 +13,7 @@
 
 #include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/view_model.h"
-#include "frontends/inspector/world_snapshot.h"
+#include "harness/world_snapshot.h"
 
 namespace inspector {
 
@@ -43,7 +43,7 @@ MachineReading read_machine();
 struct TickReport {
   std::int64_t number = 0;  // 1 for the first tick seen; 0 before any
   bool retargeted = false;  // the same pass re-aimed every agent first
-  std::array<StepOutcome, handrail::AGENT_COUNT + 1> outcomes{};  // by id
+  std::array<StepOutcome, harness::AGENT_COUNT + 1> outcomes{};  // by id
 
   // Ids 1..100 whose step had this outcome, in increasing order.
   std::vector<std::int32_t> ids_with(StepOutcome outcome) const;
@@ -88,7 +88,8 @@ class SessionTracker {
   // to know the mode; one started later shows not_known, since a switch
   // says only that the mode changed, not from which.
   // world's occupancy grid and agent table are read, not its marks.
-  void at_check(const MachineReading& reading, const WorldSnapshot& world);
+  void at_check(const MachineReading& reading,
+                const harness::WorldSnapshot& world);
   // The same with the machine and the live world.
   void at_check();
 
@@ -99,7 +100,9 @@ class SessionTracker {
   const TickReport& last_tick() const { return last_tick_; }
   // The world the last tick started from: the occupancy grid and the agent
   // table (re-aimed when the pass re-aimed first); its marks are zero.
-  const WorldSnapshot& before_last_tick() const { return *before_tick_; }
+  const harness::WorldSnapshot& before_last_tick() const {
+    return *before_tick_;
+  }
   // What each agent's panel keeps, by id; and the last tick in numbers.
   const LastingOutcomes& lasting(std::int32_t id) const {
     return lasting_[static_cast<std::size_t>(id)];
@@ -116,9 +119,9 @@ class SessionTracker {
   template <typename World>
   void after_pass(const MachineReading& reading, const World& world);
   bool occupancy_may_have_changed() const;
-  void forget_changed_goals(const AgentTable& agents);
+  void forget_changed_goals(const harness::AgentTable& agents);
   void keep_outcomes();
-  void count_tick(std::int64_t check, const AgentTable& now);
+  void count_tick(std::int64_t check, const harness::AgentTable& now);
 
   bool started_ = false;
   Mode mode_ = Mode::not_known;
@@ -127,13 +130,15 @@ class SessionTracker {
   bool previous_in_simulation_ = false;  // the last check was in it
   // The world at the last check in simulation mode, the world the last tick
   // started from, and at_check()'s copy of the live world.
-  std::unique_ptr<WorldSnapshot> previous_ = std::make_unique<WorldSnapshot>();
-  std::unique_ptr<WorldSnapshot> before_tick_ =
-      std::make_unique<WorldSnapshot>();
-  std::unique_ptr<WorldSnapshot> live_ = std::make_unique<WorldSnapshot>();
-  AgentTable after_tick_{};  // the table as the last tick left it
+  std::unique_ptr<harness::WorldSnapshot> previous_ =
+      std::make_unique<harness::WorldSnapshot>();
+  std::unique_ptr<harness::WorldSnapshot> before_tick_ =
+      std::make_unique<harness::WorldSnapshot>();
+  std::unique_ptr<harness::WorldSnapshot> live_ =
+      std::make_unique<harness::WorldSnapshot>();
+  harness::AgentTable after_tick_{};  // the table as the last tick left it
   TickReport last_tick_{};
-  std::array<LastingOutcomes, handrail::AGENT_COUNT + 1> lasting_{};
+  std::array<LastingOutcomes, harness::AGENT_COUNT + 1> lasting_{};
   TimelineRow last_row_{};
 };
 

@@ -3,26 +3,25 @@
 
 #include <algorithm>
 
-#include "frontends/inspector/world_snapshot.h"
-#include "navigation/detour_probe.h"
-#include "navigation/line_stepping.h"
+#include "harness/world_geometry.h"
+#include "harness/world_snapshot.h"
 
 namespace inspector {
 
-using handrail::Agent;
-using handrail::FOLLOW_LEFT;
-using handrail::FOLLOW_NONE;
-using handrail::FOLLOW_RIGHT;
-using handrail::NO_ROUTE;
-using handrail::PROBE_LIMIT;
+using harness::Agent;
+using harness::FOLLOW_LEFT;
+using harness::FOLLOW_NONE;
+using harness::FOLLOW_RIGHT;
+using harness::NO_ROUTE;
+using harness::PROBE_LIMIT;
 
 // Per probe walk, the headings seen at each cell: bit h of headings[i]
 // counts only while walk_of[i] holds the current walk's number.
 struct TickReplay::Scratch {
   std::vector<std::int32_t> walk_of =
-      std::vector<std::int32_t>(handrail::ARENA_WIDTH * handrail::ARENA_HEIGHT);
+      std::vector<std::int32_t>(harness::ARENA_WIDTH * harness::ARENA_HEIGHT);
   std::vector<std::uint8_t> headings =
-      std::vector<std::uint8_t>(handrail::ARENA_WIDTH * handrail::ARENA_HEIGHT);
+      std::vector<std::uint8_t>(harness::ARENA_WIDTH * harness::ARENA_HEIGHT);
   std::int32_t walk = 0;
   std::vector<Cell> pending;  // the marking's cells still to spread from
 };
@@ -35,15 +34,15 @@ bool at_goal(const Agent& agent) {
 
 // The step's view of the copies.
 struct Step {
-  WorldSnapshot& world;
+  harness::WorldSnapshot& world;
   TickReplay::Scratch& scratch;
   std::int32_t id;
 
   std::int32_t& occupancy(std::int32_t x, std::int32_t y) {
-    return world.occupancy[WorldSnapshot::index(x, y)];
+    return world.occupancy[harness::WorldSnapshot::index(x, y)];
   }
   std::int32_t& mark(std::int32_t x, std::int32_t y) {
-    return world.marks[WorldSnapshot::index(x, y)];
+    return world.marks[harness::WorldSnapshot::index(x, y)];
   }
   bool is_mine(std::int32_t x, std::int32_t y) { return mark(x, y) == id; }
 
@@ -83,10 +82,10 @@ struct Step {
     std::int32_t toward = (heading + (left ? 5 : 3)) % 8;
     for (std::int32_t tries = 0; tries < 8; ++tries) {
       const std::int32_t move = (toward + turn) % 8;
-      const Cell probe{from.x + handrail::DIRECTION_STEP[toward].dx,
-                       from.y + handrail::DIRECTION_STEP[toward].dy};
-      const Cell into{from.x + handrail::DIRECTION_STEP[move].dx,
-                      from.y + handrail::DIRECTION_STEP[move].dy};
+      const Cell probe{from.x + harness::DIRECTION_STEP[toward].dx,
+                       from.y + harness::DIRECTION_STEP[toward].dy};
+      const Cell into{from.x + harness::DIRECTION_STEP[move].dx,
+                      from.y + harness::DIRECTION_STEP[move].dy};
       if (is_mine(probe.x, probe.y) && occupancy(into.x, into.y) == 0) {
         next = into;
         wall = probe;
@@ -98,18 +97,18 @@ struct Step {
   }
 
   bool line_is_clear(Cell from, std::int32_t goal_x, std::int32_t goal_y) {
-    handrail::LineWalk walk =
-        handrail::line_walk_begin(from.x, from.y, goal_x, goal_y);
-    const std::int32_t length = handrail::line_walk_length(walk);
+    harness::LineWalk walk =
+        harness::line_walk_begin(from.x, from.y, goal_x, goal_y);
+    const std::int32_t length = harness::line_walk_length(walk);
     for (std::int32_t i = 0; i < length; ++i) {
-      handrail::line_walk_advance(walk);
+      harness::line_walk_advance(walk);
       if (is_mine(walk.x, walk.y)) return false;
     }
     return true;
   }
 
   bool seen_before(Cell cell, std::int32_t heading) {
-    const std::size_t i = WorldSnapshot::index(cell.x, cell.y);
+    const std::size_t i = harness::WorldSnapshot::index(cell.x, cell.y);
     const auto bit = static_cast<std::uint8_t>(1u << heading);
     if (scratch.walk_of[i] != scratch.walk) {
       scratch.walk_of[i] = scratch.walk;
@@ -140,7 +139,7 @@ struct Step {
       at = next;
       heading = direction;
       if (detail) walk.cells.push_back(at);
-      if (!handrail::is_interior(at.x, at.y)) {
+      if (!harness::is_interior(at.x, at.y)) {
         walk.end = ProbeEnd::leaves_interior;
         return walk;
       }
@@ -182,9 +181,9 @@ struct Step {
 
   void along_leg(Agent& agent, StepStory& story, bool detail) {
     Cell next{};
-    const std::int32_t direction = handrail::line_step(
-        agent.leg_x, agent.leg_y, agent.goal_x, agent.goal_y, agent.x, agent.y,
-        agent.leg_steps, next.x, next.y);
+    const std::int32_t direction =
+        harness::line_step(agent.leg_x, agent.leg_y, agent.goal_x, agent.goal_y,
+                           agent.x, agent.y, agent.leg_steps, next.x, next.y);
     if (occupancy(next.x, next.y) == 0) {
       agent.x = next.x;
       agent.y = next.y;
@@ -234,7 +233,7 @@ struct Step {
       new_leg(agent, story, StepKind::new_leg_no_wall_step);
       return;
     }
-    if (!handrail::is_interior(next.x, next.y)) {
+    if (!harness::is_interior(next.x, next.y)) {
       give_up(agent, story, StepKind::gave_up_leaving_interior);
       return;
     }
@@ -266,8 +265,8 @@ StepOutcome outcome_of(StepKind kind) {
   return StepOutcome::resting;
 }
 
-TickReplay::TickReplay(const WorldSnapshot& before)
-    : world_(std::make_unique<WorldSnapshot>(before)),
+TickReplay::TickReplay(const harness::WorldSnapshot& before)
+    : world_(std::make_unique<harness::WorldSnapshot>(before)),
       scratch_(std::make_unique<Scratch>()) {
   world_->marks.fill(0);
 }
@@ -294,10 +293,10 @@ StepStory TickReplay::step(bool detail) {
 }
 
 void TickReplay::finish() {
-  while (next_id_ <= handrail::AGENT_COUNT) step(false);
+  while (next_id_ <= harness::AGENT_COUNT) step(false);
 }
 
-StepStory explain_step(const WorldSnapshot& before, std::int32_t id) {
+StepStory explain_step(const harness::WorldSnapshot& before, std::int32_t id) {
   TickReplay replay(before);
   while (replay.next_id() < id) replay.step(false);
   return replay.step(true);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "frontends/inspector/view_model.h"
-#include "frontends/inspector/world_snapshot.h"
+#include "harness/world_snapshot.h"
 
 namespace inspector {
 
@@ -27,7 +27,7 @@ enum class ProbeEnd : std::uint8_t {
 };
 
 struct ProbeWalk {
-  std::int32_t side = 0;    // handrail::FOLLOW_LEFT or FOLLOW_RIGHT
+  std::int32_t side = 0;    // harness::FOLLOW_LEFT or FOLLOW_RIGHT
   std::vector<Cell> cells;  // the walker's cell after each step, in order
   ProbeEnd end = ProbeEnd::out_of_steps;
   std::int32_t steps = 0;  // wall steps taken, the stopping one included
@@ -53,8 +53,8 @@ enum class StepKind : std::uint8_t {
 
 struct StepStory {
   std::int32_t id = 0;
-  handrail::Agent before{};  // as the step found it
-  handrail::Agent after{};   // as the step left it
+  harness::Agent before{};  // as the step found it
+  harness::Agent after{};   // as the step left it
   StepKind kind = StepKind::resting;
   bool marked = false;  // the step marked an obstacle
   Cell marked_from{};   // the blocked leg cell, or the wall cell re-marked
@@ -75,7 +75,7 @@ class TickReplay {
   // before: the occupancy grid and the agent table as the tick found them
   // (any retarget of the same pass already applied); its marks are ignored,
   // as the tick clears the mark grid first.
-  explicit TickReplay(const WorldSnapshot& before);
+  explicit TickReplay(const harness::WorldSnapshot& before);
   ~TickReplay();
 
   // The id of the agent that steps next (1..100), 101 once all have.
@@ -87,19 +87,19 @@ class TickReplay {
   void finish();
 
   // The world as the steps so far left it.
-  const WorldSnapshot& world() const { return *world_; }
+  const harness::WorldSnapshot& world() const { return *world_; }
 
   struct Scratch;  // the probes' working tables
 
  private:
-  std::unique_ptr<WorldSnapshot> world_;
+  std::unique_ptr<harness::WorldSnapshot> world_;
   std::unique_ptr<Scratch> scratch_;
   std::int32_t next_id_ = 1;
 };
 
 // The story of agent id's step in the tick that started from before: the
 // agents before it step first, as in the program.
-StepStory explain_step(const WorldSnapshot& before, std::int32_t id);
+StepStory explain_step(const harness::WorldSnapshot& before, std::int32_t id);
 
 // "left: clear line after 14 steps", "right: no route, 500 steps",
 // "right: repeated its state at step 37", "left: would leave the interior".

@@ -71,8 +71,8 @@ void draw_stacked(RgbImage& image, int x, int y, int width, int height,
     for (const ChartBand& band : BANDS) {
       const std::int32_t top = below + row.*band.count;
       // Agent counts to rows of pixels, rounded so that bands add up.
-      const int y0 = height - below * height / handrail::AGENT_COUNT;
-      const int y1 = height - top * height / handrail::AGENT_COUNT;
+      const int y0 = height - below * height / harness::AGENT_COUNT;
+      const int y1 = height - top * height / harness::AGENT_COUNT;
       image.fill_rect(x + i, y + y1, 1, y0 - y1, band.colour);
       below = top;
     }
@@ -110,7 +110,7 @@ RgbImage session_chart(std::span<const TimelineRow> rows, int width,
   // The agent axis: 0, 50 and 100, with ticks.
   chart.fill_rect(left - 2, top, 2, plot_h + 2, AXIS_COLOUR);
   for (const int agents : {0, 50, 100}) {
-    const int at = top + plot_h - agents * plot_h / handrail::AGENT_COUNT;
+    const int at = top + plot_h - agents * plot_h / harness::AGENT_COUNT;
     const std::string label = std::to_string(agents);
     chart.fill_rect(left - 6, at, 4, 1, AXIS_COLOUR);
     draw_text(chart, left - 8 - text_pixels(label), at - CHAR_HEIGHT / 2, label,

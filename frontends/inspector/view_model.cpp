@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "navigation/line_stepping.h"
+#include "harness/world_geometry.h"
 
 namespace inspector {
 
-using handrail::Agent;
+using harness::Agent;
 
 namespace {
 
@@ -25,8 +25,8 @@ bool same_cell(const Agent& a, const Agent& b) {
 AgentState classify_agent(const Agent& agent) {
   if (at_rest(agent)) return AgentState::at_rest;
   switch (agent.follow) {
-    case handrail::FOLLOW_LEFT: return AgentState::following_left;
-    case handrail::FOLLOW_RIGHT: return AgentState::following_right;
+    case harness::FOLLOW_LEFT: return AgentState::following_left;
+    case harness::FOLLOW_RIGHT: return AgentState::following_right;
     default: return AgentState::on_leg;
   }
 }
@@ -41,9 +41,9 @@ std::string_view state_name(AgentState state) {
   return "?";
 }
 
-StateCounts count_states(const AgentTable& agents) {
+StateCounts count_states(const harness::AgentTable& agents) {
   StateCounts counts{};
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     ++counts[static_cast<std::size_t>(classify_agent(agents[id]))];
   }
   return counts;
@@ -52,11 +52,10 @@ StateCounts count_states(const AgentTable& agents) {
 StepOutcome classify_step(const Agent& start, const Agent& after) {
   if (at_rest(start)) return StepOutcome::resting;
   const bool moved = !same_cell(start, after);
-  if (start.follow == handrail::FOLLOW_NONE) {
+  if (start.follow == harness::FOLLOW_NONE) {
     if (moved) {
-      if (after.follow == handrail::FOLLOW_LEFT)
-        return StepOutcome::detour_left;
-      if (after.follow == handrail::FOLLOW_RIGHT) {
+      if (after.follow == harness::FOLLOW_LEFT) return StepOutcome::detour_left;
+      if (after.follow == harness::FOLLOW_RIGHT) {
         return StepOutcome::detour_right;
       }
       return at_rest(after) ? StepOutcome::arrived : StepOutcome::moved;
@@ -84,7 +83,7 @@ std::string_view outcome_name(StepOutcome outcome) {
 
 Agent retargeted(const Agent& agent, std::int32_t goal_x, std::int32_t goal_y) {
   Agent result = agent;
-  result.follow = handrail::FOLLOW_NONE;
+  result.follow = harness::FOLLOW_NONE;
   result.leg_steps = 0;
   result.leg_x = agent.x;
   result.leg_y = agent.y;
@@ -102,26 +101,27 @@ std::vector<Cell> leg_cells(const Agent& agent) {
   cells.push_back({agent.leg_x, agent.leg_y});
   for (std::int32_t k = 0; k < length; ++k) {
     Cell next{};
-    handrail::line_step(agent.leg_x, agent.leg_y, agent.goal_x, agent.goal_y,
-                        cells.back().x, cells.back().y, k, next.x, next.y);
+    harness::line_step(agent.leg_x, agent.leg_y, agent.goal_x, agent.goal_y,
+                       cells.back().x, cells.back().y, k, next.x, next.y);
     cells.push_back(next);
   }
   return cells;
 }
 
-std::vector<Cell> marked_cells(const WorldSnapshot& world, std::int32_t id) {
+std::vector<Cell> marked_cells(const harness::WorldSnapshot& world,
+                               std::int32_t id) {
   std::vector<Cell> cells;
-  for (std::int32_t x = 0; x < handrail::ARENA_WIDTH; ++x) {
-    for (std::int32_t y = 0; y < handrail::ARENA_HEIGHT; ++y) {
+  for (std::int32_t x = 0; x < harness::ARENA_WIDTH; ++x) {
+    for (std::int32_t y = 0; y < harness::ARENA_HEIGHT; ++y) {
       if (world.mark_at(x, y) == id) cells.push_back({x, y});
     }
   }
   return cells;
 }
 
-AgentView view_agent(const WorldSnapshot& world, std::int32_t id) {
+AgentView view_agent(const harness::WorldSnapshot& world, std::int32_t id) {
   AgentView view;
-  if (id < 1 || id > handrail::AGENT_COUNT) return view;
+  if (id < 1 || id > harness::AGENT_COUNT) return view;
   view.id = id;
   view.record = world.agents[static_cast<std::size_t>(id)];
   view.state = classify_agent(view.record);
@@ -143,14 +143,14 @@ std::string_view direction_name(std::int32_t code) {
   return code >= 0 && code < 8 ? NAMES[code] : "none";
 }
 
-std::int32_t agent_at(const WorldSnapshot& world, std::int32_t x,
+std::int32_t agent_at(const harness::WorldSnapshot& world, std::int32_t x,
                       std::int32_t y) {
-  if (x < 0 || y < 0 || x >= handrail::ARENA_WIDTH ||
-      y >= handrail::ARENA_HEIGHT) {
+  if (x < 0 || y < 0 || x >= harness::ARENA_WIDTH ||
+      y >= harness::ARENA_HEIGHT) {
     return 0;
   }
   const std::int32_t cell = world.occupancy_at(x, y);
-  return cell >= 1 && cell <= handrail::AGENT_COUNT ? cell : 0;
+  return cell >= 1 && cell <= harness::AGENT_COUNT ? cell : 0;
 }
 
 }  // namespace inspector

@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/inspector/world_snapshot.h"
-#include "shell/world_state.h"
+#include "harness/world_snapshot.h"
 
 namespace inspector {
 
@@ -23,12 +22,12 @@ enum class AgentState : std::uint8_t {
 };
 constexpr std::size_t AGENT_STATE_COUNT = 4;
 
-AgentState classify_agent(const handrail::Agent& agent);
+AgentState classify_agent(const harness::Agent& agent);
 std::string_view state_name(AgentState state);
 
 // Agents 1..100 per state, indexed by the state's value.
 using StateCounts = std::array<std::int32_t, AGENT_STATE_COUNT>;
-StateCounts count_states(const AgentTable& agents);
+StateCounts count_states(const harness::AgentTable& agents);
 
 // What one agent's step did in a movement tick, told from its record as the
 // step found it and as the step left it. Among the ways the step can leave
@@ -52,14 +51,14 @@ constexpr std::size_t STEP_OUTCOME_COUNT = 9;
 
 // start: the record when the agent's step began (after any retarget of the
 // same pass); after: the record when the tick had ended.
-StepOutcome classify_step(const handrail::Agent& start,
-                          const handrail::Agent& after);
+StepOutcome classify_step(const harness::Agent& start,
+                          const harness::Agent& after);
 std::string_view outcome_name(StepOutcome outcome);
 
 // The record as the simulation mode's retarget leaves it: a fresh straight
 // leg from the agent's own cell to (goal_x, goal_y).
-handrail::Agent retargeted(const handrail::Agent& agent, std::int32_t goal_x,
-                           std::int32_t goal_y);
+harness::Agent retargeted(const harness::Agent& agent, std::int32_t goal_x,
+                          std::int32_t goal_y);
 
 struct Cell {
   std::int32_t x;
@@ -70,13 +69,14 @@ struct Cell {
 // The cells of the straight leg from (leg_x, leg_y) to the goal, the leg
 // start first and the goal last, by the line stepping the agents walk.
 // While the agent follows a wall these are the cells of the leg it left.
-std::vector<Cell> leg_cells(const handrail::Agent& agent);
+std::vector<Cell> leg_cells(const harness::Agent& agent);
 
 // The cells that hold id in the snapshot's mark grid: what the agent's
 // marking in the last tick covered, less any cells that an agent with a
 // larger id marked again in the same tick (it marks the same obstacle). In
 // column order.
-std::vector<Cell> marked_cells(const WorldSnapshot& world, std::int32_t id);
+std::vector<Cell> marked_cells(const harness::WorldSnapshot& world,
+                               std::int32_t id);
 
 struct StepStory;        // tick_replay.h
 struct LastingOutcomes;  // session_tracker.h
@@ -84,7 +84,7 @@ struct LastingOutcomes;  // session_tracker.h
 // Everything the overlay and the panel show about one chosen agent.
 struct AgentView {
   std::int32_t id = 0;
-  handrail::Agent record{};
+  harness::Agent record{};
   AgentState state = AgentState::at_rest;
   std::vector<Cell> leg;     // empty at rest
   std::vector<Cell> marked;  // cells holding its id
@@ -97,14 +97,14 @@ struct AgentView {
   const StepStory* race = nullptr;
   const LastingOutcomes* lasting = nullptr;
 };
-AgentView view_agent(const WorldSnapshot& world, std::int32_t id);
+AgentView view_agent(const harness::WorldSnapshot& world, std::int32_t id);
 
 // "up", "up-right", ..., "up-left" for direction codes 0..7.
 std::string_view direction_name(std::int32_t code);
 
 // The agent whose cell is (x, y) in the snapshot, or 0: how a front end
 // turns the cell under the pointer into a chosen agent.
-std::int32_t agent_at(const WorldSnapshot& world, std::int32_t x,
+std::int32_t agent_at(const harness::WorldSnapshot& world, std::int32_t x,
                       std::int32_t y);
 
 }  // namespace inspector

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "shell/world_state.h"
+#include "harness/world_snapshot.h"
 
 namespace web {
 
 window::Rect arena_view(int width, int height) {
   using window::SCREEN_HEIGHT;
   using window::SCREEN_WIDTH;
-  constexpr std::int64_t ARENA_W = handrail::ARENA_WIDTH;
-  constexpr std::int64_t ARENA_H = handrail::ARENA_HEIGHT;
+  constexpr std::int64_t ARENA_W = harness::ARENA_WIDTH;
+  constexpr std::int64_t ARENA_H = harness::ARENA_HEIGHT;
   const std::int64_t w = std::max(width, 1);
   const std::int64_t h = std::max(height, 1);
   // The picture's width W at 4:3 (height 3W/4) shows the arena ARENA_W / 320

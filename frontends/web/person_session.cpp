@@ -3,23 +3,17 @@
 
 #include <cstdint>
 
-#include "pc/machine.h"
-#include "shell/program.h"
+#include "harness/run_program.h"
+#include "pc/front_end.h"
 
 namespace web {
 
 void run_person_session(WebFrontEnd& front_end) {
-  pc::power_on();
-  handrail::reset_program_globals();
   front_end.begin_session(WebFrontEnd::Input::person);
   while (true) {
-    pc::attach_front_end(&front_end);
-    handrail::main();
-    pc::attach_front_end(nullptr);
+    harness::run_program(front_end);
     const std::int64_t back_to = front_end.program_ended();
     if (back_to == 0) return;
-    pc::power_on();
-    handrail::reset_program_globals();
     front_end.run_again_to(back_to);
   }
 }

@@ -6,14 +6,14 @@
 
 #include "frontends/web/arena_view.h"
 #include "frontends/web/dom_keys.h"
-#include "pc/keyboard_bios.h"
+#include "pc/front_end.h"
 
 namespace web {
 namespace {
 
 using window::Clock;
 
-constexpr std::uint16_t ESCAPE = 0x011B;
+constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 constexpr std::uint16_t BREAK = 0x0000;  // Ctrl+Break: the BIOS stores 0
 
 // A browser timer fires a few milliseconds late at best, so a pass may begin
@@ -399,7 +399,7 @@ bool WebFrontEnd::pointer(int x, int y, int buttons) {
 std::optional<inspector::Cell> WebFrontEnd::cell_under(int x, int y) const {
   if (!window::over_picture(picture_, x, y)) return std::nullopt;
   const window::ScreenPixel pixel = window::screen_pixel(picture_, x, y);
-  if (pixel.x >= handrail::ARENA_WIDTH || pixel.y >= handrail::ARENA_HEIGHT) {
+  if (pixel.x >= harness::ARENA_WIDTH || pixel.y >= harness::ARENA_HEIGHT) {
     return std::nullopt;
   }
   return inspector::Cell{pixel.x, pixel.y};

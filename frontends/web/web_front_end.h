@@ -30,8 +30,7 @@
 #include "frontends/web/page_controls.h"
 #include "frontends/web/world_feed.h"
 #include "frontends/window/inspector_pane.h"
-#include "pc/keyboard_bios.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 
 namespace web {
 

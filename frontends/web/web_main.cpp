@@ -17,10 +17,7 @@
 #include "frontends/web/page_front_end.h"
 #include "frontends/web/person_session.h"
 #include "frontends/web/speed_argument.h"
-#include "pc/keyboard_bios.h"
-#include "pc/machine.h"
-#include "pc/video.h"
-#include "shell/program.h"
+#include "pc/front_end.h"
 
 // clang-format off
 EM_JS(void, page_problem_changed, (), {

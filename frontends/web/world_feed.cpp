@@ -7,9 +7,10 @@
 
 #include "frontends/headless/script.h"
 #include "frontends/world/arena.h"
+#include "frontends/world/occupancy_walls.h"
 #include "frontends/world/world_script.h"
-#include "pc/video.h"
-#include "shell/world_state.h"
+#include "harness/world_snapshot.h"
+#include "pc/front_end.h"
 
 namespace web {
 
@@ -34,8 +35,11 @@ bool WorldFeed::start(const maps::GridMap& arena, inspector::Mode mode,
   world::WorldScriptRequest request;
   request.target = arena;
   request.current = walls_now();
-  for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
-    request.agents.push_back({handrail::agents[id].x, handrail::agents[id].y});
+  harness::AgentTable agents;
+  harness::copy_agents(agents);
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
+    const harness::Agent& agent = agents[static_cast<std::size_t>(id)];
+    request.agents.push_back({agent.x, agent.y});
   }
   request.switch_to_edit_mode = mode == inspector::Mode::simulation;
   const world::WorldScript script = world::make_world_script(request);
@@ -52,30 +56,25 @@ bool WorldFeed::start(const maps::GridMap& arena, inspector::Mode mode,
 }
 
 maps::GridMap walls_now() {
-  maps::GridMap arena = world::empty_arena();
-  for (std::int32_t x = 1; x <= world::INTERIOR_WIDTH; ++x) {
-    for (std::int32_t y = 1; y <= world::INTERIOR_HEIGHT; ++y) {
-      arena.set_wall(x, y,
-                     handrail::occupancy_grid[x][y] == handrail::WALL_CELL);
-    }
-  }
-  return arena;
+  harness::Grid occupancy;
+  harness::copy_occupancy(occupancy);
+  return world::walls_of(occupancy);
 }
 
 std::string screen_cells() {
   std::vector<std::uint8_t> pixels(pc::FRAME_BUFFER_BYTES);
   pc::screen_without_cursor(pixels.data());
   std::string cells;
-  for (std::int32_t y = 0; y < handrail::ARENA_HEIGHT; ++y) {
-    for (std::int32_t x = 0; x < handrail::ARENA_WIDTH; ++x) {
+  for (std::int32_t y = 0; y < harness::ARENA_HEIGHT; ++y) {
+    for (std::int32_t x = 0; x < harness::ARENA_WIDTH; ++x) {
       const std::uint8_t colour =
           pixels[static_cast<std::size_t>(y) * pc::SCREEN_WIDTH_PIXELS +
                  static_cast<std::size_t>(x)];
-      const bool ring = x == 0 || y == 0 || x == handrail::ARENA_WIDTH - 1 ||
-                        y == handrail::ARENA_HEIGHT - 1;
-      cells.push_back(ring || colour == handrail::COLOUR_WALL ? '@'
-                      : colour == handrail::COLOUR_AGENT      ? 'A'
-                                                              : '.');
+      const bool ring = x == 0 || y == 0 || x == harness::ARENA_WIDTH - 1 ||
+                        y == harness::ARENA_HEIGHT - 1;
+      cells.push_back(ring || colour == harness::COLOUR_WALL ? '@'
+                      : colour == harness::COLOUR_AGENT      ? 'A'
+                                                             : '.');
     }
     cells.push_back('\n');
   }

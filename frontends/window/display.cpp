@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "frontends/inspector/overlay.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 
 namespace window {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "frontends/inspector/timeline.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 
 namespace window {
 namespace {
@@ -25,8 +25,8 @@ bool same_lines(const std::vector<inspector::PanelLine>& a,
       });
 }
 
-bool same_world(const inspector::WorldSnapshot& a,
-                const inspector::WorldSnapshot& b) {
+bool same_world(const harness::WorldSnapshot& a,
+                const harness::WorldSnapshot& b) {
   return a.occupancy == b.occupancy && a.marks == b.marks &&
          std::memcmp(a.agents.data(), b.agents.data(), sizeof a.agents) == 0;
 }
@@ -48,13 +48,13 @@ std::optional<Cell> cell_in_view(int view_x, int view_y) {
   if (view_x < 0 || view_y < 0) return std::nullopt;
   const int x = view_x / INSPECTOR_ARENA_SCALE;
   const int y = view_y / INSPECTOR_ARENA_SCALE;
-  if (x >= handrail::ARENA_WIDTH || y >= handrail::ARENA_HEIGHT) {
+  if (x >= harness::ARENA_WIDTH || y >= harness::ARENA_HEIGHT) {
     return std::nullopt;
   }
   return Cell{x, y};
 }
 
-std::int32_t agent_near(const inspector::WorldSnapshot& world, Cell cell) {
+std::int32_t agent_near(const harness::WorldSnapshot& world, Cell cell) {
   if (const std::int32_t id = inspector::agent_at(world, cell.x, cell.y)) {
     return id;
   }
@@ -139,7 +139,7 @@ void InspectorPane::next_layers() {
 // The last ticks as a stacked strip under the copy of the arena, with a
 // line naming it; goal changes are white lines across it.
 void InspectorPane::draw_strip() {
-  const int width = handrail::ARENA_WIDTH * INSPECTOR_ARENA_SCALE;
+  const int width = harness::ARENA_WIDTH * INSPECTOR_ARENA_SCALE;
   inspector::draw_text(image_, 4, STRIP_TOP - 12,
                        "last " + std::to_string(recent_.size()) + " ticks",
                        {210, 210, 210}, INSPECTOR_TEXT_SCALE);
@@ -162,7 +162,7 @@ bool InspectorPane::same_as_shown() const {
 const inspector::RgbImage* InspectorPane::update(bool again) {
   const bool graphics = pc::video_mode() == pc::VIDEO_MODE_GRAPHICS;
   if (graphics) {
-    inspector::take_snapshot(world_);
+    harness::take_snapshot(world_);
     pc::screen_without_cursor(screen_.data());
   } else {
     std::fill(screen_.begin(), screen_.end(), std::uint8_t{0});

@@ -17,8 +17,8 @@
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/view_model.h"
-#include "frontends/inspector/world_snapshot.h"
 #include "frontends/window/side_panel.h"
+#include "harness/world_snapshot.h"
 
 namespace window {
 
@@ -48,7 +48,7 @@ std::optional<inspector::Cell> cell_in_view(int view_x, int view_y);
 
 // The agent on the cell, or else on one of the eight around it (the lowest
 // id among them), or 0: a one-pixel agent is hard to point at exactly.
-std::int32_t agent_near(const inspector::WorldSnapshot& world,
+std::int32_t agent_near(const harness::WorldSnapshot& world,
                         inspector::Cell cell);
 
 // Movement ticks counted against time, like the title's pace meter.
@@ -113,10 +113,10 @@ class InspectorPane final : public SidePanel {
 
   int width_ = 0;
   // What the image on show was made from, to make it again only on a change.
-  inspector::WorldSnapshot world_{};
+  harness::WorldSnapshot world_{};
   std::vector<std::uint8_t> screen_;
   std::vector<inspector::PanelLine> lines_;
-  inspector::WorldSnapshot shown_world_{};
+  harness::WorldSnapshot shown_world_{};
   std::vector<std::uint8_t> shown_screen_;
   std::vector<inspector::PanelLine> shown_lines_;
   std::int32_t shown_chosen_ = -1;

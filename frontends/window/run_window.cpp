@@ -23,9 +23,8 @@
 #include "frontends/window/recording_file.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_loss.h"
-#include "pc/keyboard_bios.h"
-#include "pc/machine.h"
-#include "shell/program.h"
+#include "harness/run_program.h"
+#include "pc/front_end.h"
 
 namespace window {
 namespace {
@@ -170,17 +169,13 @@ void run_interactive(Display& display, const WindowOptions& options,
   if (recording != nullptr) recording->report_stops_to(front_end, err);
   if (!first.empty()) front_end.play_first(std::move(first));
   while (true) {
-    pc::power_on();
-    handrail::reset_program_globals();
-    pc::attach_front_end(&front_end);
     try {
-      handrail::main();
+      harness::run_program(front_end);
       break;
     } catch (const GoBackTo& back) {
       front_end.run_again_to(back.check);
     }
   }
-  pc::attach_front_end(nullptr);
   front_end.program_ended();
   if (recording != nullptr) recording->stop_reporting();
 }

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <vector>
 
-#include "pc/video.h"
+#include "pc/front_end.h"
 
 namespace window {
 namespace {

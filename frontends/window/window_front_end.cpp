@@ -14,12 +14,12 @@
 #include "frontends/headless/exit_status.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_keys.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 
 namespace window {
 namespace {
 
-constexpr std::uint16_t ESCAPE = 0x011B;
+constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 constexpr std::uint16_t BREAK = 0x0000;  // Ctrl+Break: the BIOS stores 0
 // Events are taken at most this often when passes come faster.
 constexpr auto EVENT_INTERVAL = std::chrono::milliseconds(1);
@@ -516,7 +516,7 @@ std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
   const Rect picture = display_.picture_rect();
   if (over_picture(picture, x, y)) {
     const ScreenPixel pixel = screen_pixel(picture, x, y);
-    if (pixel.x < handrail::ARENA_WIDTH && pixel.y < handrail::ARENA_HEIGHT) {
+    if (pixel.x < harness::ARENA_WIDTH && pixel.y < harness::ARENA_HEIGHT) {
       return inspector::Cell{pixel.x, pixel.y};
     }
     return std::nullopt;

@@ -23,7 +23,7 @@
 #include "frontends/input/session_log.h"
 #include "frontends/window/display.h"
 #include "frontends/window/inspector_pane.h"
-#include "pc/keyboard_bios.h"
+#include "pc/front_end.h"
 
 namespace window {
 

@@ -5,8 +5,9 @@
 #include <streambuf>
 
 #include "frontends/headless/runner.h"
-#include "pc/video.h"
-#include "shell/world_state.h"
+#include "frontends/world/occupancy_walls.h"
+#include "harness/world_snapshot.h"
+#include "pc/front_end.h"
 
 namespace world {
 namespace {
@@ -19,14 +20,9 @@ class NullBuffer : public std::streambuf {
 };
 
 maps::GridMap walls_now() {
-  maps::GridMap arena = empty_arena();
-  for (std::int32_t x = 1; x <= INTERIOR_WIDTH; ++x) {
-    for (std::int32_t y = 1; y <= INTERIOR_HEIGHT; ++y) {
-      arena.set_wall(x, y,
-                     handrail::occupancy_grid[x][y] == handrail::WALL_CELL);
-    }
-  }
-  return arena;
+  harness::Grid occupancy;
+  harness::copy_occupancy(occupancy);
+  return walls_of(occupancy);
 }
 
 }  // namespace
@@ -38,8 +34,11 @@ std::vector<Cell> agent_start_cells() {
   std::vector<Cell> cells;
   headless::run_script(script, "start", ignored, ignored, [&cells] {
     if (!cells.empty() || pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
-    for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
-      cells.push_back({handrail::agents[id].x, handrail::agents[id].y});
+    harness::AgentTable agents;
+    harness::copy_agents(agents);
+    for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
+      const harness::Agent& agent = agents[static_cast<std::size_t>(id)];
+      cells.push_back({agent.x, agent.y});
     }
   });
   return cells;

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/keyboard_bios.h"
-#include "pc/machine.h"
+#include "pc/front_end.h"
 
 namespace {
 

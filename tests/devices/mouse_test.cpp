@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
-#include "pc/mouse_driver.h"
+#include "pc/front_end.h"
+#include "pc/machine_reads.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/machine.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 
 namespace {
 

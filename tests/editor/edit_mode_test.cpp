@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "devices/mouse.h"
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
+#include "pc/machine_reads.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"

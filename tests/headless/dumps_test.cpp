@@ -7,8 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "pc/machine.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "script_run.h"
 
 namespace {

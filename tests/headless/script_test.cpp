@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "frontends/headless/runner.h"
-#include "pc/keyboard_bios.h"
-#include "pc/machine.h"
+#include "pc/front_end.h"
 #include "script_run.h"
 
 namespace {

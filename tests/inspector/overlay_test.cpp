@@ -12,8 +12,8 @@
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/view_model.h"
-#include "frontends/inspector/world_snapshot.h"
-#include "pc/video.h"
+#include "harness/world_snapshot.h"
+#include "pc/front_end.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "tests/support/arena_builders.h"
@@ -73,7 +73,7 @@ class Layered : public testing::Test {
     arena::add_agent(2, 80, 20);
     arena::send_agent(1, 50, 50);
     for (int t = 0; t < 22; ++t) run_movement_tick();
-    world_ = inspector::take_snapshot();
+    world_ = harness::take_snapshot();
     screen_ = inspector::screen_image(current_screen().data());
     plain_ = inspector::arena_view(screen_, SCALE);
     chosen_ = inspector::view_agent(world_, 1);
@@ -85,7 +85,7 @@ class Layered : public testing::Test {
     return view;
   }
 
-  inspector::WorldSnapshot world_;
+  harness::WorldSnapshot world_;
   RgbImage screen_;
   RgbImage plain_;
   inspector::AgentView chosen_;

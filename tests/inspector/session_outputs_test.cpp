@@ -16,7 +16,7 @@
 #include "frontends/inspector/session_movie.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/timeline.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "shell/world_state.h"
 
 namespace {
@@ -55,18 +55,18 @@ std::string dump_every_pass(const std::string& script, int budget) {
 }
 
 // The agent tables in the dumps, in order.
-std::vector<std::vector<handrail::Agent>> agent_dumps(const std::string& out) {
-  std::vector<std::vector<handrail::Agent>> dumps;
+std::vector<std::vector<harness::Agent>> agent_dumps(const std::string& out) {
+  std::vector<std::vector<harness::Agent>> dumps;
   std::istringstream in(out);
   std::string line;
   while (std::getline(in, line)) {
     if (line != "agents") continue;
-    std::vector<handrail::Agent> table(handrail::AGENT_COUNT + 1);
+    std::vector<harness::Agent> table(handrail::AGENT_COUNT + 1);
     for (int i = 1; i <= handrail::AGENT_COUNT; ++i) {
       std::getline(in, line);
       std::istringstream fields(line);
       int id = 0;
-      handrail::Agent& a = table[static_cast<std::size_t>(i)];
+      harness::Agent& a = table[static_cast<std::size_t>(i)];
       fields >> id >> a.x >> a.y >> a.leg_x >> a.leg_y >> a.goal_x >>
           a.goal_y >> a.wall_x >> a.wall_y >> a.heading >> a.follow >>
           a.leg_steps;
@@ -110,7 +110,7 @@ TEST_P(TimelineAgainstDumps, EveryTickCountsTheDumpedTable) {
     const auto& table = dumps[static_cast<std::size_t>(at - 2)];
     int at_rest = 0, on_click = 0, on_leg = 0, left = 0, right = 0;
     for (int id = 1; id <= handrail::AGENT_COUNT; ++id) {
-      const handrail::Agent& a = table[static_cast<std::size_t>(id)];
+      const harness::Agent& a = table[static_cast<std::size_t>(id)];
       const bool resting = a.x == a.goal_x && a.y == a.goal_y;
       if (!resting && a.goal_x == GetParam().click_x &&
           a.goal_y == GetParam().click_y) {

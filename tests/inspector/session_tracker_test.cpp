@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "frontends/headless/runner.h"
-#include "frontends/inspector/world_snapshot.h"
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
+#include "harness/world_snapshot.h"
+#include "pc/front_end.h"
+#include "pc/machine_reads.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 #include "support/program_runner.h"
@@ -51,14 +51,14 @@ TEST(SessionTracker, ModesAndTicksOfASession) {
   inspector::SessionTracker tracker;
   std::map<std::int64_t, Seen> seen;
   std::map<std::int64_t, inspector::TickReport> reports;
-  std::map<std::int64_t, inspector::AgentTable> tables;
+  std::map<std::int64_t, harness::AgentTable> tables;
   std::map<std::int64_t, int> hides;
   test_support::run_program([&](std::int64_t check) {
     tracker.at_check();
     seen[check] = {tracker.mode(), tracker.last_pass_ticked(),
                    tracker.ticks_seen()};
     if (tracker.last_pass_ticked()) reports[check] = tracker.last_tick();
-    inspector::copy_agents(tables[check]);
+    harness::copy_agents(tables[check]);
     hides[check] = pc::mouse_function_calls(2);
     if (check == 2 || check == 20) pc::type_key(SPACE);
     if (check == 3) mouse_at(60, 60, pc::MOUSE_BUTTON_LEFT);
@@ -91,8 +91,8 @@ TEST(SessionTracker, ModesAndTicksOfASession) {
   // found no route or gave up.
   for (std::int32_t id = 1; id <= handrail::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
-    const handrail::Agent& before = tables[7][i];
-    const handrail::Agent& after = tables[8][i];
+    const harness::Agent& before = tables[7][i];
+    const harness::Agent& after = tables[8][i];
     const bool moved = before.x != after.x || before.y != after.y;
     const StepOutcome outcome = reports[8].outcomes[i];
     SCOPED_TRACE(testing::Message() << "agent " << id);
@@ -188,7 +188,7 @@ TEST(SessionTracker, OutcomesLastUntilTheGoalChanges) {
     tracker.at_check();
     if (!tracker.last_pass_ticked()) return;
     const inspector::TickReport& tick = tracker.last_tick();
-    const handrail::Agent& first = tracker.before_last_tick().agents[1];
+    const harness::Agent& first = tracker.before_last_tick().agents[1];
     if (first.goal_x == 20 && first.goal_y == 20 && !second_click_seen) {
       second_click_seen = true;
       second_click_tick = tick.number;

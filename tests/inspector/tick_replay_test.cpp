@@ -16,10 +16,9 @@
 #include <vector>
 
 #include "frontends/inspector/session_tracker.h"
-#include "frontends/inspector/world_snapshot.h"
+#include "harness/world_snapshot.h"
 #include "navigation/detour_probe.h"
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
+#include "pc/front_end.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
@@ -37,7 +36,9 @@ using inspector::ProbeEnd;
 using inspector::StepKind;
 using inspector::StepStory;
 
-bool same_record(const handrail::Agent& a, const handrail::Agent& b) {
+// The story's record against the program's live one, byte for byte.
+bool same_record(const harness::Agent& a, const handrail::Agent& b) {
+  static_assert(sizeof a == sizeof b);
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
@@ -45,8 +46,8 @@ bool same_record(const handrail::Agent& a, const handrail::Agent& b) {
 // runs that tick in the program: the story's record after the step must be
 // the program's.
 StepStory race_of(std::int32_t id) {
-  const auto before = std::make_unique<inspector::WorldSnapshot>();
-  inspector::take_snapshot(*before);
+  const auto before = std::make_unique<harness::WorldSnapshot>();
+  harness::take_snapshot(*before);
   StepStory story = inspector::explain_step(*before, id);
   handrail::run_movement_tick();
   EXPECT_TRUE(same_record(story.after, handrail::agents[id]))
@@ -203,8 +204,8 @@ TEST(HandKnownProbes, AGiveUpKeepsTheWholeObstacleItMarked) {
   arena::add_agent(2, 52, 62);
   arena::send_agent(1, 58, 62);
   arena::send_agent(2, 58, 62);
-  const auto before = std::make_unique<inspector::WorldSnapshot>();
-  inspector::take_snapshot(*before);
+  const auto before = std::make_unique<harness::WorldSnapshot>();
+  harness::take_snapshot(*before);
   const StepStory first = inspector::explain_step(*before, 1);
   const StepStory second = inspector::explain_step(*before, 2);
   handrail::run_movement_tick();
@@ -282,7 +283,7 @@ TEST_P(RandomSessions, EveryStepAgreesWithTheProgram) {
   int held_for = 0;
   std::int64_t ticks = 0;
   std::int64_t detours = 0;
-  const auto live = std::make_unique<inspector::WorldSnapshot>();
+  const auto live = std::make_unique<harness::WorldSnapshot>();
   test_support::run_program([&](std::int64_t check) {
     tracker.at_check();
     if (tracker.last_pass_ticked()) {
@@ -299,7 +300,7 @@ TEST_P(RandomSessions, EveryStepAgreesWithTheProgram) {
           ++detours;
         }
       }
-      inspector::take_snapshot(*live);
+      harness::take_snapshot(*live);
       ASSERT_EQ(replay.world().occupancy, live->occupancy) << "tick " << ticks;
       ASSERT_EQ(replay.world().marks, live->marks) << "tick " << ticks;
       ASSERT_EQ(std::memcmp(replay.world().agents.data(), live->agents.data(),

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontends/inspector/world_snapshot.h"
+#include "harness/world_snapshot.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "tests/support/arena_builders.h"
@@ -16,6 +16,7 @@
 namespace {
 
 using namespace handrail;
+using harness::Agent;
 using inspector::AgentState;
 using inspector::Cell;
 using inspector::StepOutcome;
@@ -50,7 +51,7 @@ TEST(ClassifyAgent, StatesFromCellGoalAndFollowMode) {
 }
 
 TEST(CountStates, CountsEveryIdOnce) {
-  inspector::AgentTable agents{};
+  harness::AgentTable agents{};
   // Ids never placed read as at rest on (0, 0): all 100 are counted.
   agents[1] = record(5, 5, 9, 5, FOLLOW_NONE);
   agents[2] = record(6, 6, 9, 5, FOLLOW_NONE);
@@ -109,9 +110,9 @@ class StepsOnFixtures : public testing::Test {
   std::vector<StepOutcome> run(int ticks, std::int32_t id = 1) {
     std::vector<StepOutcome> outcomes;
     for (int t = 0; t < ticks; ++t) {
-      before_ = inspector::take_snapshot();
+      before_ = harness::take_snapshot();
       run_movement_tick();
-      after_ = inspector::take_snapshot();
+      after_ = harness::take_snapshot();
       outcomes.push_back(inspector::classify_step(
           before_.agents[static_cast<std::size_t>(id)],
           after_.agents[static_cast<std::size_t>(id)]));
@@ -131,8 +132,8 @@ class StepsOnFixtures : public testing::Test {
     return all;
   }
 
-  inspector::WorldSnapshot before_;
-  inspector::WorldSnapshot after_;
+  harness::WorldSnapshot before_;
+  harness::WorldSnapshot after_;
 };
 
 TEST_F(StepsOnFixtures, GoalOnALoneWallGivesUpOneCellShort) {
@@ -180,7 +181,7 @@ TEST_F(StepsOnFixtures, FollowingOntoTheRingGivesUp) {
   arena::add_wall_rect(1, 51, 1, 53);
   arena::add_agent(1, 1, 50);
   arena::send_agent(1, 1, 60);
-  Agent& agent = agents[1];
+  handrail::Agent& agent = agents[1];
   agent.follow = FOLLOW_LEFT;
   agent.wall_x = 1;
   agent.wall_y = 51;

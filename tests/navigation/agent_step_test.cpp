@@ -13,7 +13,7 @@
 #include "devices/screen.h"
 #include "navigation/detour_probe.h"
 #include "navigation/obstacle_marking.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "support/arena_fixture.h"

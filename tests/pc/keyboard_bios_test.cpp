@@ -1,10 +1,8 @@
 // The keyboard BIOS: the 15-key buffer and its two services.
-#include "pc/keyboard_bios.h"
-
 #include <gtest/gtest.h>
 
+#include "pc/front_end.h"
 #include "pc/interrupts.h"
-#include "pc/machine.h"
 
 namespace {
 

@@ -4,10 +4,9 @@
 
 #include <vector>
 
+#include "pc/front_end.h"
 #include "pc/interrupts.h"
-#include "pc/machine.h"
-#include "pc/mouse_driver.h"
-#include "pc/video.h"
+#include "pc/machine_reads.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 // The mouse driver's functions: reset, limits, position and buttons, the
 // cursor flag, and a machine without a driver.
-#include "pc/mouse_driver.h"
-
 #include <gtest/gtest.h>
 
+#include "pc/front_end.h"
 #include "pc/interrupts.h"
-#include "pc/machine.h"
+#include "pc/machine_reads.h"
 
 namespace {
 

@@ -1,10 +1,8 @@
 // The video BIOS, its memory and the default palette.
-#include "pc/video.h"
-
 #include <gtest/gtest.h>
 
+#include "pc/front_end.h"
 #include "pc/interrupts.h"
-#include "pc/machine.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 // when its first mode begins.
 #include <gtest/gtest.h>
 
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
+#include "pc/machine_reads.h"
 #include "shell/program.h"
 #include "shell/random.h"
 #include "shell/world_state.h"

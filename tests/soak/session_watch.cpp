@@ -4,7 +4,8 @@
 // thing there that hides the cursor.
 #include "soak/session_watch.h"
 
-#include "pc/mouse_driver.h"
+#include "pc/front_end.h"
+#include "pc/machine_reads.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "support/arena_fixture.h"

@@ -3,7 +3,7 @@
 
 #include "devices/mouse.h"
 #include "devices/screen.h"
-#include "pc/machine.h"
+#include "pc/front_end.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"

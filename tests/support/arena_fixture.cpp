@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pc/machine.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "shell/world_state.h"
 
 namespace test_support {

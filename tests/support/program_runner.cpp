@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pc/keyboard_bios.h"
-#include "pc/machine.h"
-#include "shell/program.h"
+#include "harness/run_program.h"
+#include "pc/front_end.h"
 
 namespace test_support {
 namespace {
@@ -14,15 +13,20 @@ constexpr std::int64_t CHECK_LIMIT = 1'000'000;
 
 class TestFrontEnd : public pc::FrontEnd {
  public:
-  explicit TestFrontEnd(const std::function<void(std::int64_t)>& at_check)
-      : at_check_(at_check) {}
+  TestFrontEnd(const std::function<void(std::int64_t)>& at_check,
+               const std::function<void()>& before_start)
+      : at_check_(at_check), before_start_(before_start) {}
+
+  void at_power_on() override {
+    if (before_start_) before_start_();
+  }
 
   void at_key_check() override {
     ++checks_;
     if (checks_ > CHECK_LIMIT) {
       if (checks_ == CHECK_LIMIT + 1)
         ADD_FAILURE() << "the program did not end";
-      pc::type_key(handrail::KEY_ESCAPE);
+      pc::type_key(pc::KEY_ESCAPE);
       return;
     }
     at_check_(checks_);
@@ -30,6 +34,7 @@ class TestFrontEnd : public pc::FrontEnd {
 
  private:
   const std::function<void(std::int64_t)>& at_check_;
+  const std::function<void()>& before_start_;
   std::int64_t checks_ = 0;
 };
 
@@ -37,13 +42,8 @@ class TestFrontEnd : public pc::FrontEnd {
 
 void run_program(const std::function<void(std::int64_t check)>& at_check,
                  const std::function<void()>& before_start) {
-  pc::power_on();
-  handrail::reset_program_globals();
-  if (before_start) before_start();
-  TestFrontEnd front_end(at_check);
-  pc::attach_front_end(&front_end);
-  handrail::main();
-  pc::attach_front_end(nullptr);
+  TestFrontEnd front_end(at_check, before_start);
+  harness::run_program(front_end);
 }
 
 }  // namespace test_support

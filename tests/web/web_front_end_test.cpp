@@ -15,8 +15,7 @@
 #include "frontends/web/person_session.h"
 #include "frontends/web/world_feed.h"
 #include "frontends/world/generators.h"
-#include "pc/keyboard_bios.h"
-#include "pc/machine.h"
+#include "pc/front_end.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 

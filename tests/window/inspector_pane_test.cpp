@@ -10,7 +10,7 @@
 
 #include "frontends/headless/runner.h"
 #include "frontends/inspector/timeline.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "shell/world_state.h"
 
 namespace window {
@@ -41,9 +41,9 @@ TEST(InspectorPane, ViewPixelsShowTheCellsOfTheArenaCopy) {
 }
 
 TEST(InspectorPane, PointerChoosesTheAgentOnOrBesideTheCell) {
-  inspector::WorldSnapshot world;
+  harness::WorldSnapshot world;
   const auto put = [&world](int x, int y, std::int32_t what) {
-    world.occupancy[inspector::WorldSnapshot::index(x, y)] = what;
+    world.occupancy[harness::WorldSnapshot::index(x, y)] = what;
   };
   put(10, 10, 7);
   put(11, 11, 3);

@@ -20,9 +20,8 @@
 #include "frontends/input/machine_input.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/script_feeder.h"
-#include "pc/keyboard_bios.h"
-#include "pc/mouse_driver.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
+#include "pc/machine_reads.h"
 #include "shell/world_state.h"
 #include "support/program_runner.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/video.h"
+#include "pc/front_end.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "frontends/world/map_file.h"
 #include "frontends/world/program_run.h"
 #include "maps/map_writer.h"
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "support/headless_replay.h"
 #include "support/shell_command.h"
 #include "support/window_session.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "pc/video.h"
+#include "pc/front_end.h"
 #include "support/headless_replay.h"
 #include "support/window_session.h"
 #include "support/window_stroke.h"

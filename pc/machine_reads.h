@@ -1,27 +1,14 @@
-// The emulated mouse driver (INT 33h) as front ends and tests see it: the
-// physical mouse they move, and the driver state they may read.
+// Reads of the emulated PC's inner state, beyond what a front end needs to
+// run it: for tests, the inspector and the status lines of dumps. Nothing
+// here changes the machine except set_mouse_installed, which tests use to
+// stand in for a PC without a mouse driver.
 #pragma once
 
 #include <cstdint>
 
 namespace pc {
 
-// Driver units in the 320 x 200 mode: two per pixel across, one per row.
-constexpr int MOUSE_UNITS_PER_PIXEL_X = 2;
-constexpr int MOUSE_FULL_MAX_X = 639;
-constexpr int MOUSE_FULL_MAX_Y = 199;
-
-constexpr int MOUSE_BUTTON_LEFT = 1;
-constexpr int MOUSE_BUTTON_RIGHT = 2;
-constexpr int MOUSE_BUTTON_MIDDLE = 4;
-
 constexpr int CURSOR_SIZE = 16;
-
-// The physical mouse is now at (x_units, y_units) in driver units; the driver
-// keeps the pointer inside its limits and moves a shown cursor at once.
-void move_mouse(int x_units, int y_units);
-// The buttons now held: MOUSE_BUTTON_* bits, in any sum.
-void set_mouse_buttons(int buttons);
 
 // With installed false, INT 33h answers nothing, as on a PC without a driver.
 void set_mouse_installed(bool installed);
@@ -47,8 +34,5 @@ struct CursorShape {
   std::uint16_t cursor_mask[CURSOR_SIZE];
 };
 const CursorShape& cursor_shape();
-
-// The driver's state at power-on: installed, hidden, full limits, centred.
-void reset_mouse_hardware();
 
 }  // namespace pc
