@@ -15,7 +15,6 @@
 
 #include "bench/layouts/layout_file.h"
 #include "bench/layouts/layouts.h"
-#include "bench/layouts/world_snapshot.h"
 #include "bench/search/layout_families.h"
 #include "bench/straightforward/line_of_sight.h"
 #include "bench/straightforward/movement_tick.h"
@@ -25,6 +24,7 @@
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "tests/support/arena_builders.h"
+#include "tests/support/saved_world.h"
 
 namespace {
 
@@ -36,24 +36,24 @@ using namespace handrail;
 class SideBySide {
  public:
   std::string tick() {
-    bench::take_snapshot(*before_);
+    arena::save_world(*before_);
     run_movement_tick();
-    bench::take_snapshot(*shipped_);
-    bench::restore_snapshot(*before_);
+    arena::save_world(*shipped_);
+    arena::restore_world(*before_);
     straightforward::movement_tick();
-    bench::take_snapshot(*plain_);
+    arena::save_world(*plain_);
     ++ticks_;
-    return bench::first_difference(*plain_, *shipped_);
+    return arena::first_difference(*plain_, *shipped_);
   }
   std::int32_t ticks() const { return ticks_; }
 
  private:
-  std::unique_ptr<bench::WorldSnapshot> before_ =
-      std::make_unique<bench::WorldSnapshot>();
-  std::unique_ptr<bench::WorldSnapshot> shipped_ =
-      std::make_unique<bench::WorldSnapshot>();
-  std::unique_ptr<bench::WorldSnapshot> plain_ =
-      std::make_unique<bench::WorldSnapshot>();
+  std::unique_ptr<arena::SavedWorld> before_ =
+      std::make_unique<arena::SavedWorld>();
+  std::unique_ptr<arena::SavedWorld> shipped_ =
+      std::make_unique<arena::SavedWorld>();
+  std::unique_ptr<arena::SavedWorld> plain_ =
+      std::make_unique<arena::SavedWorld>();
   std::int32_t ticks_ = 0;
 };
 
