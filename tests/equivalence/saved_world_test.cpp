@@ -18,17 +18,19 @@ namespace {
 
 using namespace handrail;
 
-// A small world with agents on their way round a wall: ticks change both
+// A world with the agents on their way round a wall: ticks change both
 // grids, the agent table and the screen.
-void build_small_world() {
+void build_world() {
   arena::start_empty_arena();
   arena::add_wall_rect(40, 30, 42, 90);
-  for (std::int32_t k = 0; k < 20; ++k) arena::add_agent(k + 1, 20, 20 + 3 * k);
+  for (std::int32_t k = 0; k < AGENT_COUNT; ++k) {
+    arena::add_agent(k + 1, 5 + 3 * (k % 10), 10 + 10 * (k / 10));
+  }
   arena::send_all_agents(80, 60);
 }
 
 TEST(SavedWorld, RestoringPutsBackWhatTicksChanged) {
-  build_small_world();
+  build_world();
   const auto start = std::make_unique<arena::SavedWorld>();
   arena::save_world(*start);
   for (int i = 0; i < 30; ++i) run_movement_tick();
@@ -69,7 +71,7 @@ TEST(SavedWorld, NamesTheFirstDifferenceOfEachKind) {
        "occupancy (100, 100): expected 0, got 9"},
   };
   for (const ChangeCase& c : cases) {
-    build_small_world();
+    build_world();
     const auto before = std::make_unique<arena::SavedWorld>();
     arena::save_world(*before);
     c.change();

@@ -43,7 +43,9 @@ void draw_arena(std::initializer_list<std::string_view> rows, std::int32_t left,
 // retarget of the simulation mode does.
 void send_agent(std::int32_t id, std::int32_t goal_x, std::int32_t goal_y);
 // Every agent on a fresh leg to (goal_x, goal_y) by the simulation mode's
-// own retarget, then the cursor shown: ready for movement ticks.
+// own retarget, then the cursor shown: ready for movement ticks. All 100
+// must be in play, as in the program: an agent not placed would set out
+// from (0, 0), outside the arena.
 void send_all_agents(std::int32_t goal_x, std::int32_t goal_y);
 
 }  // namespace arena
