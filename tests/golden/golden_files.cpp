@@ -125,6 +125,10 @@ std::vector<std::string> orphaned_outputs() {
   return orphans;
 }
 
+void remove_stored_file(const std::string& relative_path) {
+  fs::remove(source_path(relative_path));
+}
+
 std::string script_path(const GoldenScript& script) {
   return script.folder + "/" + script.name + SCRIPT_EXTENSION;
 }

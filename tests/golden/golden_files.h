@@ -40,8 +40,10 @@ std::vector<std::string> golden_folders();
 // Every NAME.txt in those folders, sorted by folder then name.
 std::vector<GoldenScript> golden_scripts();
 
-// Stored outputs (NAME.expected*) whose script NAME.txt is gone.
+// Stored outputs (NAME.expected*) whose script NAME.txt is gone, relative
+// to the source tree's root.
 std::vector<std::string> orphaned_outputs();
+void remove_stored_file(const std::string& relative_path);
 
 // The script's path relative to the source tree's root, as messages name it.
 std::string script_path(const GoldenScript& script);

@@ -1,6 +1,7 @@
 // Every replay script in the tree prints exactly its stored output. With
 // HANDRAIL_UPDATE_GOLDEN=1 in the environment (scripts/update-golden) the
-// test writes the outputs instead, after an intended change.
+// test writes the outputs instead, after an intended change, and removes
+// those whose script is gone.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -30,9 +31,12 @@ TEST_P(GoldenReplay, PrintsItsStoredOutputByteForByte) {
   const std::optional<ReplayOutput> expected = stored_output(script);
   ASSERT_TRUE(expected) << script_path(script) << " has no stored output; run "
                         << UPDATE_COMMAND << " and check what it wrote";
-  EXPECT_EQ(first_difference(*expected, actual), "")
-      << script_path(script) << " no longer prints its stored output; if the "
-      << "change is intended, run " << UPDATE_COMMAND;
+  const std::string difference = first_difference(*expected, actual);
+  if (!difference.empty()) {
+    ADD_FAILURE() << script_path(script)
+                  << " no longer prints its stored output: " << difference
+                  << "\nIf the change is intended, run " << UPDATE_COMMAND;
+  }
 }
 
 // Test names from the paths: "examples/first-session" gives
@@ -60,7 +64,12 @@ TEST(GoldenFiles, EveryFolderHoldsScripts) {
 
 TEST(GoldenFiles, NoStoredOutputOutlivesItsScript) {
   for (const std::string& orphan : orphaned_outputs()) {
-    ADD_FAILURE() << orphan << " belongs to no script: remove it";
+    if (updating()) {
+      remove_stored_file(orphan);
+    } else {
+      ADD_FAILURE() << orphan << " belongs to no script; " << UPDATE_COMMAND
+                    << " removes it";
+    }
   }
 }
 
