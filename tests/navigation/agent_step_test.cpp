@@ -17,6 +17,7 @@
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "support/arena_fixture.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 

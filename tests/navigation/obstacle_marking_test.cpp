@@ -11,6 +11,7 @@
 
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 

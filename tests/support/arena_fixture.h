@@ -1,10 +1,8 @@
-// Small arenas for tests: the arena builders, and a check of the world's
-// invariants.
+// The check of the world's invariants that tests run between steps (build
+// the world with the arena builders, tests/support/arena_builders.h).
 #pragma once
 
 #include <gtest/gtest.h>
-
-#include "tests/support/arena_builders.h"
 
 namespace test_support {
 
