@@ -507,7 +507,7 @@ bool WindowFrontEnd::feed_again(std::int64_t check) {
 void WindowFrontEnd::toggle_inspector() {
   inspector_shown_ = !inspector_shown_;
   if (!inspector_shown_) inspector_->point_at(std::nullopt);
-  display_.show_side_panel(inspector_shown_ ? inspector_.get() : nullptr);
+  display_.show_side_panel(inspector_shown_ ? &inspector_panel_ : nullptr);
 }
 
 // The arena's cell under a drawing pixel: on the program's picture, or on
@@ -526,10 +526,11 @@ std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
       x >= panel.x + panel.width || y >= panel.y + panel.height) {
     return std::nullopt;
   }
-  return cell_in_view(static_cast<int>(std::int64_t{x - panel.x} *
-                                       inspector_->width() / panel.width),
-                      static_cast<int>(std::int64_t{y - panel.y} *
-                                       inspector_->height() / panel.height));
+  return inspector::cell_in_view(
+      static_cast<int>(std::int64_t{x - panel.x} * inspector_->width() /
+                       panel.width),
+      static_cast<int>(std::int64_t{y - panel.y} * inspector_->height() /
+                       panel.height));
 }
 
 void WindowFrontEnd::update_title() {
