@@ -1139,6 +1139,7 @@ async function assertDownloadReplaysToTheScreen(page, session, cursor) {
 async function backInTime(page) {
   const session = new Session(page);
   const cursor = { x: 25, y: 5 };  // where the pointer is left throughout
+  let released = 0;  // the tick count once the goal was let go, still far off
   await step('back in time: the agents sent walking, then paused', async () => {
     await page.goto(new URL('index.html', baseUrl).href);
     await page.waitForSelector('body[data-state="running"]', { timeout: 30_000 });
@@ -1155,6 +1156,7 @@ async function backInTime(page) {
     }
     await page.mouse.up();
     await waitForRecorded(page, `mouse ${cursor.x} 5 0`);
+    released = (await state(page)).ticks;
     await session.passes(100);
     await page.click('#pause');
     await waitForState(page, (s) => s.activity === 'paused');
@@ -1165,13 +1167,24 @@ async function backInTime(page) {
   await step('Ctrl+Alt+B and Back step back a tick at a time', async () => {
     const first = await state(page);
     assert.equal(first.tick, first.ticks);
+    // Out of the present...
+    await page.keyboard.press('Control+Alt+KeyB');
+    const fromPresent = await pausedInThePast(page, (t, end) => t < end, first.tick + 1);
+    // ...then on back from a tick at which the agents were surely still
+    // walking, however late the pause came: soon after the goal was let go,
+    // with most of them still far from it, and the pointer already at rest.
+    const walking = released + 12;
+    assert.ok(walking < fromPresent, `paused at ${fromPresent}, let go at ${released}`);
+    await page.locator('#tick-slider').fill(String(walking));
+    await pausedInThePast(page, (t, walking) => t === walking, walking);
     for (const how of ['key', 'button', 'key']) {
-      const before = back.length === 0 ? first.tick + 1 : back[back.length - 1].tick;
+      const before = back.length === 0 ? walking : back[back.length - 1].tick;
       if (how === 'key') await page.keyboard.press('Control+Alt+KeyB');
       else await page.click('#back');
       const tick = await pausedInThePast(page, (t, before) => t < before, before);
       back.push({ tick, screen: await session.rawScreen() });
     }
+    assert.equal(back[0].tick, walking - 1);
     assert.equal(back[1].tick, back[0].tick - 1);
     assert.equal(back[2].tick, back[1].tick - 1);
     assert.notDeepEqual(back[2].screen, back[0].screen, 'the agents should have moved');
