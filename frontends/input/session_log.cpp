@@ -5,7 +5,7 @@
 
 #include "pc/front_end.h"
 
-namespace window {
+namespace input {
 
 void SessionLog::mouse(std::int64_t check, int x, int y, int buttons) {
   entries_.push_back({check, false, x, y, buttons, 0});
@@ -46,4 +46,4 @@ void SessionLog::write_to(Recorder& recorder) const {
   }
 }
 
-}  // namespace window
+}  // namespace input

@@ -10,7 +10,7 @@
 
 #include "frontends/input/recorder.h"
 
-namespace window {
+namespace input {
 
 class SessionLog {
  public:
@@ -43,4 +43,4 @@ class SessionLog {
   std::size_t next_ = 0;  // the entry feed() hands over next
 };
 
-}  // namespace window
+}  // namespace input

@@ -11,7 +11,7 @@
 namespace web {
 namespace {
 
-using window::Clock;
+using input::Clock;
 
 constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 constexpr std::uint16_t BREAK = 0x0000;  // Ctrl+Break: the BIOS stores 0
@@ -33,11 +33,11 @@ constexpr double LONGEST_FRAME_MS = 50;
 
 // The program waits at its next check, not yet answered: the lines that
 // run a replay there.
-std::string passes_to_wait(const window::Recorder& recorder) {
+std::string passes_to_wait(const input::Recorder& recorder) {
   std::string lines;
   std::int64_t passes = recorder.passes_until(pc::key_checks_answered() + 1);
   while (passes > 0) {
-    const std::int64_t line = std::min(passes, window::MAX_PASSES_PER_LINE);
+    const std::int64_t line = std::min(passes, input::MAX_PASSES_PER_LINE);
     lines += "passes " + std::to_string(line) + '\n';
     passes -= line;
   }
@@ -64,7 +64,7 @@ void WebFrontEnd::begin_session(Input input) {
   recorder_.reset();
   if (input == Input::person) recorder_.emplace(recording_);
   log_ = {};
-  machine_ = window::MachineInput(recorder_ ? &*recorder_ : nullptr,
+  machine_ = input::MachineInput(recorder_ ? &*recorder_ : nullptr,
                                   input == Input::person ? &log_ : nullptr);
   tick_checks_.clear();
   known_ticks_.clear();
@@ -128,10 +128,10 @@ std::string WebFrontEnd::session_script() {
   if (in_past()) {
     // Standing in its past, the session is the input up to the pass shown;
     // going on from here would keep just that.
-    window::SessionLog kept = log_;
+    input::SessionLog kept = log_;
     kept.drop_from(pc::key_checks_answered() + 1);
     std::ostringstream text;
-    window::Recorder recorder(text);
+    input::Recorder recorder(text);
     kept.write_to(recorder);
     return text.str() + passes_to_wait(recorder);
   }
@@ -155,8 +155,8 @@ bool WebFrontEnd::draw_world(const maps::GridMap& arena, std::string& why) {
 
 void WebFrontEnd::set_rate(int passes_per_second) {
   pacer_.set_rate(
-      std::clamp(passes_per_second, window::SLOWEST_PASSES_PER_SECOND,
-                 window::FASTEST_PASSES_PER_SECOND),
+      std::clamp(passes_per_second, input::SLOWEST_PASSES_PER_SECOND,
+                 input::FASTEST_PASSES_PER_SECOND),
       Clock::now());
   meter_.restart(Clock::now());
   inspector_->set_pace(pacer_.rate(), paused_);
@@ -171,7 +171,7 @@ void WebFrontEnd::toggle_pause() {
 
 void WebFrontEnd::step() {
   if (ended_ || going_back()) return;
-  step_passes_ = window::PASSES_PER_MOVEMENT_TICK;
+  step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
   paused_ = false;
   pacer_.restart(Clock::now());
 }
@@ -210,8 +210,8 @@ void WebFrontEnd::go_back_to(std::int64_t check) {
   paused_ = false;
 }
 
-void WebFrontEnd::slower() { set_rate(window::slower_rate(pacer_.rate())); }
-void WebFrontEnd::faster() { set_rate(window::faster_rate(pacer_.rate())); }
+void WebFrontEnd::slower() { set_rate(input::slower_rate(pacer_.rate())); }
+void WebFrontEnd::faster() { set_rate(input::faster_rate(pacer_.rate())); }
 
 Activity WebFrontEnd::activity() const {
   if (!started_) return Activity::starting;
@@ -347,9 +347,9 @@ void WebFrontEnd::feed_machine(std::int64_t check) {
   if (!ending_ && world_.feed(check, machine_)) return;
   if (host_pointer_.known()) {
     host_pointer_.begin_frame(pacer_.passes_due_within(frame_span_));
-    const window::HostPointer::Reading reading = host_pointer_.take();
-    const window::ScreenPixel pixel =
-        window::screen_pixel(picture_, reading.x, reading.y);
+    const input::HostPointer::Reading reading = host_pointer_.take();
+    const input::ScreenPixel pixel =
+        input::screen_pixel(picture_, reading.x, reading.y);
     machine_.mouse(check, pixel.x, pixel.y, reading.buttons);
   }
   feed_keys(check);
@@ -369,7 +369,7 @@ void WebFrontEnd::type_ending(std::int64_t check) {
 
 void WebFrontEnd::resize(int width, int height, bool arena_only) {
   picture_ = arena_only ? arena_view(width, height)
-                        : window::letterbox(width, height, window::SHAPE_4_3);
+                        : input::letterbox(width, height, input::SHAPE_4_3);
 }
 
 void WebFrontEnd::frame_interval(double frame_ms) {
@@ -384,7 +384,7 @@ bool WebFrontEnd::pointer(int x, int y, int buttons) {
     const int pressed = buttons & ~buttons_;
     const int released = buttons_ & ~buttons;
     for (const int bit :
-         {window::BUTTON_LEFT, window::BUTTON_RIGHT, window::BUTTON_MIDDLE}) {
+         {pc::MOUSE_BUTTON_LEFT, pc::MOUSE_BUTTON_RIGHT, pc::MOUSE_BUTTON_MIDDLE}) {
       if ((pressed & bit) != 0) host_pointer_.pressed(bit, x, y);
       if ((released & bit) != 0) host_pointer_.released(bit, x, y);
     }
@@ -392,13 +392,13 @@ bool WebFrontEnd::pointer(int x, int y, int buttons) {
     buttons_ = buttons;
   }
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
-  return window::over_picture(picture_, x, y);
+  return input::over_picture(picture_, x, y);
 }
 
 // The arena's cell under a canvas drawing pixel, as the program sees it.
 std::optional<inspector::Cell> WebFrontEnd::cell_under(int x, int y) const {
-  if (!window::over_picture(picture_, x, y)) return std::nullopt;
-  const window::ScreenPixel pixel = window::screen_pixel(picture_, x, y);
+  if (!input::over_picture(picture_, x, y)) return std::nullopt;
+  const input::ScreenPixel pixel = input::screen_pixel(picture_, x, y);
   if (pixel.x >= harness::ARENA_WIDTH || pixel.y >= harness::ARENA_HEIGHT) {
     return std::nullopt;
   }

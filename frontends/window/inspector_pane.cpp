@@ -69,13 +69,13 @@ std::int32_t agent_near(const harness::WorldSnapshot& world, Cell cell) {
   return best;
 }
 
-void TickMeter::at_check(Clock::time_point now, bool ticked) {
+void TickMeter::at_check(input::Clock::time_point now, bool ticked) {
   if (!started_) {
     started_ = true;
     since_ = now;
   }
   ticks_ += ticked ? 1 : 0;
-  const Clock::duration span = now - since_;
+  const input::Clock::duration span = now - since_;
   if (span < METER_SPAN) return;
   measured_ =
       static_cast<double>(ticks_) / std::chrono::duration<double>(span).count();
@@ -93,10 +93,10 @@ InspectorPane::InspectorPane()
           .width();
 }
 
-void InspectorPane::at_check(Clock::time_point now) {
+void InspectorPane::at_check(input::Clock::time_point now) {
   tracker_.at_check();
   const bool ticked = tracker_.last_pass_ticked();
-  if (ticked && pass_began_ != Clock::time_point{}) {
+  if (ticked && pass_began_ != input::Clock::time_point{}) {
     last_tick_ms_ =
         std::chrono::duration<double, std::milli>(now - pass_began_).count();
   }
@@ -112,7 +112,7 @@ void InspectorPane::at_check(Clock::time_point now) {
 // others.
 void InspectorPane::pass_begins() {
   if (tracker_.mode() == inspector::Mode::simulation) {
-    pass_began_ = Clock::now();
+    pass_began_ = input::Clock::now();
   }
 }
 

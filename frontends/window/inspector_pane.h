@@ -55,11 +55,11 @@ std::int32_t agent_near(const harness::WorldSnapshot& world,
 class TickMeter {
  public:
   // Once a second or more has gone by since the last figure, makes a new one.
-  void at_check(Clock::time_point now, bool ticked);
+  void at_check(input::Clock::time_point now, bool ticked);
   std::optional<double> ticks_per_second() const { return measured_; }
 
  private:
-  Clock::time_point since_{};
+  input::Clock::time_point since_{};
   std::int64_t ticks_ = 0;
   std::optional<double> measured_;
   bool started_ = false;
@@ -72,7 +72,7 @@ class InspectorPane final : public SidePanel {
   // At the start of every check for a key, before any input is fed: what
   // the pass just ended did. At the end of the front end's turn: the next
   // pass begins (the last tick's cost is the time between the two).
-  void at_check(Clock::time_point now);
+  void at_check(input::Clock::time_point now);
   void pass_begins();
 
   void set_pace(int passes_per_second, bool paused);
@@ -100,8 +100,8 @@ class InspectorPane final : public SidePanel {
   TickMeter tick_meter_;
   std::optional<double> last_tick_ms_;
   std::deque<inspector::TimelineRow> recent_;  // the last STRIP_TICKS ticks
-  Clock::time_point pass_began_{};
-  int pace_ = DEFAULT_PASSES_PER_SECOND;
+  input::Clock::time_point pass_began_{};
+  int pace_ = input::DEFAULT_PASSES_PER_SECOND;
   bool paused_ = false;
   std::optional<inspector::Cell> pointer_;
   std::int32_t chosen_ = 0;

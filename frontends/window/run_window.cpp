@@ -34,7 +34,7 @@ DisplayOptions display_options(const WindowOptions& options) {
   display.scale = options.scale;
   display.fullscreen = options.fullscreen;
   display.filter = options.nearest ? Filter::nearest : Filter::sharp;
-  display.shape = options.square_pixels ? SHAPE_SQUARE : SHAPE_4_3;
+  display.shape = options.square_pixels ? input::SHAPE_SQUARE : input::SHAPE_4_3;
   return display;
 }
 
@@ -80,7 +80,7 @@ class Recording {
 
   // Begins the recording, once the window is open: from here on the file
   // holds the session in whole lines.
-  Recorder& begin(std::ostream& err) {
+  input::Recorder& begin(std::ostream& err) {
     err_ = &err;
     recorder_.emplace(file_->stream());
     std::string error;
@@ -117,7 +117,7 @@ class Recording {
 
   // Going on from a step back in time: the file holds the session as the
   // log now has it, written out again from its start.
-  void write_again(const SessionLog& log) {
+  void write_again(const input::SessionLog& log) {
     if (lost_) return;
     if (!file_->start_over()) {
       *err_ << "handrail: " << file_->path()
@@ -143,8 +143,8 @@ class Recording {
 
  private:
   std::unique_ptr<RecordingFile> file_;
-  std::optional<Recorder> recorder_;
-  Recorder::StopHandler stop_handler_;
+  std::optional<input::Recorder> recorder_;
+  input::Recorder::StopHandler stop_handler_;
   std::ostream* err_ = nullptr;
   bool lost_ = false;
 };
@@ -155,11 +155,11 @@ class Recording {
 void run_interactive(Display& display, const WindowOptions& options,
                      std::vector<headless::Command> first, Recording* recording,
                      std::ostream& err) {
-  Recorder* recorder = recording != nullptr ? &recording->begin(err) : nullptr;
-  SessionLog log;
-  std::function<void(const SessionLog&)> write_again;
+  input::Recorder* recorder = recording != nullptr ? &recording->begin(err) : nullptr;
+  input::SessionLog log;
+  std::function<void(const input::SessionLog&)> write_again;
   if (recording != nullptr) {
-    write_again = [recording](const SessionLog& kept) {
+    write_again = [recording](const input::SessionLog& kept) {
       recording->write_again(kept);
     };
   }

@@ -46,9 +46,9 @@ bool is_modifier_or_lock(SDL_Scancode scancode) {
 
 int button_bit(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return BUTTON_LEFT;
-    case SDL_BUTTON_RIGHT: return BUTTON_RIGHT;
-    case SDL_BUTTON_MIDDLE: return BUTTON_MIDDLE;
+    case SDL_BUTTON_LEFT: return pc::MOUSE_BUTTON_LEFT;
+    case SDL_BUTTON_RIGHT: return pc::MOUSE_BUTTON_RIGHT;
+    case SDL_BUTTON_MIDDLE: return pc::MOUSE_BUTTON_MIDDLE;
     default: return 0;
   }
 }
@@ -66,8 +66,8 @@ std::string rate_text(double passes_per_second) {
 }  // namespace
 
 WindowFrontEnd::WindowFrontEnd(
-    Display& display, int passes_per_second, Input input, Recorder* recorder,
-    SessionLog* log, std::function<void(const SessionLog&)> rewrite_recording)
+    Display& display, int passes_per_second, Input input, input::Recorder* recorder,
+    input::SessionLog* log, std::function<void(const input::SessionLog&)> rewrite_recording)
     : display_(display),
       pacer_(passes_per_second),
       input_(input),
@@ -81,14 +81,14 @@ WindowFrontEnd::WindowFrontEnd(
 }
 
 void WindowFrontEnd::at_key_check() {
-  const Clock::time_point start = Clock::now();
+  const input::Clock::time_point start = input::Clock::now();
   inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
   closing_state_->check.store(check, std::memory_order_relaxed);
   if (inspector_->last_pass_ticked()) tick_checks_.push_back(check);
   if (play_prelude(check)) return;
   if (feed_again(check)) return;
-  const Clock::time_point due = pacer_.due(start);
+  const input::Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
     wait_until(due);
     batch_end_ = due + BATCH_SPAN;
@@ -97,7 +97,7 @@ void WindowFrontEnd::at_key_check() {
     pointer_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
     if (title_counts_passes_ && !closing_) update_title();
   }
-  take_events(Clock::now());
+  take_events(input::Clock::now());
   follow_mode();
   if (paused_ && !closing_ && step_passes_ == 0) {
     display_.present_now();  // the picture it stops at, not a refresh later
@@ -134,7 +134,7 @@ void WindowFrontEnd::at_key_check() {
   } else if (escape_pending_) {
     type(check, ESCAPE);  // closed while playing: the program still ends
   }
-  const Clock::time_point now = Clock::now();
+  const input::Clock::time_point now = input::Clock::now();
   // Once closing, the few passes before the program meets its Esc draw
   // nothing: the window is going (or gone), and drawing into a window
   // destroyed from outside only costs the program time it has not got.
@@ -147,7 +147,7 @@ void WindowFrontEnd::at_key_check() {
 }
 
 void WindowFrontEnd::play_first(std::vector<headless::Command> commands) {
-  prelude_ = std::make_unique<ScriptFeeder>(std::move(commands));
+  prelude_ = std::make_unique<input::ScriptFeeder>(std::move(commands));
 }
 
 // The prelude's checks run unpaced, with the window's events still taken
@@ -155,20 +155,20 @@ void WindowFrontEnd::play_first(std::vector<headless::Command> commands) {
 bool WindowFrontEnd::play_prelude(std::int64_t check) {
   if (prelude_ == nullptr) return false;
   if (!closing_ && prelude_->feed(check, machine_)) {
-    take_events(Clock::now());
-    display_.present_if_changed(Clock::now());
+    take_events(input::Clock::now());
+    display_.present_if_changed(input::Clock::now());
     inspector_->pass_begins();
     return true;
   }
   prelude_.reset();
-  pacer_.restart(Clock::now());
+  pacer_.restart(input::Clock::now());
   return false;
 }
 
 // Sleeps until the pass is due; a long wait still answers the window.
-void WindowFrontEnd::wait_until(Clock::time_point due) {
+void WindowFrontEnd::wait_until(input::Clock::time_point due) {
   while (true) {
-    const Clock::time_point now = Clock::now();
+    const input::Clock::time_point now = input::Clock::now();
     if (now >= due) return;
     if (due - now <= WATCHFUL_WAIT) {
       std::this_thread::sleep_until(due);
@@ -181,14 +181,14 @@ void WindowFrontEnd::wait_until(Clock::time_point due) {
       handle(event);
     }
     if (closing_) return;  // the rest of the passes run unpaced, undrawn
-    display_.present_if_changed(Clock::now());
+    display_.present_if_changed(input::Clock::now());
   }
 }
 
 // Once closing, the window is not asked again until the program has ended:
 // every request to an X server about a window that is going (or gone) may
 // wait on a busy server, and the closing's grace is the program's to end in.
-void WindowFrontEnd::take_events(Clock::time_point now) {
+void WindowFrontEnd::take_events(input::Clock::time_point now) {
   if (closing_ || now - last_events_ < EVENT_INTERVAL) return;
   last_events_ = now;
   take_pending_events();
@@ -204,10 +204,10 @@ void WindowFrontEnd::stay_paused() {
   if (SDL_WaitEventTimeout(&event, PAUSED_WAIT_MS) != 0) handle(event);
   take_pending_events();
   if (closing_) return;
-  display_.present_if_changed(Clock::now());
+  display_.present_if_changed(input::Clock::now());
   if (!paused_) {
-    pacer_.restart(Clock::now());
-    meter_.restart(Clock::now());
+    pacer_.restart(input::Clock::now());
+    meter_.restart(input::Clock::now());
   }
 }
 
@@ -237,12 +237,12 @@ void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
   int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
   int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
   display_.to_drawing_pixels(x, y);
-  display_.show_host_pointer(!over_picture(display_.picture_rect(), x, y));
+  display_.show_host_pointer(!input::over_picture(display_.picture_rect(), x, y));
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
   if (paused_ || input_ == Input::script) return;  // the machine stays
   // Over the inspector's panel the pointer is not the program's; only a
   // release gets through, to end a press made over the picture.
-  const Rect panel = display_.side_panel_rect();
+  const input::Rect panel = display_.side_panel_rect();
   if (panel.width > 0 && x >= panel.x && event.type != SDL_MOUSEBUTTONUP) {
     return;
   }
@@ -260,18 +260,18 @@ bool WindowFrontEnd::handle_host_control(SDL_Scancode scancode, bool repeat) {
   switch (scancode) {
     case SDL_SCANCODE_N:  // one movement tick's worth of passes, then pause
       if (!repeat) {
-        step_passes_ = PASSES_PER_MOVEMENT_TICK;
+        step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
         paused_ = false;
-        pacer_.restart(Clock::now());
+        pacer_.restart(input::Clock::now());
       }
       return true;
     case SDL_SCANCODE_MINUS:
     case SDL_SCANCODE_KP_MINUS:
-      set_rate(slower_rate(pacer_.rate()));
+      set_rate(input::slower_rate(pacer_.rate()));
       return true;
     case SDL_SCANCODE_EQUALS:
     case SDL_SCANCODE_KP_PLUS:
-      set_rate(faster_rate(pacer_.rate()));
+      set_rate(input::faster_rate(pacer_.rate()));
       return true;
     case SDL_SCANCODE_S:
       if (!repeat) take_screenshot();
@@ -360,7 +360,7 @@ void WindowFrontEnd::start_closing() {
   escape_pending_ = true;
   // Keys typed ahead at a slow pace would take the program long to read
   // before it meets the Esc: the passes left run as fast as they can.
-  pacer_.set_rate(AS_FAST_AS_POSSIBLE, Clock::now());
+  pacer_.set_rate(input::AS_FAST_AS_POSSIBLE, input::Clock::now());
   std::cout.flush();
   // The program gets its usual way out; if it has not ended in time, the
   // process leaves anyway, its recording ended where the program was.
@@ -397,9 +397,9 @@ void WindowFrontEnd::type(std::int64_t check, std::uint16_t code) {
 
 void WindowFrontEnd::feed_machine(std::int64_t check) {
   if (pointer_.known()) {
-    const HostPointer::Reading reading = pointer_.take();
-    const ScreenPixel pixel =
-        screen_pixel(display_.picture_rect(), reading.x, reading.y);
+    const input::HostPointer::Reading reading = pointer_.take();
+    const input::ScreenPixel pixel =
+        input::screen_pixel(display_.picture_rect(), reading.x, reading.y);
     machine_.mouse(check, pixel.x, pixel.y, reading.buttons);
   }
   for (const std::uint16_t code : typed_) type(check, code);
@@ -409,8 +409,8 @@ void WindowFrontEnd::feed_machine(std::int64_t check) {
 }
 
 void WindowFrontEnd::set_rate(int passes_per_second) {
-  pacer_.set_rate(passes_per_second, Clock::now());
-  meter_.restart(Clock::now());
+  pacer_.set_rate(passes_per_second, input::Clock::now());
+  meter_.restart(input::Clock::now());
   update_title();
 }
 
@@ -441,7 +441,7 @@ void WindowFrontEnd::take_screenshot() {
 
 void WindowFrontEnd::show_brief_notice(std::string text) {
   brief_notice_ = std::move(text);
-  brief_notice_until_ = Clock::now() + BRIEF_NOTICE_TIME;
+  brief_notice_until_ = input::Clock::now() + BRIEF_NOTICE_TIME;
   update_title();
 }
 
@@ -478,7 +478,7 @@ void WindowFrontEnd::run_again_to(std::int64_t check) {
   log_->start();
   machine_.forget_mouse();
   inspector_->start_again();
-  progress_shown_ = Clock::now();
+  progress_shown_ = input::Clock::now();
 }
 
 // While the session runs again to the check asked for, each check gets the
@@ -488,7 +488,7 @@ bool WindowFrontEnd::feed_again(std::int64_t check) {
   if (again_to_ == 0) return false;
   if (check < again_to_) {
     log_->feed(check);
-    const Clock::time_point now = Clock::now();
+    const input::Clock::time_point now = input::Clock::now();
     if (now - progress_shown_ > std::chrono::milliseconds(100)) {
       progress_shown_ = now;
       display_.set_title("handrail - going back: pass " +
@@ -500,7 +500,7 @@ bool WindowFrontEnd::feed_again(std::int64_t check) {
   }
   again_to_ = 0;
   paused_ = true;  // shown and named paused by the check that goes on
-  pacer_.restart(Clock::now());
+  pacer_.restart(input::Clock::now());
   return false;
 }
 
@@ -513,15 +513,15 @@ void WindowFrontEnd::toggle_inspector() {
 // The arena's cell under a drawing pixel: on the program's picture, or on
 // the inspector's copy of the arena.
 std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
-  const Rect picture = display_.picture_rect();
-  if (over_picture(picture, x, y)) {
-    const ScreenPixel pixel = screen_pixel(picture, x, y);
+  const input::Rect picture = display_.picture_rect();
+  if (input::over_picture(picture, x, y)) {
+    const input::ScreenPixel pixel = input::screen_pixel(picture, x, y);
     if (pixel.x < harness::ARENA_WIDTH && pixel.y < harness::ARENA_HEIGHT) {
       return inspector::Cell{pixel.x, pixel.y};
     }
     return std::nullopt;
   }
-  const Rect panel = display_.side_panel_rect();
+  const input::Rect panel = display_.side_panel_rect();
   if (panel.width <= 0 || panel.height <= 0 || x < panel.x || y < panel.y ||
       x >= panel.x + panel.width || y >= panel.y + panel.height) {
     return std::nullopt;
@@ -547,7 +547,7 @@ void WindowFrontEnd::update_title() {
                             "key goes on from here)"
                       : "paused (Pause or any key resumes)";
   } else {
-    title += pacer_.rate() == AS_FAST_AS_POSSIBLE
+    title += pacer_.rate() == input::AS_FAST_AS_POSSIBLE
                  ? std::string("as fast as possible")
                  : std::to_string(pacer_.rate()) + " passes/s";
     if (meter_.passes_per_second() > 0) {

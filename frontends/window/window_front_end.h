@@ -48,8 +48,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // paused). rewrite_recording, when going on from a step back, writes the
   // recording again from the log (may be empty: no recording).
   WindowFrontEnd(Display& display, int passes_per_second, Input input,
-                 Recorder* recorder, SessionLog* log = nullptr,
-                 std::function<void(const SessionLog&)> rewrite_recording = {});
+                 input::Recorder* recorder, input::SessionLog* log = nullptr,
+                 std::function<void(const input::SessionLog&)> rewrite_recording = {});
 
   // After GoBackTo: the program has been started again from power-on; its
   // checks before check are fed from the log at full speed, unseen, and at
@@ -73,8 +73,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   bool closing() const { return closing_; }
 
  private:
-  void wait_until(Clock::time_point due);
-  void take_events(Clock::time_point now);
+  void wait_until(input::Clock::time_point due);
+  void take_events(input::Clock::time_point now);
   void take_pending_events();
   void handle(const SDL_Event& event);
   void handle_key_down(const SDL_KeyboardEvent& key);
@@ -97,13 +97,13 @@ class WindowFrontEnd final : public pc::FrontEnd {
   std::optional<inspector::Cell> cell_under(int x, int y) const;
 
   Display& display_;
-  Pacer pacer_;
-  PaceMeter meter_;
+  input::Pacer pacer_;
+  input::PaceMeter meter_;
   Input input_;
-  MachineInput machine_;
-  std::unique_ptr<ScriptFeeder> prelude_;  // until it is done
+  input::MachineInput machine_;
+  std::unique_ptr<input::ScriptFeeder> prelude_;  // until it is done
 
-  HostPointer pointer_;
+  input::HostPointer pointer_;
   std::vector<std::uint16_t> typed_;  // since the last check, in order
   input::AltNumericEntry alt_numeric_;
 
@@ -119,25 +119,25 @@ class WindowFrontEnd final : public pc::FrontEnd {
     std::atomic<bool> ended{false};
     std::atomic<std::int64_t> check{0};
     std::mutex recording;
-    Recorder* recorder = nullptr;
+    input::Recorder* recorder = nullptr;
   };
   std::shared_ptr<Closing> closing_state_ = std::make_shared<Closing>();
   std::string notice_;
   // A test's stand-in for a program that never ends once closed.
   bool stall_when_closed_ =
       std::getenv("HANDRAIL_TEST_STALL_WHEN_CLOSED") != nullptr;
-  Clock::time_point last_events_{};
-  Clock::time_point batch_end_{};  // passes due before this run unslept
+  input::Clock::time_point last_events_{};
+  input::Clock::time_point batch_end_{};  // passes due before this run unslept
 
   // Going back in time: the checks at which a movement tick was seen, the
   // check being run again to (0: none), and whether the session stands in
   // its past, where the log's input is fed instead of the person's.
-  SessionLog* log_;
-  std::function<void(const SessionLog&)> rewrite_recording_;
+  input::SessionLog* log_;
+  std::function<void(const input::SessionLog&)> rewrite_recording_;
   std::vector<std::int64_t> tick_checks_;
   std::int64_t again_to_ = 0;
   bool in_past_ = false;
-  Clock::time_point progress_shown_{};
+  input::Clock::time_point progress_shown_{};
 
   // Follows every check from the first, shown or not, to know the mode.
   std::unique_ptr<InspectorPane> inspector_ = std::make_unique<InspectorPane>();
@@ -148,7 +148,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   bool title_counts_passes_ = false;
   // A short message in the title (where a screenshot went), until then.
   std::string brief_notice_;
-  Clock::time_point brief_notice_until_{};
+  input::Clock::time_point brief_notice_until_{};
 };
 
 }  // namespace window

@@ -70,7 +70,7 @@ TEST(InspectorPane, PointerChoosesTheAgentOnOrBesideTheCell) {
 
 TEST(InspectorPane, TickMeterCountsTicksOverEachSecond) {
   TickMeter meter;
-  const Clock::time_point start{};
+  const input::Clock::time_point start{};
   EXPECT_FALSE(meter.ticks_per_second());
   // 60 ticks spread over the first second, one in every fifth check.
   for (int check = 0; check < 300; ++check) {
@@ -111,7 +111,7 @@ PaneRun run_pane(const std::string& script) {
   std::ostringstream err;
   bool pointed = false;
   headless::run_script(in, "s.txt", out, err, [&] {
-    pane.at_check(Clock::now());
+    pane.at_check(input::Clock::now());
     pane.pass_begins();
     if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
     if (!pointed && handrail::agents[1].x != 0) {
