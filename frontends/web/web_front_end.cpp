@@ -14,7 +14,6 @@ namespace {
 using input::Clock;
 
 constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
-constexpr std::uint16_t BREAK = 0x0000;  // Ctrl+Break: the BIOS stores 0
 
 // A browser timer fires a few milliseconds late at best, so a pass may begin
 // up to this much before it is due: the grid of due times then holds, and
@@ -76,8 +75,7 @@ void WebFrontEnd::begin_session(Input input) {
   world_ = {};
   // A new program: the inspector follows it from its first check.
   inspector_ = std::make_unique<window::InspectorPane>();
-  typed_.clear();
-  alt_numeric_ = {};
+  person_.forget_keys();
   started_ = true;
   ended_ = false;
   ending_ = false;
@@ -108,7 +106,7 @@ void WebFrontEnd::run_again_to(std::int64_t check) {
   paused_ = false;
   step_passes_ = 0;
   tick_checks_.clear();
-  typed_.clear();
+  person_.drop_typed();
   log_.start();
   machine_.forget_mouse();
   tracker_ = {};
@@ -288,8 +286,7 @@ void WebFrontEnd::go_on_from_the_past(std::int64_t check) {
   recorder_.emplace(recording_);
   log_.write_to(*recorder_);
   machine_.forget_mouse();
-  host_pointer_.release_all();
-  buttons_ = 0;
+  person_.pointer_lost();
 }
 
 // Waits until the pass may begin, in the browser's event loop.
@@ -335,7 +332,7 @@ bool WebFrontEnd::wait_for_key() {
       if (again_to_ != 0) return false;  // the first run waited no longer
       go_on_from_the_past(check + 1);
     }
-    if (input_ == Input::person) feed_keys(check);
+    if (input_ == Input::person) person_.feed_keys(check, machine_);
     if (ending_) type_ending(check);
     if (pc::keys_waiting() > 0) return true;
     sleep_for(KEY_WAIT);
@@ -345,20 +342,10 @@ bool WebFrontEnd::wait_for_key() {
 void WebFrontEnd::feed_machine(std::int64_t check) {
   // The person's turn waits while a world is drawn; End does not.
   if (!ending_ && world_.feed(check, machine_)) return;
-  if (host_pointer_.known()) {
-    host_pointer_.begin_frame(pacer_.passes_due_within(frame_span_));
-    const input::HostPointer::Reading reading = host_pointer_.take();
-    const input::ScreenPixel pixel =
-        input::screen_pixel(picture_, reading.x, reading.y);
-    machine_.mouse(check, pixel.x, pixel.y, reading.buttons);
-  }
-  feed_keys(check);
+  person_.begin_frame(pacer_.passes_due_within(frame_span_));
+  person_.feed_pointer(check, picture_, machine_);
+  person_.feed_keys(check, machine_);
   if (ending_) type_ending(check);
-}
-
-void WebFrontEnd::feed_keys(std::int64_t check) {
-  for (const std::uint16_t code : typed_) machine_.key(check, code);
-  typed_.clear();
 }
 
 // Esc, behind anything typed already; a full buffer drops it, so it is
@@ -381,15 +368,7 @@ void WebFrontEnd::frame_interval(double frame_ms) {
 bool WebFrontEnd::pointer(int x, int y, int buttons) {
   // While paused, or while a script drives, the machine's mouse stays.
   if (!ended_ && !paused_ && !going_back() && input_ == Input::person) {
-    const int pressed = buttons & ~buttons_;
-    const int released = buttons_ & ~buttons;
-    for (const int bit :
-         {pc::MOUSE_BUTTON_LEFT, pc::MOUSE_BUTTON_RIGHT, pc::MOUSE_BUTTON_MIDDLE}) {
-      if ((pressed & bit) != 0) host_pointer_.pressed(bit, x, y);
-      if ((released & bit) != 0) host_pointer_.released(bit, x, y);
-    }
-    host_pointer_.moved(x, y);
-    buttons_ = buttons;
+    person_.pointer_report(x, y, buttons);
   }
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
   return input::over_picture(picture_, x, y);
@@ -397,39 +376,34 @@ bool WebFrontEnd::pointer(int x, int y, int buttons) {
 
 // The arena's cell under a canvas drawing pixel, as the program sees it.
 std::optional<inspector::Cell> WebFrontEnd::cell_under(int x, int y) const {
-  if (!input::over_picture(picture_, x, y)) return std::nullopt;
-  const input::ScreenPixel pixel = input::screen_pixel(picture_, x, y);
-  if (pixel.x >= harness::ARENA_WIDTH || pixel.y >= harness::ARENA_HEIGHT) {
-    return std::nullopt;
-  }
-  return inspector::Cell{pixel.x, pixel.y};
+  const std::optional<input::ScreenPixel> cell =
+      input::arena_cell_under(picture_, x, y);
+  if (!cell) return std::nullopt;
+  return inspector::Cell{cell->x, cell->y};
 }
 
-void WebFrontEnd::pointer_lost() {
-  host_pointer_.release_all();
-  buttons_ = 0;
-}
+void WebFrontEnd::pointer_lost() { person_.pointer_lost(); }
 
 // Host controls never reach the program.
-KeyUse WebFrontEnd::carry_out(PageControl control, bool repeat) {
-  if (repeat && !repeats(control)) return KeyUse::taken;
+KeyUse WebFrontEnd::carry_out(input::HostControl control, bool repeat) {
+  if (repeat && !input::repeats(control)) return KeyUse::taken;
   switch (control) {
-    case PageControl::full_screen: return KeyUse::full_screen;
-    case PageControl::pause: toggle_pause(); break;
-    case PageControl::step: step(); break;
-    case PageControl::back: back(); break;
-    case PageControl::slower: slower(); break;
-    case PageControl::faster: faster(); break;
-    case PageControl::screenshot: return KeyUse::screenshot;
-    case PageControl::inspector: return KeyUse::inspector;
-    case PageControl::layers: next_inspector_layers(); break;
+    case input::HostControl::full_screen: return KeyUse::full_screen;
+    case input::HostControl::pause: toggle_pause(); break;
+    case input::HostControl::step: step(); break;
+    case input::HostControl::back: back(); break;
+    case input::HostControl::slower: slower(); break;
+    case input::HostControl::faster: faster(); break;
+    case input::HostControl::screenshot: return KeyUse::screenshot;
+    case input::HostControl::inspector: return KeyUse::inspector;
+    case input::HostControl::layers: next_inspector_layers(); break;
   }
   return KeyUse::taken;
 }
 
 KeyUse WebFrontEnd::key_down(std::string_view dom_code,
                              input::KeyModifiers modifiers, bool repeat) {
-  if (const std::optional<PageControl> control =
+  if (const std::optional<input::HostControl> control =
           page_control(dom_code, modifiers)) {
     return carry_out(*control, repeat);
   }
@@ -446,30 +420,18 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
     return KeyUse::taken;
   }
   if (!key) {  // Ctrl+Pause is Break
-    typed_.push_back(BREAK);
+    person_.break_key();
     return KeyUse::taken;
   }
-  if (modifiers.alt) {
-    if (const std::optional<int> digit = input::keypad_digit(*key)) {
-      alt_numeric_.digit(*digit);
-      return KeyUse::taken;
-    }
-  }
   // Auto-repeat arrives as further key-downs and types again, as on the PC.
-  if (const std::optional<std::uint16_t> code =
-          input::bios_code(*key, modifiers)) {
-    typed_.push_back(*code);
-  }
+  person_.key_down(*key, modifiers);
   return KeyUse::taken;
 }
 
 void WebFrontEnd::key_up(std::string_view dom_code, bool alt_held) {
   if (alt_held || (dom_code != "AltLeft" && dom_code != "AltRight")) return;
-  if (const std::optional<std::uint16_t> code = alt_numeric_.alt_released()) {
-    if (!ended_ && !paused_ && !going_back() && input_ == Input::person) {
-      typed_.push_back(*code);
-    }
-  }
+  person_.alt_released(!ended_ && !paused_ && !going_back() &&
+                        input_ == Input::person);
 }
 
 void WebFrontEnd::type(std::uint16_t code) {
@@ -481,7 +443,7 @@ void WebFrontEnd::type(std::uint16_t code) {
   } else if (paused_) {
     toggle_pause();  // swallowed, as a key on the keyboard would be
   } else if (input_ == Input::person) {
-    typed_.push_back(code);
+    person_.type(code);
   }
 }
 

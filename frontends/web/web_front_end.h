@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/input/host_pointer.h"
 #include "frontends/input/key_mapping.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/pacing.h"
+#include "frontends/input/person_input.h"
 #include "frontends/input/picture_geometry.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/session_log.h"
@@ -186,12 +186,11 @@ class WebFrontEnd final : public pc::FrontEnd {
 
  private:
   std::optional<inspector::Cell> cell_under(int x, int y) const;
-  KeyUse carry_out(PageControl control, bool repeat);
+  KeyUse carry_out(input::HostControl control, bool repeat);
   void pace();
   void stay_paused();
   void sleep_for(input::Clock::duration wait);
   void feed_machine(std::int64_t check);
-  void feed_keys(std::int64_t check);
   void type_ending(std::int64_t check);
   void go_back_to(std::int64_t check);
   bool leave_or_feed_again(std::int64_t check);
@@ -219,10 +218,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   std::int64_t again_to_ = 0;
   bool in_past_ = false;
 
-  input::HostPointer host_pointer_;
-  int buttons_ = 0;                   // as last reported by the page
-  std::vector<std::uint16_t> typed_;  // since the last check, in order
-  input::AltNumericEntry alt_numeric_;
+  input::PersonInput person_;  // the page's pointer and keys since the last check
   input::Rect picture_ = input::letterbox(640, 480, input::SHAPE_4_3);
   input::Clock::time_point last_yield_{};
   bool started_ = false;

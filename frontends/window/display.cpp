@@ -1,6 +1,8 @@
 // Window, renderer and presentation.
 #include "frontends/window/display.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -83,6 +85,8 @@ Display::~Display() {
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
+
+std::uint32_t Display::window_id() const { return SDL_GetWindowID(window_); }
 
 void Display::draw_now() {
   int width = 0;

@@ -2,8 +2,6 @@
 // presented at the display's refresh and only when something changed.
 #pragma once
 
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,6 +11,10 @@
 #include "frontends/input/picture_geometry.h"
 #include "frontends/window/picture.h"
 #include "frontends/window/side_panel.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
 
 namespace window {
 
@@ -58,7 +60,8 @@ class Display {
   // one over it.
   void show_host_pointer(bool show);
 
-  Uint32 window_id() const { return SDL_GetWindowID(window_); }
+  // SDL's id of the window, for finding it again.
+  std::uint32_t window_id() const;
 
  private:
   Display(SDL_Window* window, SDL_Renderer* renderer, const DisplayOptions&);

@@ -1,26 +1,23 @@
 // The window's turn at each check for a key.
 #include "frontends/window/window_front_end.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "frontends/headless/exit_status.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_keys.h"
+#include "frontends/window/window_title.h"
 #include "pc/front_end.h"
 
 namespace window {
 namespace {
 
 constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
-constexpr std::uint16_t BREAK = 0x0000;  // Ctrl+Break: the BIOS stores 0
 // Events are taken at most this often when passes come faster.
 constexpr auto EVENT_INTERVAL = std::chrono::milliseconds(1);
 // Longer waits than this watch for events; shorter ones just sleep.
@@ -33,36 +30,6 @@ constexpr auto BATCH_SPAN = std::chrono::microseconds(16'000);
 // How long a brief message (where a screenshot went) stays in the title.
 constexpr auto BRIEF_NOTICE_TIME = std::chrono::seconds(5);
 
-bool host_control_modifiers(Uint16 mod) {
-  return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) != 0;
-}
-
-bool is_modifier_or_lock(SDL_Scancode scancode) {
-  return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
-         scancode == SDL_SCANCODE_CAPSLOCK ||
-         scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
-         scancode == SDL_SCANCODE_SCROLLLOCK || scancode == SDL_SCANCODE_MODE;
-}
-
-int button_bit(Uint8 button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT: return pc::MOUSE_BUTTON_LEFT;
-    case SDL_BUTTON_RIGHT: return pc::MOUSE_BUTTON_RIGHT;
-    case SDL_BUTTON_MIDDLE: return pc::MOUSE_BUTTON_MIDDLE;
-    default: return 0;
-  }
-}
-
-std::string rate_text(double passes_per_second) {
-  char text[32];
-  if (passes_per_second >= 100'000) {
-    std::snprintf(text, sizeof text, "%.1fM", passes_per_second / 1e6);
-  } else {
-    std::snprintf(text, sizeof text, "%.0f", passes_per_second);
-  }
-  return text;
-}
-
 }  // namespace
 
 WindowFrontEnd::WindowFrontEnd(
@@ -72,9 +39,9 @@ WindowFrontEnd::WindowFrontEnd(
       pacer_(passes_per_second),
       input_(input),
       machine_(recorder, log),
+      watchdog_(recorder),
       log_(log),
       rewrite_recording_(std::move(rewrite_recording)) {
-  closing_state_->recorder = recorder;
   SDL_StopTextInput();  // keys are read as keys, never as composed text
   title_counts_passes_ = std::getenv("HANDRAIL_TITLE_PASSES") != nullptr;
   update_title();
@@ -84,7 +51,7 @@ void WindowFrontEnd::at_key_check() {
   const input::Clock::time_point start = input::Clock::now();
   inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
-  closing_state_->check.store(check, std::memory_order_relaxed);
+  watchdog_.at_check(check);
   if (inspector_->last_pass_ticked()) tick_checks_.push_back(check);
   if (play_prelude(check)) return;
   if (feed_again(check)) return;
@@ -94,7 +61,7 @@ void WindowFrontEnd::at_key_check() {
     batch_end_ = due + BATCH_SPAN;
     // The pointer's reports since the last frame go one to each of its
     // passes, so a quick stroke reaches the program cell by cell.
-    pointer_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
+    person_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
     if (title_counts_passes_ && !closing_) update_title();
   }
   take_events(input::Clock::now());
@@ -127,9 +94,7 @@ void WindowFrontEnd::at_key_check() {
     log_->feed(check);  // a step through the past it had
   } else if (input_ == Input::person) {
     // Once closing, the watchdog may end the recording from its thread.
-    std::unique_lock<std::mutex> recording(closing_state_->recording,
-                                           std::defer_lock);
-    if (closing_) recording.lock();
+    const auto recording = watchdog_.recording_lock(closing_);
     feed_machine(check);
   } else if (escape_pending_) {
     type(check, ESCAPE);  // closed while playing: the program still ends
@@ -217,7 +182,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) start_closing();
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        pointer_.release_all();
+        person_.pointer_lost();
       }
       if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
         display_.show_host_pointer(true);
@@ -247,72 +212,60 @@ void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
     return;
   }
   switch (event.type) {
-    case SDL_MOUSEMOTION: pointer_.moved(x, y); break;
+    case SDL_MOUSEMOTION: person_.pointer_moved(x, y); break;
     case SDL_MOUSEBUTTONDOWN:
-      pointer_.pressed(button_bit(event.button.button), x, y);
+      person_.pointer_pressed(button_bit(event.button.button), x, y);
       break;
-    default: pointer_.released(button_bit(event.button.button), x, y); break;
+    default:
+      person_.pointer_released(button_bit(event.button.button), x, y);
+      break;
   }
 }
 
-// Host controls never reach the program. Returns true for one.
-bool WindowFrontEnd::handle_host_control(SDL_Scancode scancode, bool repeat) {
-  switch (scancode) {
-    case SDL_SCANCODE_N:  // one movement tick's worth of passes, then pause
-      if (!repeat) {
-        step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
-        paused_ = false;
-        pacer_.restart(input::Clock::now());
-      }
-      return true;
-    case SDL_SCANCODE_MINUS:
-    case SDL_SCANCODE_KP_MINUS:
-      set_rate(input::slower_rate(pacer_.rate()));
-      return true;
-    case SDL_SCANCODE_EQUALS:
-    case SDL_SCANCODE_KP_PLUS:
-      set_rate(input::faster_rate(pacer_.rate()));
-      return true;
-    case SDL_SCANCODE_S:
-      if (!repeat) take_screenshot();
-      return true;
-    case SDL_SCANCODE_I:
-      if (!repeat) toggle_inspector();
-      return true;
-    case SDL_SCANCODE_L:
-      if (!repeat && inspector_shown_) inspector_->next_layers();
-      return true;
-    case SDL_SCANCODE_B:
-      if (paused_ && step_passes_ == 0) go_back_one_tick();
-      return true;
-    default: return false;
+// Host controls never reach the program.
+void WindowFrontEnd::carry_out(input::HostControl control, bool repeat) {
+  using input::HostControl;
+  // Held, Ctrl+Alt+B goes on back a tick at a time while it stays paused.
+  if (repeat && !input::repeats(control) && control != HostControl::back) {
+    return;
   }
+  switch (control) {
+    case HostControl::full_screen: display_.toggle_fullscreen(); break;
+    case HostControl::pause: toggle_pause(); break;
+    case HostControl::step:  // one movement tick's worth of passes, then pause
+      step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
+      paused_ = false;
+      pacer_.restart(input::Clock::now());
+      break;
+    case HostControl::back:
+      if (paused_ && step_passes_ == 0) go_back_one_tick();
+      break;
+    case HostControl::slower: set_rate(input::slower_rate(pacer_.rate())); break;
+    case HostControl::faster: set_rate(input::faster_rate(pacer_.rate())); break;
+    case HostControl::screenshot: show_brief_notice(take_screenshot()); break;
+    case HostControl::inspector: toggle_inspector(); break;
+    case HostControl::layers:
+      if (inspector_shown_) inspector_->next_layers();
+      break;
+  }
+}
+
+void WindowFrontEnd::toggle_pause() {
+  paused_ = !paused_;
+  step_passes_ = 0;
+  if (paused_) display_.present_now();  // the still picture, then the title
+  update_title();
 }
 
 void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
   const SDL_Scancode scancode = key.keysym.scancode;
   const Uint16 mod = key.keysym.mod;
-  const bool enter =
-      scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-  if (enter && (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0) {
-    if (key.repeat == 0) display_.toggle_fullscreen();
-    return;
-  }
-  if (host_control_modifiers(mod) &&
-      handle_host_control(scancode, key.repeat)) {
+  if (const std::optional<input::HostControl> control =
+          host_control(scancode, mod)) {
+    carry_out(*control, key.repeat != 0);
     return;
   }
   if (is_modifier_or_lock(scancode)) return;
-  const bool ctrl = (mod & KMOD_CTRL) != 0;
-  if (scancode == SDL_SCANCODE_PAUSE && !ctrl) {
-    if (key.repeat == 0) {
-      paused_ = !paused_;
-      step_passes_ = 0;
-      if (paused_) display_.present_now();  // the still picture, then the title
-      update_title();
-    }
-    return;
-  }
   if (paused_) {  // the keystroke that ends a pause is swallowed
     if (key.repeat == 0) {
       paused_ = false;
@@ -322,23 +275,11 @@ void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
   }
   if (input_ == Input::script) return;   // the script types the keys
   if (scancode == SDL_SCANCODE_PAUSE) {  // Ctrl+Pause is Break
-    typed_.push_back(BREAK);
+    person_.break_key();
     return;
   }
-  const std::optional<input::HostKey> host = host_key(scancode);
-  if (!host) return;
-  const input::KeyModifiers modifiers{
-      (mod & KMOD_SHIFT) != 0, ctrl, (mod & KMOD_ALT) != 0,
-      (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0};
-  if (modifiers.alt) {
-    if (const std::optional<int> digit = input::keypad_digit(*host)) {
-      alt_numeric_.digit(*digit);
-      return;
-    }
-  }
-  if (const std::optional<std::uint16_t> code =
-          input::bios_code(*host, modifiers)) {
-    typed_.push_back(*code);
+  if (const std::optional<input::HostKey> host = host_key(scancode)) {
+    person_.key_down(*host, key_modifiers(mod));
   }
 }
 
@@ -347,9 +288,7 @@ void WindowFrontEnd::handle_key_up(const SDL_KeyboardEvent& key) {
   const bool alt_key =
       scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
   if (!alt_key || (key.keysym.mod & KMOD_ALT) != 0) return;  // Alt still held
-  if (const std::optional<std::uint16_t> code = alt_numeric_.alt_released()) {
-    if (!paused_ && input_ == Input::person) typed_.push_back(*code);
-  }
+  person_.alt_released(!paused_ && input_ == Input::person);
 }
 
 void WindowFrontEnd::start_closing() {
@@ -364,30 +303,7 @@ void WindowFrontEnd::start_closing() {
   std::cout.flush();
   // The program gets its usual way out; if it has not ended in time, the
   // process leaves anyway, its recording ended where the program was.
-  std::thread([closing = closing_state_] {
-    std::this_thread::sleep_for(CLOSING_GRACE);
-    const std::lock_guard<std::mutex> recording(closing->recording);
-    if (closing->ended.load()) return;
-    const std::int64_t check = closing->check.load();
-    std::fprintf(stderr,
-                 "handrail: the program did not end within %lld seconds of "
-                 "the closing; ending by force at pass %lld\n",
-                 static_cast<long long>(CLOSING_GRACE.count()),
-                 static_cast<long long>(check));
-    if (closing->recorder != nullptr) {
-      // The window belongs to the stuck thread: no word in its title.
-      closing->recorder->on_stop({});
-      closing->recorder->forced(check);
-      if (closing->recorder->stopped_at()) {
-        std::fputs(
-            "handrail: the recording's forced end could not be "
-            "written\n",
-            stderr);
-      }
-    }
-    std::fflush(stdout);
-    std::_Exit(headless::EXIT_FORCED);
-  }).detach();
+  watchdog_.start();
 }
 
 void WindowFrontEnd::type(std::int64_t check, std::uint16_t code) {
@@ -396,47 +312,15 @@ void WindowFrontEnd::type(std::int64_t check, std::uint16_t code) {
 }
 
 void WindowFrontEnd::feed_machine(std::int64_t check) {
-  if (pointer_.known()) {
-    const input::HostPointer::Reading reading = pointer_.take();
-    const input::ScreenPixel pixel =
-        input::screen_pixel(display_.picture_rect(), reading.x, reading.y);
-    machine_.mouse(check, pixel.x, pixel.y, reading.buttons);
-  }
-  for (const std::uint16_t code : typed_) type(check, code);
-  typed_.clear();
-  if (escape_pending_)
-    type(check, ESCAPE);  // again at each check until it fits
+  person_.feed_pointer(check, display_.picture_rect(), machine_);
+  if (person_.feed_keys(check, machine_)) escape_pending_ = false;
+  if (escape_pending_) type(check, ESCAPE);  // again at each check until it fits
 }
 
 void WindowFrontEnd::set_rate(int passes_per_second) {
   pacer_.set_rate(passes_per_second, input::Clock::now());
   meter_.restart(input::Clock::now());
   update_title();
-}
-
-void WindowFrontEnd::take_screenshot() {
-  if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) {
-    show_brief_notice("no screenshot: the screen is not in graphics mode");
-    return;
-  }
-  std::vector<std::uint8_t> screen(pc::FRAME_BUFFER_BYTES);
-  pc::screen_without_cursor(screen.data());
-  std::string name;
-  std::string error;
-  const bool saved = save_screenshot(screen.data(), name, error);
-  std::error_code ignored;
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(name, ignored);
-  const std::string path = absolute.empty() ? name : absolute.string();
-  if (saved) {
-    std::fprintf(stderr, "handrail: screenshot saved as %s\n", path.c_str());
-    show_brief_notice("screenshot saved as " + path);
-  } else {
-    std::fprintf(stderr, "handrail: cannot write the screenshot %s: %s\n",
-                 path.c_str(), error.c_str());
-    show_brief_notice("screenshot NOT saved: cannot write " + path + ": " +
-                      error);
-  }
 }
 
 void WindowFrontEnd::show_brief_notice(std::string text) {
@@ -515,11 +399,10 @@ void WindowFrontEnd::toggle_inspector() {
 std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
   const input::Rect picture = display_.picture_rect();
   if (input::over_picture(picture, x, y)) {
-    const input::ScreenPixel pixel = input::screen_pixel(picture, x, y);
-    if (pixel.x < harness::ARENA_WIDTH && pixel.y < harness::ARENA_HEIGHT) {
-      return inspector::Cell{pixel.x, pixel.y};
-    }
-    return std::nullopt;
+    const std::optional<input::ScreenPixel> cell =
+        input::arena_cell_under(picture, x, y);
+    if (!cell) return std::nullopt;
+    return inspector::Cell{cell->x, cell->y};
   }
   const input::Rect panel = display_.side_panel_rect();
   if (panel.width <= 0 || panel.height <= 0 || x < panel.x || y < panel.y ||
@@ -534,42 +417,21 @@ std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
 
 void WindowFrontEnd::update_title() {
   inspector_->set_pace(pacer_.rate(), paused_);
-  std::string title = "handrail - ";
-  if (mode_ == inspector::Mode::edit || mode_ == inspector::Mode::simulation) {
-    title += std::string(inspector::mode_name(mode_)) + " mode - ";
-  } else if (mode_ == inspector::Mode::ended) {
-    title += "ended - ";
-  }
-  if (paused_ && standing_still_) {
-    title += in_past_ ? "back in time at tick " +
-                            std::to_string(tick_checks_.size()) +
-                            ", paused (Ctrl+Alt+B back, Ctrl+Alt+N on, any "
-                            "key goes on from here)"
-                      : "paused (Pause or any key resumes)";
-  } else {
-    title += pacer_.rate() == input::AS_FAST_AS_POSSIBLE
-                 ? std::string("as fast as possible")
-                 : std::to_string(pacer_.rate()) + " passes/s";
-    if (meter_.passes_per_second() > 0) {
-      title += ", running at " + rate_text(meter_.passes_per_second());
-    }
-  }
-  if (!notice_.empty()) title += " - " + notice_;
-  if (!brief_notice_.empty()) title += " - " + brief_notice_;
-  if (title_counts_passes_) {
-    title += " [pass " + std::to_string(pc::key_checks_answered()) + "]";
-  }
-  display_.set_title(title);
+  TitleFacts facts;
+  facts.mode = mode_;
+  facts.standing_still = paused_ && standing_still_;
+  facts.in_past = in_past_;
+  facts.tick = tick_checks_.size();
+  facts.rate = pacer_.rate();
+  facts.measured = meter_.passes_per_second();
+  facts.notice = notice_;
+  facts.brief_notice = brief_notice_;
+  if (title_counts_passes_) facts.passes = pc::key_checks_answered();
+  display_.set_title(window_title(facts));
 }
 
 void WindowFrontEnd::program_ended() {
-  {
-    const std::lock_guard<std::mutex> recording(closing_state_->recording);
-    closing_state_->ended.store(true);
-    if (closing_state_->recorder != nullptr) {
-      closing_state_->recorder->ended(pc::key_checks_answered());
-    }
-  }
+  watchdog_.program_ended(pc::key_checks_answered());
   mode_ = inspector::Mode::ended;
   paused_ = false;
   display_.set_title("handrail - ended");

@@ -3,32 +3,30 @@
 // the keys to the machine (or lets a script do it), and presents.
 #pragma once
 
-#include <SDL.h>
-
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "frontends/input/host_pointer.h"
-#include "frontends/input/key_mapping.h"
+#include "frontends/input/host_control.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/pacing.h"
+#include "frontends/input/person_input.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/script_feeder.h"
 #include "frontends/input/session_log.h"
+#include "frontends/window/closing_watchdog.h"
 #include "frontends/window/display.h"
 #include "frontends/window/inspector_pane.h"
 #include "pc/front_end.h"
 
-namespace window {
+union SDL_Event;
+struct SDL_KeyboardEvent;
 
-// After the window is closed, the program has this long to end its usual way.
-constexpr auto CLOSING_GRACE = std::chrono::seconds(2);
+namespace window {
 
 // Thrown from the front end's turn to leave the running program when the
 // person steps back in time: the session runs again from power-on to this
@@ -79,7 +77,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void handle(const SDL_Event& event);
   void handle_key_down(const SDL_KeyboardEvent& key);
   void handle_key_up(const SDL_KeyboardEvent& key);
-  bool handle_host_control(SDL_Scancode scancode, bool repeat);
+  void carry_out(input::HostControl control, bool repeat);
+  void toggle_pause();
   void handle_pointer(const SDL_Event& event);
   void stay_paused();
   void start_closing();
@@ -87,7 +86,6 @@ class WindowFrontEnd final : public pc::FrontEnd {
   bool play_prelude(std::int64_t check);
   void type(std::int64_t check, std::uint16_t code);
   void set_rate(int passes_per_second);
-  void take_screenshot();
   void update_title();
   void follow_mode();
   void show_brief_notice(std::string text);
@@ -103,9 +101,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   input::MachineInput machine_;
   std::unique_ptr<input::ScriptFeeder> prelude_;  // until it is done
 
-  input::HostPointer pointer_;
-  std::vector<std::uint16_t> typed_;  // since the last check, in order
-  input::AltNumericEntry alt_numeric_;
+  input::PersonInput person_;  // the window's pointer and keys since the last check
 
   bool paused_ = false;
   // Paused, with the picture it stopped at presented: the title says so.
@@ -113,15 +109,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   int step_passes_ = 0;  // passes still to run before pausing again
   bool closing_ = false;
   bool escape_pending_ = false;
-  // What the closing watchdog shares with the session: whether the program
-  // ended, the check it was at, and the recorder, used by one side at once.
-  struct Closing {
-    std::atomic<bool> ended{false};
-    std::atomic<std::int64_t> check{0};
-    std::mutex recording;
-    input::Recorder* recorder = nullptr;
-  };
-  std::shared_ptr<Closing> closing_state_ = std::make_shared<Closing>();
+  ClosingWatchdog watchdog_;
   std::string notice_;
   // A test's stand-in for a program that never ends once closed.
   bool stall_when_closed_ =
