@@ -64,7 +64,7 @@ class PersonInput {
 
  private:
   HostPointer pointer_;
-  int buttons_ = 0;  // as the last whole-state report had them
+  int buttons_ = 0;                   // as the last whole-state report had them
   std::vector<std::uint16_t> typed_;  // since the last check, in order
   AltNumericEntry alt_numeric_;
 };

@@ -64,7 +64,7 @@ void WebFrontEnd::begin_session(Input input) {
   if (input == Input::person) recorder_.emplace(recording_);
   log_ = {};
   machine_ = input::MachineInput(recorder_ ? &*recorder_ : nullptr,
-                                  input == Input::person ? &log_ : nullptr);
+                                 input == Input::person ? &log_ : nullptr);
   tick_checks_.clear();
   known_ticks_.clear();
   leave_for_ = 0;
@@ -431,7 +431,7 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
 void WebFrontEnd::key_up(std::string_view dom_code, bool alt_held) {
   if (alt_held || (dom_code != "AltLeft" && dom_code != "AltRight")) return;
   person_.alt_released(!ended_ && !paused_ && !going_back() &&
-                        input_ == Input::person);
+                       input_ == Input::person);
 }
 
 void WebFrontEnd::type(std::uint16_t code) {

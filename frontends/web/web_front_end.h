@@ -218,7 +218,8 @@ class WebFrontEnd final : public pc::FrontEnd {
   std::int64_t again_to_ = 0;
   bool in_past_ = false;
 
-  input::PersonInput person_;  // the page's pointer and keys since the last check
+  // The page's pointer and keys since the last check.
+  input::PersonInput person_;
   input::Rect picture_ = input::letterbox(640, 480, input::SHAPE_4_3);
   input::Clock::time_point last_yield_{};
   bool started_ = false;

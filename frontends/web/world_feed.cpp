@@ -50,8 +50,7 @@ bool WorldFeed::start(const maps::GridMap& arena, inspector::Mode mode,
     why = "the drawing's script: " + commands.error->message;
     return false;
   }
-  feeder_ =
-      std::make_unique<input::ScriptFeeder>(std::move(commands.commands));
+  feeder_ = std::make_unique<input::ScriptFeeder>(std::move(commands.commands));
   return true;
 }
 

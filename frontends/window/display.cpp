@@ -67,7 +67,8 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options,
     SDL_DestroyWindow(window);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, input::SCREEN_WIDTH / 2, input::SCREEN_HEIGHT / 2);
+  SDL_SetWindowMinimumSize(window, input::SCREEN_WIDTH / 2,
+                           input::SCREEN_HEIGHT / 2);
   return std::unique_ptr<Display>(new Display(window, renderer, options));
 }
 
@@ -240,7 +241,8 @@ void Display::show_side_panel(SidePanel* panel) {
   SDL_GetWindowSize(window_, &width, &height);
   if (panel_ != nullptr && widened_by_ > 0 && resizable) {
     height -= heightened_by_;
-    SDL_SetWindowSize(window_, std::max(input::SCREEN_WIDTH / 2, width - widened_by_),
+    SDL_SetWindowSize(window_,
+                      std::max(input::SCREEN_WIDTH / 2, width - widened_by_),
                       height);
   }
   widened_by_ = 0;
@@ -249,7 +251,8 @@ void Display::show_side_panel(SidePanel* panel) {
   if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
   panel_texture_ = nullptr;
   stale_ = true;
-  next_present_ = input::Clock::time_point{};  // at once, not at the next refresh
+  next_present_ =
+      input::Clock::time_point{};  // at once, not at the next refresh
   if (panel_ == nullptr || !resizable) return;
 
   int wanted = panel_->width() * panel_scale(*panel_, height);

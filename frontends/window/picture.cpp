@@ -14,7 +14,8 @@ int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-Picture::Picture(SDL_Renderer* renderer, Filter filter, input::PictureShape shape)
+Picture::Picture(SDL_Renderer* renderer, Filter filter,
+                 input::PictureShape shape)
     : renderer_(renderer), filter_(filter), shape_(shape) {
   const auto& palette = pc::default_palette();
   for (int index = 0; index < 256; ++index) {
@@ -81,14 +82,16 @@ void Picture::draw(const std::uint8_t* frame, int output_width,
 
   const input::Rect box = placement(output_width, output_height);
   const SDL_Rect target{box.x, box.y, box.width, box.height};
-  const bool whole =
-      box.width % input::SCREEN_WIDTH == 0 && box.height % input::SCREEN_HEIGHT == 0;
+  const bool whole = box.width % input::SCREEN_WIDTH == 0 &&
+                     box.height % input::SCREEN_HEIGHT == 0;
   if (filter_ == Filter::nearest || whole) {
     SDL_RenderCopy(renderer_, source_, nullptr, &target);
     return;
   }
-  const int width = ceil_div(box.width, input::SCREEN_WIDTH) * input::SCREEN_WIDTH;
-  const int height = ceil_div(box.height, input::SCREEN_HEIGHT) * input::SCREEN_HEIGHT;
+  const int width =
+      ceil_div(box.width, input::SCREEN_WIDTH) * input::SCREEN_WIDTH;
+  const int height =
+      ceil_div(box.height, input::SCREEN_HEIGHT) * input::SCREEN_HEIGHT;
   if (!ensure_intermediate(width, height) ||
       SDL_SetRenderTarget(renderer_, intermediate_) != 0) {
     SDL_RenderCopy(renderer_, source_, nullptr, &target);  // no targets: plain

@@ -32,7 +32,8 @@ DisplayOptions display_options(const WindowOptions& options) {
   display.scale = options.scale;
   display.fullscreen = options.fullscreen;
   display.filter = options.nearest ? Filter::nearest : Filter::sharp;
-  display.shape = options.square_pixels ? input::SHAPE_SQUARE : input::SHAPE_4_3;
+  display.shape =
+      options.square_pixels ? input::SHAPE_SQUARE : input::SHAPE_4_3;
   return display;
 }
 
@@ -153,7 +154,8 @@ class Recording {
 void run_interactive(Display& display, const WindowOptions& options,
                      std::vector<headless::Command> first, Recording* recording,
                      std::ostream& err) {
-  input::Recorder* recorder = recording != nullptr ? &recording->begin(err) : nullptr;
+  input::Recorder* recorder =
+      recording != nullptr ? &recording->begin(err) : nullptr;
   input::SessionLog log;
   std::function<void(const input::SessionLog&)> write_again;
   if (recording != nullptr) {

@@ -99,8 +99,7 @@ bool is_modifier_or_lock(SDL_Scancode scancode) {
 
 input::KeyModifiers key_modifiers(Uint16 mod) {
   return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0,
-          (mod & KMOD_ALT) != 0, (mod & KMOD_CAPS) != 0,
-          (mod & KMOD_NUM) != 0};
+          (mod & KMOD_ALT) != 0, (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0};
 }
 
 int button_bit(Uint8 button) {

@@ -33,8 +33,9 @@ constexpr auto BRIEF_NOTICE_TIME = std::chrono::seconds(5);
 }  // namespace
 
 WindowFrontEnd::WindowFrontEnd(
-    Display& display, int passes_per_second, Input input, input::Recorder* recorder,
-    input::SessionLog* log, std::function<void(const input::SessionLog&)> rewrite_recording)
+    Display& display, int passes_per_second, Input input,
+    input::Recorder* recorder, input::SessionLog* log,
+    std::function<void(const input::SessionLog&)> rewrite_recording)
     : display_(display),
       pacer_(passes_per_second),
       input_(input),
@@ -202,7 +203,8 @@ void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
   int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
   int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
   display_.to_drawing_pixels(x, y);
-  display_.show_host_pointer(!input::over_picture(display_.picture_rect(), x, y));
+  display_.show_host_pointer(
+      !input::over_picture(display_.picture_rect(), x, y));
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
   if (paused_ || input_ == Input::script) return;  // the machine stays
   // Over the inspector's panel the pointer is not the program's; only a
@@ -240,8 +242,12 @@ void WindowFrontEnd::carry_out(input::HostControl control, bool repeat) {
     case HostControl::back:
       if (paused_ && step_passes_ == 0) go_back_one_tick();
       break;
-    case HostControl::slower: set_rate(input::slower_rate(pacer_.rate())); break;
-    case HostControl::faster: set_rate(input::faster_rate(pacer_.rate())); break;
+    case HostControl::slower:
+      set_rate(input::slower_rate(pacer_.rate()));
+      break;
+    case HostControl::faster:
+      set_rate(input::faster_rate(pacer_.rate()));
+      break;
     case HostControl::screenshot: show_brief_notice(take_screenshot()); break;
     case HostControl::inspector: toggle_inspector(); break;
     case HostControl::layers:
@@ -314,7 +320,8 @@ void WindowFrontEnd::type(std::int64_t check, std::uint16_t code) {
 void WindowFrontEnd::feed_machine(std::int64_t check) {
   person_.feed_pointer(check, display_.picture_rect(), machine_);
   if (person_.feed_keys(check, machine_)) escape_pending_ = false;
-  if (escape_pending_) type(check, ESCAPE);  // again at each check until it fits
+  if (escape_pending_)
+    type(check, ESCAPE);  // again at each check until it fits
 }
 
 void WindowFrontEnd::set_rate(int passes_per_second) {

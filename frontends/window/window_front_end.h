@@ -45,9 +45,10 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // log, which also lets the person step back in time (Ctrl+Alt+B while
   // paused). rewrite_recording, when going on from a step back, writes the
   // recording again from the log (may be empty: no recording).
-  WindowFrontEnd(Display& display, int passes_per_second, Input input,
-                 input::Recorder* recorder, input::SessionLog* log = nullptr,
-                 std::function<void(const input::SessionLog&)> rewrite_recording = {});
+  WindowFrontEnd(
+      Display& display, int passes_per_second, Input input,
+      input::Recorder* recorder, input::SessionLog* log = nullptr,
+      std::function<void(const input::SessionLog&)> rewrite_recording = {});
 
   // After GoBackTo: the program has been started again from power-on; its
   // checks before check are fed from the log at full speed, unseen, and at
@@ -101,7 +102,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   input::MachineInput machine_;
   std::unique_ptr<input::ScriptFeeder> prelude_;  // until it is done
 
-  input::PersonInput person_;  // the window's pointer and keys since the last check
+  // The window's pointer and keys since the last check.
+  input::PersonInput person_;
 
   bool paused_ = false;
   // Paused, with the picture it stopped at presented: the title says so.

@@ -29,15 +29,15 @@ std::string window_title(const TitleFacts& facts) {
     title += "ended - ";
   }
   if (facts.standing_still) {
-    title += facts.in_past ? "back in time at tick " +
-                                 std::to_string(facts.tick) +
-                                 ", paused (Ctrl+Alt+B back, Ctrl+Alt+N on, "
-                                 "any key goes on from here)"
-                           : "paused (Pause or any key resumes)";
+    title += facts.in_past
+                 ? "back in time at tick " + std::to_string(facts.tick) +
+                       ", paused (Ctrl+Alt+B back, Ctrl+Alt+N on, "
+                       "any key goes on from here)"
+                 : "paused (Pause or any key resumes)";
   } else {
     title += facts.rate == input::AS_FAST_AS_POSSIBLE
                  ? std::string("as fast as possible")
-                             : std::to_string(facts.rate) + " passes/s";
+                 : std::to_string(facts.rate) + " passes/s";
     if (facts.measured > 0) {
       title += ", running at " + rate_text(facts.measured);
     }

@@ -17,10 +17,10 @@ struct TitleFacts {
   // Standing in the session's past at this movement tick.
   bool in_past = false;
   std::size_t tick = 0;
-  int rate = 0;             // passes a second asked for; 0 as fast as possible
-  double measured = 0;      // passes a second measured; 0 not yet
-  std::string notice;       // e.g. that the recording stopped
-  std::string brief_notice; // e.g. where a screenshot went
+  int rate = 0;              // passes a second asked for; 0 as fast as possible
+  double measured = 0;       // passes a second measured; 0 not yet
+  std::string notice;        // e.g. that the recording stopped
+  std::string brief_notice;  // e.g. where a screenshot went
   // The passes answered, for tests that wait on the program; none: left out.
   std::optional<std::int64_t> passes;
 };

@@ -2,12 +2,12 @@
 // the program cell by cell, and no click is lost between two checks.
 #include "frontends/input/host_pointer.h"
 
-#include "pc/front_end.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "pc/front_end.h"
 
 namespace {
 

@@ -61,8 +61,8 @@ TEST(Pacer, ANewRateStartsFromNow) {
 }
 
 TEST(Pacer, DefaultRateGivesSixtyMovementTicksASecond) {
-  EXPECT_EQ(
-      input::DEFAULT_PASSES_PER_SECOND / input::PASSES_PER_MOVEMENT_TICK, 60);
+  EXPECT_EQ(input::DEFAULT_PASSES_PER_SECOND / input::PASSES_PER_MOVEMENT_TICK,
+            60);
   Pacer pacer(input::DEFAULT_PASSES_PER_SECOND);
   Clock::time_point due{};
   for (int pass = 0; pass <= 300; ++pass) due = pacer.due(START);

@@ -81,7 +81,8 @@ TEST_F(PersonInputTest, LosingThePointerReleasesItsButtons) {
   // A later report that holds the button again presses it again.
   person.pointer_report(5, 6, pc::MOUSE_BUTTON_LEFT);
   person.feed_pointer(3, SCREEN_AT_ONE, machine);
-  EXPECT_EQ(fed(), "mouse 5 6 1\npasses 1\nmouse 5 6 0\npasses 1\nmouse 5 6 1\n");
+  EXPECT_EQ(fed(),
+            "mouse 5 6 1\npasses 1\nmouse 5 6 0\npasses 1\nmouse 5 6 1\n");
 }
 
 TEST_F(PersonInputTest, ThePointerReachesTheMachineAsTheScreenPixelUnderIt) {
@@ -160,12 +161,12 @@ TEST(ArenaCellUnder, IsTheScreenPixelOverThePictureInsideTheArena) {
   const Case cases[] = {
       {SCREEN_AT_ONE, 0, 0, ScreenPixel{0, 0}},
       {SCREEN_AT_ONE, 119, 127, ScreenPixel{119, 127}},
-      {SCREEN_AT_ONE, 120, 0, std::nullopt},   // the screen right of the arena
-      {SCREEN_AT_ONE, 0, 128, std::nullopt},   // below it
-      {SCREEN_AT_ONE, -1, 5, std::nullopt},    // off the picture
+      {SCREEN_AT_ONE, 120, 0, std::nullopt},  // the screen right of the arena
+      {SCREEN_AT_ONE, 0, 128, std::nullopt},  // below it
+      {SCREEN_AT_ONE, -1, 5, std::nullopt},   // off the picture
       {SCREEN_AT_ONE, 5, 200, std::nullopt},
       {doubled, 40, 10, ScreenPixel{0, 0}},
-      {doubled, 39, 10, std::nullopt},         // the letterbox
+      {doubled, 39, 10, std::nullopt},  // the letterbox
       {doubled, 40 + 239, 10 + 255, ScreenPixel{119, 127}},
       {doubled, 40 + 240, 10, std::nullopt},
   };

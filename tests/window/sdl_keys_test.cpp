@@ -52,9 +52,8 @@ TEST(SdlKeys, NameTheHostControlsAndNothingElse) {
 }
 
 TEST(SdlKeys, KeyModifiersReadEachBit) {
-  const input::KeyModifiers all =
-      window::key_modifiers(KMOD_RSHIFT | KMOD_RCTRL | KMOD_LALT | KMOD_CAPS |
-                            KMOD_NUM);
+  const input::KeyModifiers all = window::key_modifiers(
+      KMOD_RSHIFT | KMOD_RCTRL | KMOD_LALT | KMOD_CAPS | KMOD_NUM);
   EXPECT_TRUE(all.shift && all.ctrl && all.alt && all.caps_lock &&
               all.num_lock);
   const input::KeyModifiers caps = window::key_modifiers(KMOD_CAPS);
