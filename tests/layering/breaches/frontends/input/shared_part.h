@@ -1,0 +1,1 @@
+#include "frontends/web/web_front_end.h"

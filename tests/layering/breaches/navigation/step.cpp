@@ -1,0 +1,2 @@
+#include "pc/interrupts.h"
+#include "pc/front_end.h"
