@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_keys.h"
-#include "frontends/window/window_title.h"
 #include "pc/front_end.h"
 
 namespace window {
@@ -27,8 +25,6 @@ constexpr int PAUSED_WAIT_MS = 250;
 // once: the machine wakes about once a display frame, not once a pass, and
 // the picture, which changes only at the frame's refresh, is the same.
 constexpr auto BATCH_SPAN = std::chrono::microseconds(16'000);
-// How long a brief message (where a screenshot went) stays in the title.
-constexpr auto BRIEF_NOTICE_TIME = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -224,45 +220,6 @@ void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
   }
 }
 
-// Host controls never reach the program.
-void WindowFrontEnd::carry_out(input::HostControl control, bool repeat) {
-  using input::HostControl;
-  // Held, Ctrl+Alt+B goes on back a tick at a time while it stays paused.
-  if (repeat && !input::repeats(control) && control != HostControl::back) {
-    return;
-  }
-  switch (control) {
-    case HostControl::full_screen: display_.toggle_fullscreen(); break;
-    case HostControl::pause: toggle_pause(); break;
-    case HostControl::step:  // one movement tick's worth of passes, then pause
-      step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
-      paused_ = false;
-      pacer_.restart(input::Clock::now());
-      break;
-    case HostControl::back:
-      if (paused_ && step_passes_ == 0) go_back_one_tick();
-      break;
-    case HostControl::slower:
-      set_rate(input::slower_rate(pacer_.rate()));
-      break;
-    case HostControl::faster:
-      set_rate(input::faster_rate(pacer_.rate()));
-      break;
-    case HostControl::screenshot: show_brief_notice(take_screenshot()); break;
-    case HostControl::inspector: toggle_inspector(); break;
-    case HostControl::layers:
-      if (inspector_shown_) inspector_->next_layers();
-      break;
-  }
-}
-
-void WindowFrontEnd::toggle_pause() {
-  paused_ = !paused_;
-  step_passes_ = 0;
-  if (paused_) display_.present_now();  // the still picture, then the title
-  update_title();
-}
-
 void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
   const SDL_Scancode scancode = key.keysym.scancode;
   const Uint16 mod = key.keysym.mod;
@@ -324,83 +281,6 @@ void WindowFrontEnd::feed_machine(std::int64_t check) {
     type(check, ESCAPE);  // again at each check until it fits
 }
 
-void WindowFrontEnd::set_rate(int passes_per_second) {
-  pacer_.set_rate(passes_per_second, input::Clock::now());
-  meter_.restart(input::Clock::now());
-  update_title();
-}
-
-void WindowFrontEnd::show_brief_notice(std::string text) {
-  brief_notice_ = std::move(text);
-  brief_notice_until_ = input::Clock::now() + BRIEF_NOTICE_TIME;
-  update_title();
-}
-
-// The mode as the program's own passes show it, never asked of it.
-void WindowFrontEnd::follow_mode() {
-  const inspector::Mode mode = inspector_->mode();
-  if (mode == mode_) return;
-  mode_ = mode;
-  update_title();
-}
-
-// To the check that saw the movement tick before the one now shown: the
-// world as that tick left it. Leaves the running program.
-void WindowFrontEnd::go_back_one_tick() {
-  // The first script is not over yet: it would be played twice.
-  if (log_ == nullptr || input_ != Input::person || prelude_ != nullptr) {
-    return;
-  }
-  const std::int64_t now = pc::key_checks_answered() + 1;
-  std::int64_t target = 0;
-  for (const std::int64_t check : tick_checks_) {
-    if (check < now) target = check;
-  }
-  if (target == 0) return;  // no tick before this one
-  throw GoBackTo{target};
-}
-
-void WindowFrontEnd::run_again_to(std::int64_t check) {
-  again_to_ = check;
-  in_past_ = true;
-  paused_ = false;
-  step_passes_ = 0;
-  tick_checks_.clear();
-  log_->start();
-  machine_.forget_mouse();
-  inspector_->start_again();
-  progress_shown_ = input::Clock::now();
-}
-
-// While the session runs again to the check asked for, each check gets the
-// log's input and nothing else; the title shows how far it got now and
-// then. At that check it stands paused. False once it is there.
-bool WindowFrontEnd::feed_again(std::int64_t check) {
-  if (again_to_ == 0) return false;
-  if (check < again_to_) {
-    log_->feed(check);
-    const input::Clock::time_point now = input::Clock::now();
-    if (now - progress_shown_ > std::chrono::milliseconds(100)) {
-      progress_shown_ = now;
-      display_.set_title("handrail - going back: pass " +
-                         std::to_string(check) + " of " +
-                         std::to_string(again_to_));
-      SDL_PumpEvents();
-    }
-    return true;
-  }
-  again_to_ = 0;
-  paused_ = true;  // shown and named paused by the check that goes on
-  pacer_.restart(input::Clock::now());
-  return false;
-}
-
-void WindowFrontEnd::toggle_inspector() {
-  inspector_shown_ = !inspector_shown_;
-  if (!inspector_shown_) inspector_->point_at(std::nullopt);
-  display_.show_side_panel(inspector_shown_ ? inspector_.get() : nullptr);
-}
-
 // The arena's cell under a drawing pixel: on the program's picture, or on
 // the inspector's copy of the arena.
 std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
@@ -422,31 +302,11 @@ std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
                                        inspector_->height() / panel.height));
 }
 
-void WindowFrontEnd::update_title() {
-  inspector_->set_pace(pacer_.rate(), paused_);
-  TitleFacts facts;
-  facts.mode = mode_;
-  facts.standing_still = paused_ && standing_still_;
-  facts.in_past = in_past_;
-  facts.tick = tick_checks_.size();
-  facts.rate = pacer_.rate();
-  facts.measured = meter_.passes_per_second();
-  facts.notice = notice_;
-  facts.brief_notice = brief_notice_;
-  if (title_counts_passes_) facts.passes = pc::key_checks_answered();
-  display_.set_title(window_title(facts));
-}
-
 void WindowFrontEnd::program_ended() {
   watchdog_.program_ended(pc::key_checks_answered());
   mode_ = inspector::Mode::ended;
   paused_ = false;
   display_.set_title("handrail - ended");
-}
-
-void WindowFrontEnd::show_notice(std::string notice) {
-  notice_ = std::move(notice);
-  update_title();
 }
 
 }  // namespace window

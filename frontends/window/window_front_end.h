@@ -72,28 +72,31 @@ class WindowFrontEnd final : public pc::FrontEnd {
   bool closing() const { return closing_; }
 
  private:
+  // The turn and the window's events (window_front_end.cpp).
   void wait_until(input::Clock::time_point due);
   void take_events(input::Clock::time_point now);
   void take_pending_events();
   void handle(const SDL_Event& event);
   void handle_key_down(const SDL_KeyboardEvent& key);
   void handle_key_up(const SDL_KeyboardEvent& key);
-  void carry_out(input::HostControl control, bool repeat);
-  void toggle_pause();
   void handle_pointer(const SDL_Event& event);
   void stay_paused();
   void start_closing();
   void feed_machine(std::int64_t check);
   bool play_prelude(std::int64_t check);
   void type(std::int64_t check, std::uint16_t code);
+  std::optional<inspector::Cell> cell_under(int x, int y) const;
+  // The host controls and the title (host_controls.cpp).
+  void carry_out(input::HostControl control, bool repeat);
+  void toggle_pause();
   void set_rate(int passes_per_second);
+  void toggle_inspector();
   void update_title();
   void follow_mode();
   void show_brief_notice(std::string text);
-  void toggle_inspector();
+  // Back in time (going_back.cpp).
   void go_back_one_tick();
   bool feed_again(std::int64_t check);
-  std::optional<inspector::Cell> cell_under(int x, int y) const;
 
   Display& display_;
   input::Pacer pacer_;
