@@ -46,4 +46,13 @@ void SessionLog::write_to(Recorder& recorder) const {
   }
 }
 
+std::int64_t tick_check_before(const std::vector<std::int64_t>& tick_checks,
+                               std::int64_t now) {
+  std::int64_t target = 0;
+  for (const std::int64_t check : tick_checks) {
+    if (check < now) target = check;
+  }
+  return target;
+}
+
 }  // namespace input

@@ -176,12 +176,8 @@ void WebFrontEnd::step() {
 
 void WebFrontEnd::back() {
   if (!paused_ || step_passes_ > 0 || going_back()) return;
-  const std::int64_t now = pc::key_checks_answered() + 1;
-  std::int64_t target = 0;
-  for (const std::int64_t check : tick_checks_) {
-    if (check < now) target = check;
-  }
-  go_back_to(target);
+  go_back_to(
+      input::tick_check_before(tick_checks_, pc::key_checks_answered() + 1));
 }
 
 void WebFrontEnd::go_to_tick(int tick) {

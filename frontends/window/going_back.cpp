@@ -18,11 +18,8 @@ void WindowFrontEnd::go_back_one_tick() {
   if (log_ == nullptr || input_ != Input::person || prelude_ != nullptr) {
     return;
   }
-  const std::int64_t now = pc::key_checks_answered() + 1;
-  std::int64_t target = 0;
-  for (const std::int64_t check : tick_checks_) {
-    if (check < now) target = check;
-  }
+  const std::int64_t target =
+      input::tick_check_before(tick_checks_, pc::key_checks_answered() + 1);
   if (target == 0) return;  // no tick before this one
   throw GoBackTo{target};
 }

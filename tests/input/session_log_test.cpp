@@ -174,5 +174,19 @@ TEST(GoingBack, GoingOnLeavesARecordingThatReplaysToTheSession) {
       << out.str();
 }
 
+// Back one movement tick: to the last check that saw one before the check
+// now shown, never to the one shown or a later one.
+TEST(GoingBack, OneTickBackIsTheLastTickBeforeTheCheckShown) {
+  const std::vector<std::int64_t> ticks = {7, 12, 17, 22};
+  const struct {
+    std::int64_t now;
+    std::int64_t target;
+  } cases[] = {{1, 0}, {7, 0}, {8, 7}, {17, 12}, {18, 17}, {22, 17}, {90, 22}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(tick_check_before(ticks, c.now), c.target) << "at " << c.now;
+  }
+  EXPECT_EQ(tick_check_before({}, 50), 0);
+}
+
 }  // namespace
 }  // namespace input
