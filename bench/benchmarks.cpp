@@ -18,7 +18,6 @@
 
 #include "bench/layouts/layout_file.h"
 #include "bench/layouts/layouts.h"
-#include "bench/layouts/world_snapshot.h"
 #include "bench/speed_up_reporter.h"
 #include "bench/straightforward/movement_tick.h"
 #include "bench/straightforward/obstacle_marking.h"
@@ -26,6 +25,7 @@
 #include "navigation/obstacle_marking.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
+#include "tests/support/saved_world.h"
 
 namespace {
 
@@ -49,12 +49,12 @@ void straightforward_tick() { handrail::straightforward::movement_tick(); }
 void time_ticks(benchmark::State& state, const Builder& build, Tick tick) {
   build();
   for (int i = 0; i < WARM_UP_TICKS; ++i) tick();
-  const auto start_state = std::make_unique<bench::WorldSnapshot>();
-  bench::take_snapshot(*start_state);
+  const auto start_state = std::make_unique<arena::SavedWorld>();
+  arena::save_world(*start_state);
   int ticks_since_restore = 0;
   for (auto _ : state) {
     if (ticks_since_restore == TICKS_BETWEEN_RESTORES) {
-      bench::restore_snapshot(*start_state);
+      arena::restore_world(*start_state);
       ticks_since_restore = 0;
     }
     const auto begin = std::chrono::steady_clock::now();

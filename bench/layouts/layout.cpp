@@ -1,9 +1,7 @@
 // Benchmark worlds as data.
 #include "bench/layouts/layout.h"
 
-#include "bench/layouts/layouts.h"
-#include "devices/mouse.h"
-#include "simulation/simulation_mode.h"
+#include "tests/support/arena_builders.h"
 
 namespace bench {
 
@@ -46,17 +44,16 @@ std::string layout_problem(const Layout& layout) {
 }
 
 void build_layout(const Layout& layout) {
-  start_empty_arena();
+  arena::start_empty_arena();
   for (std::int32_t x = INTERIOR_MIN_X; x <= INTERIOR_MAX_X; ++x) {
     for (std::int32_t y = INTERIOR_MIN_Y; y <= INTERIOR_MAX_Y; ++y) {
-      if (layout.wall[x][y]) add_wall(x, y);
+      if (layout.wall[x][y]) arena::add_wall(x, y);
     }
   }
   for (std::int32_t k = 0; k < AGENT_COUNT; ++k) {
-    add_agent(k + 1, layout.agents[k].x, layout.agents[k].y);
+    arena::add_agent(k + 1, layout.agents[k].x, layout.agents[k].y);
   }
-  retarget_all_agents(layout.goal.x, layout.goal.y);
-  mouse_show();
+  arena::send_all_agents(layout.goal.x, layout.goal.y);
 }
 
 Layout current_layout() {

@@ -1,59 +1,14 @@
 // The benchmark layouts.
 #include "bench/layouts/layouts.h"
 
-#include "devices/mouse.h"
-#include "devices/screen.h"
-#include "pc/front_end.h"
-#include "shell/program.h"
 #include "shell/world_state.h"
-#include "simulation/simulation_mode.h"
+#include "tests/support/arena_builders.h"
 
 namespace bench {
 
 using namespace handrail;
 
-void start_empty_arena() {
-  pc::power_on();
-  reset_program_globals();
-  set_graphics_mode();
-  mouse_reset();
-  draw_frame(0, 0, ARENA_WIDTH, ARENA_HEIGHT, COLOUR_FRAME);
-  mouse_set_limits(INTERIOR_MIN_X, INTERIOR_MIN_Y, INTERIOR_MAX_X,
-                   INTERIOR_MAX_Y);
-}
-
-void add_wall(std::int32_t x, std::int32_t y) {
-  occupancy_grid[x][y] = WALL_CELL;
-  put_pixel(x, y, COLOUR_WALL);
-}
-
-void add_wall_outline(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                      std::int32_t y1) {
-  for (std::int32_t x = x0; x <= x1; ++x) {
-    add_wall(x, y0);
-    add_wall(x, y1);
-  }
-  for (std::int32_t y = y0; y <= y1; ++y) {
-    add_wall(x0, y);
-    add_wall(x1, y);
-  }
-}
-
-void add_agent(std::int32_t id, std::int32_t x, std::int32_t y) {
-  Agent& agent = agents[id];
-  agent = Agent{};
-  agent.x = agent.leg_x = agent.goal_x = x;
-  agent.y = agent.leg_y = agent.goal_y = y;
-  occupancy_grid[x][y] = id;
-  put_pixel(x, y, COLOUR_AGENT);
-}
-
 namespace {
-
-void send_everyone(std::int32_t goal_x, std::int32_t goal_y) {
-  retarget_all_agents(goal_x, goal_y);
-  mouse_show();
-}
 
 std::int32_t magnitude(std::int32_t value) {
   return value < 0 ? -value : value;
@@ -79,45 +34,47 @@ bool is_free(std::int32_t x, std::int32_t y) {
 }  // namespace
 
 void build_open() {
-  start_empty_arena();
+  arena::start_empty_arena();
   for (std::int32_t k = 0; k < AGENT_COUNT; ++k) {
-    add_agent(k + 1, 5 + 5 * (k % 10), 8 + 12 * (k / 10));
+    arena::add_agent(k + 1, 5 + 5 * (k % 10), 8 + 12 * (k / 10));
   }
-  send_everyone(110, 64);
+  arena::send_all_agents(110, 64);
 }
 
 void build_enclosed() {
-  start_empty_arena();
-  add_wall_outline(49, 54, 69, 74);
+  arena::start_empty_arena();
+  arena::add_wall_outline(49, 54, 69, 74);
   std::int32_t id = 0;
   for (std::int32_t x = 48; x <= 70; ++x) {
     for (std::int32_t y = 53; y <= 75; ++y) {
-      if (x == 48 || x == 70 || y == 53 || y == 75) add_agent(++id, x, y);
+      if (x == 48 || x == 70 || y == 53 || y == 75)
+        arena::add_agent(++id, x, y);
     }
   }
   constexpr std::int32_t BEYOND[12][2] = {
       {55, 52}, {59, 52}, {63, 52}, {55, 76}, {59, 76}, {63, 76},
       {47, 60}, {47, 64}, {47, 68}, {71, 60}, {71, 64}, {71, 68}};
-  for (const auto& cell : BEYOND) add_agent(++id, cell[0], cell[1]);
-  send_everyone(59, 64);
+  for (const auto& cell : BEYOND) arena::add_agent(++id, cell[0], cell[1]);
+  arena::send_all_agents(59, 64);
 }
 
 void build_comb() {
   constexpr std::int32_t GOAL_X = 59;
   constexpr std::int32_t GOAL_Y = 124;
-  start_empty_arena();
-  add_wall_outline(1, 1, 118, 126);
+  arena::start_empty_arena();
+  arena::add_wall_outline(1, 1, 118, 126);
   for (std::int32_t x = GOAL_X - 1; x <= GOAL_X + 1; ++x) {
     for (std::int32_t y = GOAL_Y - 1; y <= GOAL_Y + 1; ++y) {
-      if (x != GOAL_X || y != GOAL_Y) add_wall(x, y);
+      if (x != GOAL_X || y != GOAL_Y) arena::add_wall(x, y);
     }
   }
   for (std::int32_t x = 3; x <= 114; x += 3) {
-    for (std::int32_t i = 0; i < comb_tooth_length(x); ++i) add_wall(x, 2 + i);
+    for (std::int32_t i = 0; i < comb_tooth_length(x); ++i)
+      arena::add_wall(x, 2 + i);
   }
   for (std::int32_t x = 2; x <= 117; ++x) {
     for (std::int32_t y = 25; y <= 125; ++y) {
-      if (in_comb_fan(x, y)) add_wall(x, y);
+      if (in_comb_fan(x, y)) arena::add_wall(x, y);
     }
   }
   // Each agent's first leg cell is straight down (its leg is y-major), and
@@ -130,30 +87,30 @@ void build_comb() {
       const bool tied = occupancy_grid[x][y + 1] == WALL_CELL;
       if (tied && is_free(x + 1, y) && is_free(x + 2, y) &&
           is_free(x + 1, y + 1)) {
-        add_agent(++id, x + 1, y);
-        add_wall(x + 1, y + 1);
+        arena::add_agent(++id, x + 1, y);
+        arena::add_wall(x + 1, y + 1);
       }
     }
   }
-  send_everyone(GOAL_X, GOAL_Y);
+  arena::send_all_agents(GOAL_X, GOAL_Y);
 }
 
 void build_full_obstacle() {
-  start_empty_arena();
+  arena::start_empty_arena();
   for (std::int32_t x = INTERIOR_MIN_X; x <= INTERIOR_MAX_X; ++x) {
     for (std::int32_t y = INTERIOR_MIN_Y; y <= INTERIOR_MAX_Y; ++y) {
-      add_wall(x, y);
+      arena::add_wall(x, y);
     }
   }
 }
 
 void build_serpentine() {
-  start_empty_arena();
+  arena::start_empty_arena();
   for (std::int32_t x = 1; x <= 117; x += 2) {
-    for (std::int32_t y = 2; y <= 125; ++y) add_wall(x, y);
+    for (std::int32_t y = 2; y <= 125; ++y) arena::add_wall(x, y);
     if (x + 2 > 117) continue;
     const std::int32_t join_y = ((x - 1) / 2) % 2 == 0 ? 1 : 126;
-    for (std::int32_t i = 0; i <= 2; ++i) add_wall(x + i, join_y);
+    for (std::int32_t i = 0; i <= 2; ++i) arena::add_wall(x + i, join_y);
   }
 }
 

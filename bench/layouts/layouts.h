@@ -1,27 +1,13 @@
-// The benchmark layouts, built through the world state as the program would
-// leave it: walls in the occupancy grid and on screen, agents with their ids,
-// records and goals, each on a fresh leg. Shared by the benchmarks and the
-// equivalence test.
+// The benchmark layouts, built with the arena builders through the world
+// state as the program would leave it: walls in the occupancy grid and on
+// screen, agents with their ids, records and goals, each on a fresh leg.
+// Shared by the benchmarks and the equivalence test.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace bench {
-
-// The program's state after start-up with no agents placed yet: graphics
-// mode, the frame, the mouse driver reset and confined to the interior, both
-// grids and every agent record zero. The cursor is left hidden, so the
-// builders below can draw freely; show it before running ticks.
-void start_empty_arena();
-
-// A wall on (x, y), in the grid and on screen, as edit mode draws one.
-void add_wall(std::int32_t x, std::int32_t y);
-// Walls on the outline of the rectangle (x0, y0)-(x1, y1).
-void add_wall_outline(std::int32_t x0, std::int32_t y0, std::int32_t x1,
-                      std::int32_t y1);
-// Agent id at rest on the free cell (x, y), as placement leaves it.
-void add_agent(std::int32_t id, std::int32_t x, std::int32_t y);
 
 // The tick layouts; each ends with every agent on a fresh leg to the layout's
 // goal and the cursor shown.

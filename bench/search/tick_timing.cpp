@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "bench/layouts/world_snapshot.h"
 #include "bench/straightforward/movement_tick.h"
 #include "simulation/simulation_mode.h"
+#include "tests/support/saved_world.h"
 
 namespace bench {
 namespace {
@@ -35,15 +35,15 @@ TickTimes time_layout_tick(const Layout& layout, std::int32_t warm_up,
                            std::int32_t times, bool both_forms) {
   build_layout(layout);
   for (std::int32_t i = 0; i < warm_up; ++i) handrail::run_movement_tick();
-  const auto start = std::make_unique<WorldSnapshot>();
-  take_snapshot(*start);
+  const auto start = std::make_unique<arena::SavedWorld>();
+  arena::save_world(*start);
   std::vector<double> shipped;
   std::vector<double> plain;
   for (std::int32_t i = 0; i < times; ++i) {
-    restore_snapshot(*start);
+    arena::restore_world(*start);
     shipped.push_back(timed_tick(Form::shipped));
     if (!both_forms) continue;
-    restore_snapshot(*start);
+    arena::restore_world(*start);
     plain.push_back(timed_tick(Form::straightforward));
   }
   TickTimes result;

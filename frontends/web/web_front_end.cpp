@@ -74,7 +74,7 @@ void WebFrontEnd::begin_session(Input input) {
   tracker_ = {};
   world_ = {};
   // A new program: the inspector follows it from its first check.
-  inspector_ = std::make_unique<window::InspectorPane>();
+  inspector_ = std::make_unique<inspector::LiveView>();
   person_.forget_keys();
   started_ = true;
   ended_ = false;
@@ -485,7 +485,7 @@ void WebFrontEnd::next_inspector_layers() {
 }
 
 void WebFrontEnd::point_in_inspector(int x, int y) {
-  if (inspector_shown_) inspector_->point_at(window::cell_in_view(x, y));
+  if (inspector_shown_) inspector_->point_at(inspector::cell_in_view(x, y));
 }
 
 const std::uint8_t* WebFrontEnd::take_inspector(bool again) {

@@ -4,9 +4,8 @@
 // reported since the last check, recording them as a replay script; or,
 // while a script drives the machine, it only paces, pauses and watches.
 // The page takes the picture at its own refresh, and, while the inspector
-// is shown, the inspector's view (the window's inspector pane, drawn from
-// copies of the screen and the world) for a canvas of its own. No
-// emscripten type in here.
+// is shown, the inspector's live view (drawn from copies of the screen and
+// the world) for a canvas of its own. No emscripten type in here.
 #pragma once
 
 #include <array>
@@ -25,11 +24,11 @@
 #include "frontends/input/picture_geometry.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/session_log.h"
+#include "frontends/inspector/live_view.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/view_model.h"
 #include "frontends/web/page_controls.h"
 #include "frontends/web/world_feed.h"
-#include "frontends/window/inspector_pane.h"
 #include "pc/front_end.h"
 
 namespace web {
@@ -238,8 +237,8 @@ class WebFrontEnd final : public pc::FrontEnd {
   bool shown_graphics_ = false;
   bool taken_once_ = false;
 
-  std::unique_ptr<window::InspectorPane> inspector_ =
-      std::make_unique<window::InspectorPane>();
+  std::unique_ptr<inspector::LiveView> inspector_ =
+      std::make_unique<inspector::LiveView>();
   bool inspector_shown_ = false;
   std::vector<std::uint8_t> inspector_rgba_;
 };

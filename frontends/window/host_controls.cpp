@@ -79,7 +79,7 @@ void WindowFrontEnd::follow_mode() {
 void WindowFrontEnd::toggle_inspector() {
   inspector_shown_ = !inspector_shown_;
   if (!inspector_shown_) inspector_->point_at(std::nullopt);
-  display_.show_side_panel(inspector_shown_ ? inspector_.get() : nullptr);
+  display_.show_side_panel(inspector_shown_ ? &inspector_panel_ : nullptr);
 }
 
 void WindowFrontEnd::update_title() {

@@ -296,10 +296,11 @@ std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
       x >= panel.x + panel.width || y >= panel.y + panel.height) {
     return std::nullopt;
   }
-  return cell_in_view(static_cast<int>(std::int64_t{x - panel.x} *
-                                       inspector_->width() / panel.width),
-                      static_cast<int>(std::int64_t{y - panel.y} *
-                                       inspector_->height() / panel.height));
+  return inspector::cell_in_view(
+      static_cast<int>(std::int64_t{x - panel.x} * inspector_->width() /
+                       panel.width),
+      static_cast<int>(std::int64_t{y - panel.y} * inspector_->height() /
+                       panel.height));
 }
 
 void WindowFrontEnd::program_ended() {

@@ -20,7 +20,7 @@
 #include "frontends/input/session_log.h"
 #include "frontends/window/closing_watchdog.h"
 #include "frontends/window/display.h"
-#include "frontends/window/inspector_pane.h"
+#include "frontends/window/inspector_side_panel.h"
 #include "pc/front_end.h"
 
 union SDL_Event;
@@ -133,7 +133,9 @@ class WindowFrontEnd final : public pc::FrontEnd {
   input::Clock::time_point progress_shown_{};
 
   // Follows every check from the first, shown or not, to know the mode.
-  std::unique_ptr<InspectorPane> inspector_ = std::make_unique<InspectorPane>();
+  std::unique_ptr<inspector::LiveView> inspector_ =
+      std::make_unique<inspector::LiveView>();
+  InspectorSidePanel inspector_panel_{*inspector_};  // beside the picture
   bool inspector_shown_ = false;
   inspector::Mode mode_ = inspector::Mode::not_known;  // as the title shows it
   // For tests that wait on the program: the title also counts the passes,

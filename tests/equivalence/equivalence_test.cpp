@@ -15,7 +15,6 @@
 
 #include "bench/layouts/layout_file.h"
 #include "bench/layouts/layouts.h"
-#include "bench/layouts/world_snapshot.h"
 #include "bench/search/layout_families.h"
 #include "bench/straightforward/line_of_sight.h"
 #include "bench/straightforward/movement_tick.h"
@@ -24,6 +23,8 @@
 #include "navigation/line_of_sight.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
+#include "tests/support/arena_builders.h"
+#include "tests/support/saved_world.h"
 
 namespace {
 
@@ -35,24 +36,24 @@ using namespace handrail;
 class SideBySide {
  public:
   std::string tick() {
-    bench::take_snapshot(*before_);
+    arena::save_world(*before_);
     run_movement_tick();
-    bench::take_snapshot(*shipped_);
-    bench::restore_snapshot(*before_);
+    arena::save_world(*shipped_);
+    arena::restore_world(*before_);
     straightforward::movement_tick();
-    bench::take_snapshot(*plain_);
+    arena::save_world(*plain_);
     ++ticks_;
-    return bench::first_difference(*plain_, *shipped_);
+    return arena::first_difference(*plain_, *shipped_);
   }
   std::int32_t ticks() const { return ticks_; }
 
  private:
-  std::unique_ptr<bench::WorldSnapshot> before_ =
-      std::make_unique<bench::WorldSnapshot>();
-  std::unique_ptr<bench::WorldSnapshot> shipped_ =
-      std::make_unique<bench::WorldSnapshot>();
-  std::unique_ptr<bench::WorldSnapshot> plain_ =
-      std::make_unique<bench::WorldSnapshot>();
+  std::unique_ptr<arena::SavedWorld> before_ =
+      std::make_unique<arena::SavedWorld>();
+  std::unique_ptr<arena::SavedWorld> shipped_ =
+      std::make_unique<arena::SavedWorld>();
+  std::unique_ptr<arena::SavedWorld> plain_ =
+      std::make_unique<arena::SavedWorld>();
   std::int32_t ticks_ = 0;
 };
 
@@ -119,12 +120,12 @@ class RandomSession {
   explicit RandomSession(std::uint32_t seed) : random_(seed) {}
 
   void build() {
-    bench::start_empty_arena();
+    arena::start_empty_arena();
     const std::int32_t outlines = pick(0, 4);
     for (std::int32_t i = 0; i < outlines; ++i) add_outline();
     enclosed_x_ = pick(20, 100);
     enclosed_y_ = pick(20, 100);
-    bench::add_wall_outline(enclosed_x_ - 3, enclosed_y_ - 3, enclosed_x_ + 3,
+    arena::add_wall_outline(enclosed_x_ - 3, enclosed_y_ - 3, enclosed_x_ + 3,
                             enclosed_y_ + 3);
     free_cell_if_wall(enclosed_x_, enclosed_y_);
     const std::int32_t segments = pick(3, 25);
@@ -133,7 +134,7 @@ class RandomSession {
     for (std::int32_t i = 0; i < scattered; ++i) {
       const std::int32_t x = pick_x();
       const std::int32_t y = pick_y();
-      if (occupancy_grid[x][y] == 0) bench::add_wall(x, y);
+      if (occupancy_grid[x][y] == 0) arena::add_wall(x, y);
     }
     for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) place_agent(id);
     mouse_show();
@@ -178,7 +179,7 @@ class RandomSession {
     const std::int32_t y0 = pick(1, 100);
     const std::int32_t x1 = std::min(INTERIOR_MAX_X, x0 + pick(2, 40));
     const std::int32_t y1 = std::min(INTERIOR_MAX_Y, y0 + pick(2, 40));
-    bench::add_wall_outline(x0, y0, x1, y1);
+    arena::add_wall_outline(x0, y0, x1, y1);
     // A gap now and then, so that some detours find a way in.
     if (pick(0, 1) == 0) free_cell_if_wall(x0, pick(y0, y1));
   }
@@ -189,7 +190,7 @@ class RandomSession {
     const std::int32_t direction = pick(0, 7);
     const std::int32_t length = pick(2, 60);
     for (std::int32_t i = 0; i < length && is_interior(x, y); ++i) {
-      if (occupancy_grid[x][y] == 0) bench::add_wall(x, y);
+      if (occupancy_grid[x][y] == 0) arena::add_wall(x, y);
       x += DIRECTION_STEP[direction].dx;
       y += DIRECTION_STEP[direction].dy;
     }
@@ -202,7 +203,7 @@ class RandomSession {
       x = pick_x();
       y = pick_y();
     } while (occupancy_grid[x][y] != 0);
-    bench::add_agent(id, x, y);
+    arena::add_agent(id, x, y);
   }
 
   // As edit mode does: walls drawn on free cells, walls erased, the cursor
@@ -393,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and go: an answer remembered from an earlier test must never outlive the
 // mark, the goal or the id it was found with.
 TEST(LineOfSight, RepeatedTestsAnswerAsFreshWalks) {
-  bench::start_empty_arena();
+  arena::start_empty_arena();
   std::mt19937 random(7);
   const auto pick = [&random](std::int32_t low, std::int32_t high) {
     return std::uniform_int_distribution<std::int32_t>(low, high)(random);

@@ -16,7 +16,7 @@
 #include "pc/front_end.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
-#include "support/arena_fixture.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ Rgb centre(const RgbImage& view, int x, int y) {
 }
 
 TEST(ScreenImage, PaletteColoursOfTheArena) {
-  test_support::clear_world();
-  test_support::add_wall(5, 7);
-  test_support::add_agent(1, 6, 7);
+  arena::clear_world();
+  arena::add_wall(5, 7);
+  arena::add_agent(1, 6, 7);
   const RgbImage screen = inspector::screen_image(current_screen().data());
   EXPECT_EQ(screen.width(), 320);
   EXPECT_EQ(screen.height(), 200);
@@ -66,12 +66,12 @@ TEST(ScreenImage, PaletteColoursOfTheArena) {
 class Layered : public testing::Test {
  protected:
   void SetUp() override {
-    test_support::clear_world();
-    test_support::add_wall_rect(30, 40, 30, 60);
-    test_support::add_wall(100, 100);
-    test_support::add_agent(1, 10, 50);
-    test_support::add_agent(2, 80, 20);
-    test_support::send_agent(1, 50, 50);
+    arena::clear_world();
+    arena::add_wall_rect(30, 40, 30, 60);
+    arena::add_wall(100, 100);
+    arena::add_agent(1, 10, 50);
+    arena::add_agent(2, 80, 20);
+    arena::send_agent(1, 50, 50);
     for (int t = 0; t < 22; ++t) run_movement_tick();
     world_ = harness::take_snapshot();
     screen_ = inspector::screen_image(current_screen().data());

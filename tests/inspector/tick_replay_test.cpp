@@ -22,8 +22,8 @@
 #include "shell/program.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
-#include "support/arena_fixture.h"
 #include "support/program_runner.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 
@@ -75,10 +75,10 @@ std::vector<Cell> then(std::vector<Cell> cells,
 // top to row bottom.
 void wall_across_the_leg(std::int32_t top, std::int32_t bottom,
                          std::int32_t y) {
-  test_support::clear_world();
-  test_support::add_wall_rect(30, top, 30, bottom);
-  test_support::add_agent(1, 29, y);
-  test_support::send_agent(1, 50, y);
+  arena::clear_world();
+  arena::add_wall_rect(30, top, 30, bottom);
+  arena::add_agent(1, 29, y);
+  arena::send_agent(1, 50, y);
 }
 
 struct ProbeCase {
@@ -162,10 +162,10 @@ TEST(HandKnownProbes, TheWinnersFirstCellIsTheStep) {
 // state of their first step. Going round a corner is one diagonal step, so
 // the walk is the 4 x 11 cells beside the outline's sides.
 TEST(HandKnownProbes, RoundAClosedOutlineBothRepeatTheirState) {
-  test_support::clear_world();
-  test_support::add_wall_outline(50, 50, 60, 60);
-  test_support::add_agent(1, 49, 55);
-  test_support::send_agent(1, 55, 55);
+  arena::clear_world();
+  arena::add_wall_outline(50, 50, 60, 60);
+  arena::add_agent(1, 49, 55);
+  arena::send_agent(1, 55, 55);
   const StepStory story = race_of(1);
   EXPECT_EQ(story.kind, StepKind::no_route);
   EXPECT_EQ(inspector::decision_text(story),
@@ -198,12 +198,12 @@ TEST(HandKnownProbes, RoundAClosedOutlineBothRepeatTheirState) {
 // cells in the same tick: the first one's story still has its whole
 // obstacle, the second one's has the first agent too.
 TEST(HandKnownProbes, AGiveUpKeepsTheWholeObstacleItMarked) {
-  test_support::clear_world();
-  test_support::add_wall_rect(54, 58, 62, 66);
-  test_support::add_agent(1, 53, 62);
-  test_support::add_agent(2, 52, 62);
-  test_support::send_agent(1, 58, 62);
-  test_support::send_agent(2, 58, 62);
+  arena::clear_world();
+  arena::add_wall_rect(54, 58, 62, 66);
+  arena::add_agent(1, 53, 62);
+  arena::add_agent(2, 52, 62);
+  arena::send_agent(1, 58, 62);
+  arena::send_agent(2, 58, 62);
   const auto before = std::make_unique<harness::WorldSnapshot>();
   harness::take_snapshot(*before);
   const StepStory first = inspector::explain_step(*before, 1);
@@ -229,10 +229,10 @@ TEST(HandKnownProbes, AGiveUpKeepsTheWholeObstacleItMarked) {
 // Following a wall up column 29 into the top row: the next wall step goes
 // onto the border ring, and the agent gives up there.
 TEST(HandKnownProbes, AWallStepOffTheInteriorGivesUp) {
-  test_support::clear_world();
-  test_support::add_wall_rect(30, 1, 30, 30);
-  test_support::add_agent(1, 29, 1);
-  test_support::send_agent(1, 50, 10);
+  arena::clear_world();
+  arena::add_wall_rect(30, 1, 30, 30);
+  arena::add_agent(1, 29, 1);
+  arena::send_agent(1, 50, 10);
   handrail::Agent& agent = handrail::agents[1];
   agent.follow = FOLLOW_RIGHT;
   agent.heading = 0;

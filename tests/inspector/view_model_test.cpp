@@ -11,7 +11,7 @@
 #include "harness/world_snapshot.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
-#include "support/arena_fixture.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST(ClassifyStep, EveryTransitionOfTheStep) {
 // 1 from snapshots taken before and after each tick.
 class StepsOnFixtures : public testing::Test {
  protected:
-  void SetUp() override { test_support::clear_world(); }
+  void SetUp() override { arena::clear_world(); }
 
   // The outcomes of agent id's step in ticks 1..ticks.
   std::vector<StepOutcome> run(int ticks, std::int32_t id = 1) {
@@ -137,26 +137,26 @@ class StepsOnFixtures : public testing::Test {
 };
 
 TEST_F(StepsOnFixtures, GoalOnALoneWallGivesUpOneCellShort) {
-  test_support::add_wall(20, 10);
-  test_support::add_agent(1, 10, 10);
-  test_support::send_agent(1, 20, 10);
+  arena::add_wall(20, 10);
+  arena::add_agent(1, 10, 10);
+  arena::send_agent(1, 20, 10);
   EXPECT_EQ(run(12), join({times(StepOutcome::moved, 9),
                            {StepOutcome::gave_up},
                            times(StepOutcome::resting, 2)}));
 }
 
 TEST_F(StepsOnFixtures, EnclosedGoalFindsNoRouteEveryTick) {
-  test_support::add_wall_outline(40, 40, 50, 50);
-  test_support::add_agent(1, 20, 45);
-  test_support::send_agent(1, 45, 45);
+  arena::add_wall_outline(40, 40, 50, 50);
+  arena::add_agent(1, 20, 45);
+  arena::send_agent(1, 45, 45);
   EXPECT_EQ(run(24), join({times(StepOutcome::moved, 19),
                            times(StepOutcome::no_route, 5)}));
 }
 
 TEST_F(StepsOnFixtures, TieGoesRightThenANewLegToTheGoal) {
-  test_support::add_wall_rect(30, 40, 30, 60);
-  test_support::add_agent(1, 10, 50);
-  test_support::send_agent(1, 50, 50);
+  arena::add_wall_rect(30, 40, 30, 60);
+  arena::add_agent(1, 10, 50);
+  arena::send_agent(1, 50, 50);
   // 19 cells of the leg, the detour start, ten wall steps up and over the
   // top end, the new leg, and its 20 cells onto the goal.
   EXPECT_EQ(run(52), join({times(StepOutcome::moved, 19),
@@ -168,9 +168,9 @@ TEST_F(StepsOnFixtures, TieGoesRightThenANewLegToTheGoal) {
 }
 
 TEST_F(StepsOnFixtures, RightSideOntoTheRingLosesToTheLeft) {
-  test_support::add_wall_rect(30, 1, 30, 30);
-  test_support::add_agent(1, 10, 10);
-  test_support::send_agent(1, 50, 10);
+  arena::add_wall_rect(30, 1, 30, 30);
+  arena::add_agent(1, 10, 10);
+  arena::send_agent(1, 50, 10);
   const std::vector<StepOutcome> outcomes = run(20);
   EXPECT_EQ(outcomes.back(), StepOutcome::detour_left);
 }
@@ -178,9 +178,9 @@ TEST_F(StepsOnFixtures, RightSideOntoTheRingLosesToTheLeft) {
 TEST_F(StepsOnFixtures, FollowingOntoTheRingGivesUp) {
   // Following on the left, down the wall in column 1: its next wall step
   // would enter column 0.
-  test_support::add_wall_rect(1, 51, 1, 53);
-  test_support::add_agent(1, 1, 50);
-  test_support::send_agent(1, 1, 60);
+  arena::add_wall_rect(1, 51, 1, 53);
+  arena::add_agent(1, 1, 50);
+  arena::send_agent(1, 1, 60);
   handrail::Agent& agent = agents[1];
   agent.follow = FOLLOW_LEFT;
   agent.wall_x = 1;
@@ -191,9 +191,9 @@ TEST_F(StepsOnFixtures, FollowingOntoTheRingGivesUp) {
 }
 
 TEST_F(StepsOnFixtures, MarkedCellsAreTheObstacleOfTheLastTick) {
-  test_support::add_wall(20, 10);
-  test_support::add_agent(1, 10, 10);
-  test_support::send_agent(1, 20, 10);
+  arena::add_wall(20, 10);
+  arena::add_agent(1, 10, 10);
+  arena::send_agent(1, 20, 10);
   run(9);
   EXPECT_TRUE(inspector::marked_cells(after_, 1).empty());  // free walk
   run(1);  // the tick of the give-up marked the lone wall
@@ -203,9 +203,9 @@ TEST_F(StepsOnFixtures, MarkedCellsAreTheObstacleOfTheLastTick) {
 }
 
 TEST_F(StepsOnFixtures, MarkedOutlineAndATakeOverByALargerId) {
-  test_support::add_wall_outline(40, 40, 50, 50);
-  test_support::add_agent(1, 39, 45);
-  test_support::send_agent(1, 45, 45);
+  arena::add_wall_outline(40, 40, 50, 50);
+  arena::add_agent(1, 39, 45);
+  arena::send_agent(1, 45, 45);
   run(1);
   std::vector<Cell> outline;
   for (std::int32_t x = 40; x <= 50; ++x) {
@@ -219,8 +219,8 @@ TEST_F(StepsOnFixtures, MarkedOutlineAndATakeOverByALargerId) {
   // outline (and agent 1 beside it) with its id. Agent 1 keeps one cell:
   // agent 2's own, which agent 1's marking covered and which agent 2's
   // step lifted off the grid while it marked.
-  test_support::add_agent(2, 51, 45);
-  test_support::send_agent(2, 45, 45);
+  arena::add_agent(2, 51, 45);
+  arena::send_agent(2, 45, 45);
   run(1);
   EXPECT_EQ(inspector::marked_cells(after_, 1), (std::vector<Cell>{{51, 45}}));
   const std::vector<Cell> marked_by_2 = inspector::marked_cells(after_, 2);
@@ -244,9 +244,9 @@ TEST(LegCells, FromTheLegStartToTheGoalByTheLineStepping) {
 }
 
 TEST_F(StepsOnFixtures, ViewOfAFollowingAgent) {
-  test_support::add_wall_rect(30, 40, 30, 60);
-  test_support::add_agent(1, 10, 50);
-  test_support::send_agent(1, 50, 50);
+  arena::add_wall_rect(30, 40, 30, 60);
+  arena::add_agent(1, 10, 50);
+  arena::send_agent(1, 50, 50);
   run(22);  // two wall steps up after the detour start
   const inspector::AgentView view = inspector::view_agent(after_, 1);
   EXPECT_EQ(view.state, AgentState::following_right);

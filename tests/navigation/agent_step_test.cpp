@@ -11,17 +11,17 @@
 #include <string_view>
 
 #include "devices/screen.h"
-#include "movement_tick.h"
 #include "navigation/detour_probe.h"
 #include "navigation/obstacle_marking.h"
 #include "pc/front_end.h"
 #include "shell/world_state.h"
+#include "simulation/simulation_mode.h"
 #include "support/arena_fixture.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 
 using namespace handrail;
-using test_support::movement_tick;
 using test_support::world_invariants_hold;
 
 std::int32_t pixel(std::int32_t x, std::int32_t y) {
@@ -35,13 +35,13 @@ struct Expected {
 
 class AgentStep : public testing::Test {
  protected:
-  void SetUp() override { test_support::clear_world(); }
+  void SetUp() override { arena::clear_world(); }
 
   // Runs ticks until tick number last (counting from 1 across calls),
   // checking the world after every one.
   void run_to_tick(int last) {
     for (; tick_ < last; ++tick_) {
-      movement_tick();
+      run_movement_tick();
       ASSERT_TRUE(world_invariants_hold()) << "after tick " << tick_ + 1;
     }
   }
@@ -75,7 +75,7 @@ class AgentStep : public testing::Test {
 };
 
 TEST_F(AgentStep, AtRestIsNeitherChangedNorRedrawn) {
-  test_support::add_agent(1, 30, 30);
+  arena::add_agent(1, 30, 30);
   Agent& agent = agents[1];
   // Odd values in the fields the at-rest test does not look at.
   agent.follow = FOLLOW_LEFT;
@@ -84,7 +84,7 @@ TEST_F(AgentStep, AtRestIsNeitherChangedNorRedrawn) {
   agent.wall_x = 31;
   agent.wall_y = 30;
   agent.heading = 2;
-  test_support::add_wall(31, 30);
+  arena::add_wall(31, 30);
   const Agent before = agent;
   put_pixel(30, 30, COLOUR_WALL);  // a redraw would show
   agent_step(1);
@@ -104,10 +104,10 @@ TEST_F(AgentStep, FreeStraightPathEndsOnTheGoal) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "to (" << c.goal_x << ", " << c.goal_y << ")");
-    test_support::clear_world();
+    arena::clear_world();
     tick_ = 0;
-    test_support::add_agent(1, c.x, c.y);
-    test_support::send_agent(1, c.goal_x, c.goal_y);
+    arena::add_agent(1, c.x, c.y);
+    arena::send_agent(1, c.goal_x, c.goal_y);
     const std::int32_t dx = c.goal_x - c.x;
     const std::int32_t dy = c.goal_y - c.y;
     const std::int32_t major = std::max(std::abs(dx), std::abs(dy));
@@ -130,9 +130,9 @@ TEST_F(AgentStep, FreeStraightPathEndsOnTheGoal) {
 }
 
 TEST_F(AgentStep, GoalOnALoneWallStopsOneCellShort) {
-  test_support::add_wall(20, 10);
-  test_support::add_agent(1, 10, 10);
-  test_support::send_agent(1, 20, 10);
+  arena::add_wall(20, 10);
+  arena::add_agent(1, 10, 10);
+  arena::send_agent(1, 20, 10);
   run_to_tick(9);
   expect_agent(1, {19, 10, FOLLOW_NONE});
   expect_goal(1, 20, 10);
@@ -160,11 +160,11 @@ TEST_F(AgentStep, GoalJoinedToTheBlockedCellGivesUpAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    test_support::clear_world();
+    arena::clear_world();
     tick_ = 0;
-    test_support::draw_arena(c.arena, 30, 20);
+    arena::draw_arena(c.arena, 30, 20);
     const std::int32_t goal_x = c.gives_up ? 39 : 38;
-    test_support::send_agent(1, goal_x, 20);
+    arena::send_agent(1, goal_x, 20);
     run_to_tick(1);
     if (c.gives_up) {
       expect_agent(1, {30, 20, FOLLOW_NONE});
@@ -181,20 +181,20 @@ TEST_F(AgentStep, GoalJoinedToTheBlockedCellGivesUpAtOnce) {
 // of a pair meets the second as an obstacle and detours (both probes count
 // 0, the tie goes right).
 TEST_F(AgentStep, AgentsSeeSmallerIdsWhereTheyMovedThisTick) {
-  test_support::add_agent(1, 11, 70);
-  test_support::add_agent(2, 10, 70);
-  test_support::send_agent(1, 20, 70);
-  test_support::send_agent(2, 20, 70);
+  arena::add_agent(1, 11, 70);
+  arena::add_agent(2, 10, 70);
+  arena::send_agent(1, 20, 70);
+  arena::send_agent(2, 20, 70);
   run_to_tick(1);
   expect_agent(1, {12, 70, FOLLOW_NONE});
   expect_agent(2, {11, 70, FOLLOW_NONE});
 
-  test_support::clear_world();
+  arena::clear_world();
   tick_ = 0;
-  test_support::add_agent(1, 10, 70);
-  test_support::add_agent(2, 11, 70);
-  test_support::send_agent(1, 20, 70);
-  test_support::send_agent(2, 20, 70);
+  arena::add_agent(1, 10, 70);
+  arena::add_agent(2, 11, 70);
+  arena::send_agent(1, 20, 70);
+  arena::send_agent(2, 20, 70);
   run_to_tick(1);
   expect_agent(1, {11, 69, FOLLOW_RIGHT});
   EXPECT_EQ(agents[1].wall_x, 11);
@@ -206,9 +206,9 @@ TEST_F(AgentStep, AgentsSeeSmallerIdsWhereTheyMovedThisTick) {
 // and neither probe ever sees the goal. The agent waits beside the outline
 // with its goal, trying again every tick.
 TEST_F(AgentStep, EnclosedGoalWaitsBesideTheOutline) {
-  test_support::add_wall_outline(40, 40, 50, 50);
-  test_support::add_agent(1, 20, 45);
-  test_support::send_agent(1, 45, 45);
+  arena::add_wall_outline(40, 40, 50, 50);
+  arena::add_agent(1, 20, 45);
+  arena::send_agent(1, 45, 45);
   run_to_tick(19);
   expect_agent(1, {39, 45, FOLLOW_NONE});
   for (int t = 20; t <= 24; ++t) {
@@ -230,9 +230,9 @@ TEST_F(AgentStep, EnclosedGoalWaitsBesideTheOutline) {
 // 10 and the tie goes right: up the wall, over its top end, and a new leg
 // from (30, 39) to the goal.
 TEST_F(AgentStep, WalkAroundAWallInColumn30RowsFortyToSixty) {
-  test_support::add_wall_rect(30, 40, 30, 60);
-  test_support::add_agent(1, 10, 50);
-  test_support::send_agent(1, 50, 50);
+  arena::add_wall_rect(30, 40, 30, 60);
+  arena::add_agent(1, 10, 50);
+  arena::send_agent(1, 50, 50);
   run_to_tick(19);
   expect_agent(1, {29, 50, FOLLOW_NONE});
   EXPECT_EQ(agents[1].leg_steps, 19);
@@ -277,9 +277,9 @@ TEST_F(AgentStep, WalkAroundAWallInColumn30RowsFortyToSixty) {
 // The right probe climbs to row 1 and steps onto the ring, the left one
 // counts 21: down the wall, under its bottom end, a new leg from (31, 30).
 TEST_F(AgentStep, WalkAroundAWallInColumn30FromTheTopRow) {
-  test_support::add_wall_rect(30, 1, 30, 30);
-  test_support::add_agent(1, 10, 10);
-  test_support::send_agent(1, 50, 10);
+  arena::add_wall_rect(30, 1, 30, 30);
+  arena::add_agent(1, 10, 10);
+  arena::send_agent(1, 50, 10);
   run_to_tick(19);
   expect_agent(1, {29, 10, FOLLOW_NONE});
 
@@ -360,10 +360,10 @@ TEST_F(AgentStep, FollowingTransitions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test_support::clear_world();
-    test_support::draw_arena(c.arena, 18, 17);
-    test_support::add_agent(1, 20, 20);
-    test_support::send_agent(1, c.goal_x, c.goal_y);
+    arena::clear_world();
+    arena::draw_arena(c.arena, 18, 17);
+    arena::add_agent(1, 20, 20);
+    arena::send_agent(1, c.goal_x, c.goal_y);
     Agent& agent = agents[1];
     agent.follow = FOLLOW_RIGHT;
     agent.wall_x = 21;
@@ -398,9 +398,9 @@ TEST_F(AgentStep, FollowingTransitions) {
 
 // A following step that would land on the border ring gives up instead.
 TEST_F(AgentStep, FollowingOntoTheBorderRingGivesUp) {
-  test_support::add_wall_rect(1, 51, 1, 53);
-  test_support::add_agent(1, 1, 50);
-  test_support::send_agent(1, 1, 60);
+  arena::add_wall_rect(1, 51, 1, 53);
+  arena::add_agent(1, 1, 50);
+  arena::send_agent(1, 1, 60);
   Agent& agent = agents[1];
   agent.follow = FOLLOW_LEFT;
   agent.wall_x = 1;

@@ -8,7 +8,7 @@
 
 #include "navigation/obstacle_marking.h"
 #include "shell/world_state.h"
-#include "support/arena_fixture.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 
@@ -16,11 +16,11 @@ using namespace handrail;
 
 class DetourProbe : public testing::Test {
  protected:
-  void SetUp() override { test_support::clear_world(); }
+  void SetUp() override { arena::clear_world(); }
 };
 
 TEST_F(DetourProbe, FirstStepAlreadyClearCountsZero) {
-  test_support::add_wall(30, 50);
+  arena::add_wall(30, 50);
   mark_obstacle(30, 50, 1);
   EXPECT_EQ(probe_side(FOLLOW_RIGHT, 29, 50, 2, 40, 50, 1), 0);
   EXPECT_EQ(probe_side(FOLLOW_LEFT, 29, 50, 2, 40, 50, 1), 0);
@@ -33,9 +33,9 @@ TEST_F(DetourProbe, FirstStepAlreadyClearCountsZero) {
 // (110, 101), where the line to the goal clears. Starting one cell further
 // on or back shifts the count by one, across the limit.
 TEST_F(DetourProbe, CountsUpToTheLimitAndNoFurther) {
-  test_support::add_wall_rect(10, 100, 110, 100);
+  arena::add_wall_rect(10, 100, 110, 100);
   for (std::int32_t x = 20; x <= 32; x += 4) {
-    test_support::add_wall_rect(x, 49, x, 99);
+    arena::add_wall_rect(x, 49, x, 99);
   }
   mark_obstacle(10, 100, 1);
   const struct {
@@ -53,22 +53,22 @@ TEST_F(DetourProbe, CountsUpToTheLimitAndNoFurther) {
 // border ring, and circling a lone cell while the goal stays hidden.
 TEST_F(DetourProbe, NoRoute) {
   // Nothing marked next to the start cell.
-  test_support::add_wall(30, 30);
+  arena::add_wall(30, 30);
   mark_obstacle(30, 30, 1);
   EXPECT_EQ(probe_side(FOLLOW_LEFT, 60, 60, 2, 70, 60, 1), NO_ROUTE);
   EXPECT_EQ(probe_side(FOLLOW_RIGHT, 60, 60, 2, 70, 60, 1), NO_ROUTE);
 
   // The right probe climbs a wall up to row 1 and steps onto the ring.
-  test_support::clear_world();
-  test_support::add_wall_rect(30, 1, 30, 30);
+  arena::clear_world();
+  arena::add_wall_rect(30, 1, 30, 30);
   mark_obstacle(30, 10, 1);
   EXPECT_EQ(probe_side(FOLLOW_RIGHT, 29, 10, 2, 50, 10, 1), NO_ROUTE);
   EXPECT_EQ(probe_side(FOLLOW_LEFT, 29, 10, 2, 50, 10, 1), 21);
 
   // Circling the lone cell (20, 20) forever; the goal sits in a closed ring
   // of cells marked with the same id far away.
-  test_support::clear_world();
-  test_support::add_wall(20, 20);
+  arena::clear_world();
+  arena::add_wall(20, 20);
   mark_obstacle(20, 20, 1);
   for (std::int32_t i = 0; i < 5; ++i) {
     mark_grid[78 + i][80] = mark_grid[78 + i][84] = 1;
@@ -79,8 +79,8 @@ TEST_F(DetourProbe, NoRoute) {
 }
 
 TEST_F(DetourProbe, WritesNothing) {
-  test_support::add_wall_rect(30, 40, 30, 60);
-  test_support::add_agent(1, 29, 50);
+  arena::add_wall_rect(30, 40, 30, 60);
+  arena::add_agent(1, 29, 50);
   mark_obstacle(30, 50, 1);
   static std::int32_t occupancy[ARENA_WIDTH][ARENA_HEIGHT];
   static std::int32_t marks[ARENA_WIDTH][ARENA_HEIGHT];

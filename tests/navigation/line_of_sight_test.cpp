@@ -10,7 +10,7 @@
 
 #include "navigation/line_stepping.h"
 #include "shell/world_state.h"
-#include "support/arena_fixture.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Cell {
 
 class LineOfSight : public testing::Test {
  protected:
-  void SetUp() override { test_support::clear_world(); }
+  void SetUp() override { arena::clear_world(); }
 };
 
 TEST_F(LineOfSight, SingleMarkCases) {
@@ -91,10 +91,10 @@ TEST_F(LineOfSight, SingleMarkCases) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    test_support::clear_world();
+    arena::clear_world();
     for (const Cell& m : c.marks) mark_grid[m.x][m.y] = ID;
     for (const Cell& m : c.other_marks) mark_grid[m.x][m.y] = ID + 1;
-    for (const Cell& w : c.walls) test_support::add_wall(w.x, w.y);
+    for (const Cell& w : c.walls) arena::add_wall(w.x, w.y);
     EXPECT_EQ(line_is_clear(c.start.x, c.start.y, c.goal.x, c.goal.y, ID),
               c.clear);
   }

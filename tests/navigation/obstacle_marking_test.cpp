@@ -11,6 +11,7 @@
 
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ CellSet cells_marked_with(std::int32_t id) {
 
 class ObstacleMarking : public testing::Test {
  protected:
-  void SetUp() override { test_support::clear_world(); }
+  void SetUp() override { arena::clear_world(); }
 };
 
 TEST_F(ObstacleMarking, WallsWithAGapAndAnAgentAtACorner) {
@@ -46,22 +47,22 @@ TEST_F(ObstacleMarking, WallsWithAGapAndAnAgentAtACorner) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "from (" << c.x << ", " << c.y << ")");
-    test_support::clear_world();
-    test_support::draw_arena({"#.###",  // row 5 from column 3
-                              "....#",  //
-                              "....#",  //
-                              ".....A"},
-                             3, 5);
+    arena::clear_world();
+    arena::draw_arena({"#.###",  // row 5 from column 3
+                       "....#",  //
+                       "....#",  //
+                       ".....A"},
+                      3, 5);
     mark_obstacle(c.x, c.y, 3);
     EXPECT_EQ(cells_marked_with(3), c.marked);
   }
 }
 
 TEST_F(ObstacleMarking, AgentsJoinThroughAnEdgeNotThroughACorner) {
-  test_support::draw_arena({"A##..",  // row 40 from column 40
-                            "...#B",  //
-                            "..C.."},
-                           40, 40);
+  arena::draw_arena({"A##..",  // row 40 from column 40
+                     "...#B",  //
+                     "..C.."},
+                    40, 40);
   mark_obstacle(41, 40, 7);
   EXPECT_EQ(cells_marked_with(7), (CellSet{{40, 40}, {41, 40}, {42, 40}}));
   mark_obstacle(44, 41, 8);
@@ -72,8 +73,8 @@ TEST_F(ObstacleMarking, AgentsJoinThroughAnEdgeNotThroughACorner) {
 // Marks of another agent are replaced inside the set and kept outside it,
 // and marking again from the same cell changes nothing.
 TEST_F(ObstacleMarking, OverwritesOnlyInsideTheSetAndIsIdempotent) {
-  test_support::add_wall_rect(50, 50, 54, 52);
-  test_support::add_wall_rect(56, 50, 57, 52);
+  arena::add_wall_rect(50, 50, 54, 52);
+  arena::add_wall_rect(56, 50, 57, 52);
   for (std::int32_t x = 1; x <= INTERIOR_MAX_X; ++x) {
     for (std::int32_t y = 1; y <= INTERIOR_MAX_Y; ++y) mark_grid[x][y] = 12;
   }
@@ -116,11 +117,11 @@ TEST_F(ObstacleMarking, ShapesReachingTheEdgeOfTheInterior) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    test_support::clear_world();
+    arena::clear_world();
     if (c.outline) {
-      test_support::add_wall_outline(c.x0, c.y0, c.x1, c.y1);
+      arena::add_wall_outline(c.x0, c.y0, c.x1, c.y1);
     } else {
-      test_support::add_wall_rect(c.x0, c.y0, c.x1, c.y1);
+      arena::add_wall_rect(c.x0, c.y0, c.x1, c.y1);
     }
     mark_obstacle(c.start_x, c.start_y, 1);
     const CellSet marked = cells_marked_with(1);
@@ -140,12 +141,12 @@ TEST_F(ObstacleMarking, WindingSerpentineIsMarkedCompletely) {
     for (std::int32_t y = 1; y <= 126; ++y) serpentine.insert({x, y});
     if (x < 117) serpentine.insert({x + 1, ((x - 1) / 2) % 2 == 0 ? 126 : 1});
   }
-  for (const auto& [x, y] : serpentine) test_support::add_wall(x, y);
+  for (const auto& [x, y] : serpentine) arena::add_wall(x, y);
   ASSERT_EQ(serpentine.size(), 59u * 126u + 58u);
   mark_obstacle(117, 126, 2);  // the free end of the last column
   EXPECT_EQ(cells_marked_with(2), serpentine);
-  test_support::clear_world();
-  for (const auto& [x, y] : serpentine) test_support::add_wall(x, y);
+  arena::clear_world();
+  for (const auto& [x, y] : serpentine) arena::add_wall(x, y);
   mark_obstacle(2, 1, 2);  // free start between the first two columns
   CellSet with_start = serpentine;
   with_start.insert({2, 1});

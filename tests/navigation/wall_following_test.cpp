@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/world_state.h"
-#include "support/arena_fixture.h"
+#include "tests/support/arena_builders.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ void mark(std::initializer_list<Cell> cells, std::int32_t id = ID) {
 }
 
 void wall(std::initializer_list<Cell> cells) {
-  for (const Cell& c : cells) test_support::add_wall(c.x, c.y);
+  for (const Cell& c : cells) arena::add_wall(c.x, c.y);
 }
 
 class WallFollowing : public testing::Test {
  protected:
-  void SetUp() override { test_support::clear_world(); }
+  void SetUp() override { arena::clear_world(); }
 };
 
 struct StepCase {
@@ -181,7 +181,7 @@ TEST_F(WallFollowing, StepsOnBothHands) {
   };
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.what);
-    test_support::clear_world();
+    arena::clear_world();
     c.arrange();
     std::int32_t next_x = -9, next_y = -9, wall_x = -9, wall_y = -9;
     EXPECT_EQ(c.step(c.from.x, c.from.y, c.heading, ID, next_x, next_y, wall_x,
@@ -239,7 +239,7 @@ TEST_F(WallFollowing, NoQualifyingNeighbourLeavesTheOutputsAlone) {
        }},
       {"all eight neighbours occupied and marked",
        [] {
-         test_support::add_wall_outline(39, 39, 41, 41);
+         arena::add_wall_outline(39, 39, 41, 41);
          mark({{39, 39},
                {40, 39},
                {41, 39},
@@ -252,7 +252,7 @@ TEST_F(WallFollowing, NoQualifyingNeighbourLeavesTheOutputsAlone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    test_support::clear_world();
+    arena::clear_world();
     c.arrange();
     for (WallStep step : {wall_step_left, wall_step_right}) {
       for (std::int32_t heading = 0; heading < 8; ++heading) {

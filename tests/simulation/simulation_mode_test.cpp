@@ -37,12 +37,14 @@ TEST(SimulationMode, EntryStopsEveryAgentUntilTheButtonIsPressed) {
   ASSERT_EQ(run.agents.size(), 4u);
   const AgentsDump& start = run.agents[0];
   const AgentsDump& travelling = run.agents[1];
-  EXPECT_GT(moved_agents(start, travelling), 50);
+  // Everyone set out, and nobody has arrived yet when the mode is left.
+  EXPECT_EQ(moved_agents(start, travelling), handrail::AGENT_COUNT);
   int still_travelling = 0;
   for (const AgentLine& a : travelling) {
-    still_travelling += a.goal_x == 20 && a.goal_y == 20 && a.x != 20;
+    still_travelling +=
+        a.goal_x == 20 && a.goal_y == 20 && (a.x != 20 || a.y != 20);
   }
-  EXPECT_GT(still_travelling, 50);
+  EXPECT_EQ(still_travelling, handrail::AGENT_COUNT);
 
   for (std::size_t i = 0; i < 100; ++i) {
     SCOPED_TRACE(i + 1);
@@ -74,7 +76,7 @@ TEST(SimulationMode, AKeyEndsTheModeBeforeTheMouseIsPolled) {
   const ScriptResult run = run_checked("key_ends_mode.txt");
   ASSERT_EQ(run.agents.size(), 3u);
   ASSERT_EQ(run.screens.size(), 1u);
-  EXPECT_GT(moved_agents(run.agents[0], run.agents[1]), 50);
+  EXPECT_EQ(moved_agents(run.agents[0], run.agents[1]), handrail::AGENT_COUNT);
   for (std::size_t i = 0; i < 100; ++i) {
     const AgentLine& before = run.agents[1][i];
     const AgentLine& after = run.agents[2][i];
@@ -94,26 +96,26 @@ TEST(SimulationMode,
   ASSERT_EQ(run.agents.size(), 3u);
   for (const AgentLine& a : run.agents[0]) EXPECT_TRUE(at_rest_on_fresh_leg(a));
 
+  // In the open every agent took its first step towards the new goal, in
+  // the very tick whose pass saw the button.
   int closer = 0;
   for (std::size_t i = 0; i < 100; ++i) {
+    SCOPED_TRACE(i + 1);
     const AgentLine& before = run.agents[0][i];
     const AgentLine& after = run.agents[1][i];
-    EXPECT_LE(cell_distance(before.x, before.y, after.x, after.y), 1);
-    const bool gave_up = after.goal_x == after.x && after.goal_y == after.y;
-    if (!gave_up) {
-      EXPECT_EQ(after.goal_x, 20);
-      EXPECT_EQ(after.goal_y, 20);
-    }
+    EXPECT_EQ(cell_distance(before.x, before.y, after.x, after.y), 1);
+    EXPECT_EQ(after.goal_x, 20);
+    EXPECT_EQ(after.goal_y, 20);
     closer += cell_distance(after.x, after.y, 20, 20) <
               cell_distance(before.x, before.y, 20, 20);
   }
-  EXPECT_GT(closer, 90);
+  EXPECT_EQ(closer, handrail::AGENT_COUNT);
 
   for (std::size_t i = 0; i < 100; ++i) {
     EXPECT_EQ(run.agents[2][i].goal_x, run.agents[1][i].goal_x);
     EXPECT_EQ(run.agents[2][i].goal_y, run.agents[1][i].goal_y);
   }
-  EXPECT_GT(moved_agents(run.agents[1], run.agents[2]), 90);
+  EXPECT_EQ(moved_agents(run.agents[1], run.agents[2]), handrail::AGENT_COUNT);
 }
 
 TEST(SimulationMode, AHeldButtonReAimsEveryPassSoNoDetourOutlivesATick) {
@@ -155,7 +157,8 @@ TEST(SimulationMode, AGoalOnAWallCellGathersTheAgentsAroundIt) {
     EXPECT_FALSE(a.x == 60 && a.y == 60);
     near += cell_distance(a.x, a.y, 60, 60) <= 8;
   }
-  EXPECT_GT(near, 80);
+  // 100 agents fit in the 9 x 9 square around the goal, with room to spare.
+  EXPECT_EQ(near, handrail::AGENT_COUNT);
   EXPECT_EQ(screen_at(run.screens.at(0), 60, 60), '3');
 }
 

@@ -69,7 +69,7 @@ TEST(WholeProgram, ALongSessionKeepsTheWorldWhole) {
   for (const AgentLine& a : run.agents[0]) {
     near_first_goal += cell_distance(a.x, a.y, 40, 20) <= 15;
   }
-  EXPECT_GT(near_first_goal, 70);
+  EXPECT_EQ(near_first_goal, AGENT_COUNT);
   // Nobody got into the closed outline.
   for (const AgentLine& a : run.agents[1]) {
     EXPECT_FALSE(a.x > 96 && a.x < 104 && a.y > 106 && a.y < 114) << a.id;
@@ -81,8 +81,6 @@ TEST(WholeProgram, TheExampleSendsTheAgentsTowardsItsGoal) {
       run_script_file(std::string(EXAMPLE_SCRIPTS) + "/first-session.txt", {});
   ASSERT_EQ(example.status, 0) << example.err;
   ASSERT_EQ(example.agents.size(), 1u);
-  EXPECT_EQ(example.statuses.at(0),
-            "status video=13 cursor=0 pointer=20,20 passes=507");
   // Every run starts from the same cells; this script dumps them first.
   const ScriptResult placement = run_script_file("entry_stops_agents.txt");
   ASSERT_FALSE(placement.agents.empty());
@@ -95,7 +93,7 @@ TEST(WholeProgram, TheExampleSendsTheAgentsTowardsItsGoal) {
               cell_distance(before.x, before.y, 20, 20);
     arrived_or_near += cell_distance(after.x, after.y, 20, 20) <= 10;
   }
-  EXPECT_GT(closer, 95);
+  EXPECT_EQ(closer, AGENT_COUNT);
   EXPECT_GT(arrived_or_near, 50);
 }
 

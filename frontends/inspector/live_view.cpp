@@ -1,5 +1,5 @@
-// The inspector's pane in the window.
-#include "frontends/window/inspector_pane.h"
+// The inspector's live view.
+#include "frontends/inspector/live_view.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,21 +8,18 @@
 #include "frontends/inspector/timeline.h"
 #include "pc/front_end.h"
 
-namespace window {
+namespace inspector {
 namespace {
-
-using inspector::Cell;
-using inspector::Layers;
 
 constexpr auto METER_SPAN = std::chrono::seconds(1);
 
-bool same_lines(const std::vector<inspector::PanelLine>& a,
-                const std::vector<inspector::PanelLine>& b) {
-  return std::equal(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](const inspector::PanelLine& x, const inspector::PanelLine& y) {
-        return x.text == y.text && x.colour == y.colour && x.swatch == y.swatch;
-      });
+bool same_lines(const std::vector<PanelLine>& a,
+                const std::vector<PanelLine>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const PanelLine& x, const PanelLine& y) {
+                      return x.text == y.text && x.colour == y.colour &&
+                             x.swatch == y.swatch;
+                    });
 }
 
 bool same_world(const harness::WorldSnapshot& a,
@@ -46,8 +43,8 @@ const std::vector<LayerChoice>& layer_choices() {
 
 std::optional<Cell> cell_in_view(int view_x, int view_y) {
   if (view_x < 0 || view_y < 0) return std::nullopt;
-  const int x = view_x / INSPECTOR_ARENA_SCALE;
-  const int y = view_y / INSPECTOR_ARENA_SCALE;
+  const int x = view_x / VIEW_ARENA_SCALE;
+  const int y = view_y / VIEW_ARENA_SCALE;
   if (x >= harness::ARENA_WIDTH || y >= harness::ARENA_HEIGHT) {
     return std::nullopt;
   }
@@ -55,27 +52,26 @@ std::optional<Cell> cell_in_view(int view_x, int view_y) {
 }
 
 std::int32_t agent_near(const harness::WorldSnapshot& world, Cell cell) {
-  if (const std::int32_t id = inspector::agent_at(world, cell.x, cell.y)) {
+  if (const std::int32_t id = agent_at(world, cell.x, cell.y)) {
     return id;
   }
   std::int32_t best = 0;
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
-      const std::int32_t id =
-          inspector::agent_at(world, cell.x + dx, cell.y + dy);
+      const std::int32_t id = agent_at(world, cell.x + dx, cell.y + dy);
       if (id != 0 && (best == 0 || id < best)) best = id;
     }
   }
   return best;
 }
 
-void TickMeter::at_check(input::Clock::time_point now, bool ticked) {
+void TickMeter::at_check(Clock::time_point now, bool ticked) {
   if (!started_) {
     started_ = true;
     since_ = now;
   }
   ticks_ += ticked ? 1 : 0;
-  const input::Clock::duration span = now - since_;
+  const Clock::duration span = now - since_;
   if (span < METER_SPAN) return;
   measured_ =
       static_cast<double>(ticks_) / std::chrono::duration<double>(span).count();
@@ -83,20 +79,19 @@ void TickMeter::at_check(input::Clock::time_point now, bool ticked) {
   since_ = now;
 }
 
-InspectorPane::InspectorPane()
+LiveView::LiveView()
     : screen_(pc::FRAME_BUFFER_BYTES), shown_screen_(pc::FRAME_BUFFER_BYTES) {
   // The view's width does not depend on what it shows.
   width_ =
-      inspector::inspector_view(inspector::screen_image(screen_.data()), world_,
-                                Layers{}, nullptr, {}, INSPECTOR_ARENA_SCALE,
-                                inspector::WHOLE_ARENA, INSPECTOR_TEXT_SCALE)
+      inspector_view(screen_image(screen_.data()), world_, Layers{}, nullptr,
+                     {}, VIEW_ARENA_SCALE, WHOLE_ARENA, VIEW_TEXT_SCALE)
           .width();
 }
 
-void InspectorPane::at_check(input::Clock::time_point now) {
+void LiveView::at_check(Clock::time_point now) {
   tracker_.at_check();
   const bool ticked = tracker_.last_pass_ticked();
-  if (ticked && pass_began_ != input::Clock::time_point{}) {
+  if (ticked && pass_began_ != Clock::time_point{}) {
     last_tick_ms_ =
         std::chrono::duration<double, std::milli>(now - pass_began_).count();
   }
@@ -110,14 +105,14 @@ void InspectorPane::at_check(input::Clock::time_point now) {
 
 // Only passes in simulation mode can tick; the clock is not read for the
 // others.
-void InspectorPane::pass_begins() {
-  if (tracker_.mode() == inspector::Mode::simulation) {
-    pass_began_ = input::Clock::now();
+void LiveView::pass_begins() {
+  if (tracker_.mode() == Mode::simulation) {
+    pass_began_ = Clock::now();
   }
 }
 
-void InspectorPane::start_again() {
-  tracker_ = inspector::SessionTracker();
+void LiveView::start_again() {
+  tracker_ = SessionTracker();
   tick_meter_ = TickMeter();
   last_tick_ms_.reset();
   recent_.clear();
@@ -125,41 +120,39 @@ void InspectorPane::start_again() {
   race_tick_ = -1;
 }
 
-void InspectorPane::set_pace(int passes_per_second, bool paused) {
+void LiveView::set_pace(int passes_per_second, bool paused) {
   pace_ = passes_per_second;
   paused_ = paused;
 }
 
-void InspectorPane::point_at(std::optional<Cell> cell) { pointer_ = cell; }
+void LiveView::point_at(std::optional<Cell> cell) { pointer_ = cell; }
 
-void InspectorPane::next_layers() {
+void LiveView::next_layers() {
   layer_choice_ = (layer_choice_ + 1) % layer_choices().size();
 }
 
 // The last ticks as a stacked strip under the copy of the arena, with a
 // line naming it; goal changes are white lines across it.
-void InspectorPane::draw_strip() {
-  const int width = harness::ARENA_WIDTH * INSPECTOR_ARENA_SCALE;
-  inspector::draw_text(image_, 4, STRIP_TOP - 12,
-                       "last " + std::to_string(recent_.size()) + " ticks",
-                       {210, 210, 210}, INSPECTOR_TEXT_SCALE);
+void LiveView::draw_strip() {
+  const int width = harness::ARENA_WIDTH * VIEW_ARENA_SCALE;
+  draw_text(image_, 4, STRIP_TOP - 12,
+            "last " + std::to_string(recent_.size()) + " ticks",
+            {210, 210, 210}, VIEW_TEXT_SCALE);
   image_.fill_rect(0, STRIP_TOP, width, STRIP_HEIGHT, {0, 0, 0});
   if (recent_.empty()) return;
-  const std::vector<inspector::TimelineRow> rows(recent_.begin(),
-                                                 recent_.end());
+  const std::vector<TimelineRow> rows(recent_.begin(), recent_.end());
   // One pixel column a tick, the newest on the right.
   const int used = std::min(width, static_cast<int>(rows.size()));
-  inspector::draw_stacked(image_, width - used, STRIP_TOP, used, STRIP_HEIGHT,
-                          rows);
+  draw_stacked(image_, width - used, STRIP_TOP, used, STRIP_HEIGHT, rows);
 }
 
-bool InspectorPane::same_as_shown() const {
+bool LiveView::same_as_shown() const {
   return !image_.bytes().empty() && chosen_ == shown_chosen_ &&
          layer_choice_ == shown_layer_choice_ && screen_ == shown_screen_ &&
          same_lines(lines_, shown_lines_) && same_world(world_, shown_world_);
 }
 
-const inspector::RgbImage* InspectorPane::update(bool again) {
+const RgbImage* LiveView::update(bool again) {
   const bool graphics = pc::video_mode() == pc::VIDEO_MODE_GRAPHICS;
   if (graphics) {
     harness::take_snapshot(world_);
@@ -170,9 +163,9 @@ const inspector::RgbImage* InspectorPane::update(bool again) {
   if (pointer_) {
     if (const std::int32_t id = agent_near(world_, *pointer_)) chosen_ = id;
   }
-  std::optional<inspector::AgentView> chosen;
+  std::optional<AgentView> chosen;
   if (chosen_ != 0) {
-    chosen = inspector::view_agent(world_, chosen_);
+    chosen = view_agent(world_, chosen_);
     if (race_tick_ != tracker_.ticks_seen() || race_agent_ != chosen_) {
       race_ = tracker_.race_of(chosen_);
       race_tick_ = tracker_.ticks_seen();
@@ -182,22 +175,22 @@ const inspector::RgbImage* InspectorPane::update(bool again) {
     chosen->lasting = &tracker_.lasting(chosen_);
   }
 
-  inspector::PanelInputs inputs;
+  PanelInputs inputs;
   inputs.mode = tracker_.mode();
-  inputs.counts = inspector::count_states(world_.agents);
+  inputs.counts = count_states(world_.agents);
   inputs.last_tick = &tracker_.last_tick();
   inputs.pace.ticks_per_second = tick_meter_.ticks_per_second();
   inputs.pace.pace = pace_;
   inputs.pace.last_tick_ms = last_tick_ms_;
   inputs.pace.paused = paused_;
   inputs.chosen = chosen ? &*chosen : nullptr;
-  lines_ = inspector::panel_lines(inputs);
-  inspector::PanelLine layers;
+  lines_ = panel_lines(inputs);
+  PanelLine layers;
   layers.text = "layers: " + std::string(layer_choices()[layer_choice_].name) +
                 " (ctrl+alt+l)";
   lines_.insert(lines_.begin() + 1, layers);
   if (!chosen) {
-    inspector::PanelLine hint;
+    PanelLine hint;
     hint.text = "point at an agent to choose it";
     lines_.push_back(hint);
   }
@@ -206,12 +199,11 @@ const inspector::RgbImage* InspectorPane::update(bool again) {
   if (!again && same_as_shown() && strip_tick == shown_strip_tick_) {
     return nullptr;
   }
-  const inspector::RgbImage view = inspector::inspector_view(
-      inspector::screen_image(screen_.data()), world_,
-      layer_choices()[layer_choice_].layers, inputs.chosen, lines_,
-      INSPECTOR_ARENA_SCALE, inspector::WHOLE_ARENA, INSPECTOR_TEXT_SCALE);
-  image_ = inspector::RgbImage(width_, INSPECTOR_VIEW_HEIGHT,
-                               inspector::PANEL_BACKGROUND);
+  const RgbImage view =
+      inspector_view(screen_image(screen_.data()), world_,
+                     layer_choices()[layer_choice_].layers, inputs.chosen,
+                     lines_, VIEW_ARENA_SCALE, WHOLE_ARENA, VIEW_TEXT_SCALE);
+  image_ = RgbImage(width_, VIEW_HEIGHT, PANEL_BACKGROUND);
   image_.paste(view, 0, 0);  // lines beyond the view's height are cut off
   draw_strip();
   shown_strip_tick_ = strip_tick;
@@ -223,4 +215,4 @@ const inspector::RgbImage* InspectorPane::update(bool again) {
   return &image_;
 }
 
-}  // namespace window
+}  // namespace inspector

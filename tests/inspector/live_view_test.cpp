@@ -1,6 +1,7 @@
-// The window inspector's own pieces: which cell a pixel of its view shows,
-// which agent the pointer chooses, and the ticks-per-second figure.
-#include "frontends/window/inspector_pane.h"
+// The inspector's live view: which cell a pixel of the view shows, which
+// agent the pointer chooses, the ticks-per-second figure, and the strip of
+// the last ticks as a session draws it.
+#include "frontends/inspector/live_view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,13 @@
 #include "pc/front_end.h"
 #include "shell/world_state.h"
 
-namespace window {
+namespace inspector {
 namespace {
 
-using inspector::Cell;
 using namespace std::chrono_literals;
 
-TEST(InspectorPane, ViewPixelsShowTheCellsOfTheArenaCopy) {
-  constexpr int S = INSPECTOR_ARENA_SCALE;
+TEST(LiveView, ViewPixelsShowTheCellsOfTheArenaCopy) {
+  constexpr int S = VIEW_ARENA_SCALE;
   const struct {
     int x, y;
     std::optional<Cell> cell;
@@ -40,7 +40,7 @@ TEST(InspectorPane, ViewPixelsShowTheCellsOfTheArenaCopy) {
   }
 }
 
-TEST(InspectorPane, PointerChoosesTheAgentOnOrBesideTheCell) {
+TEST(LiveView, PointerChoosesTheAgentOnOrBesideTheCell) {
   harness::WorldSnapshot world;
   const auto put = [&world](int x, int y, std::int32_t what) {
     world.occupancy[harness::WorldSnapshot::index(x, y)] = what;
@@ -68,9 +68,9 @@ TEST(InspectorPane, PointerChoosesTheAgentOnOrBesideTheCell) {
   }
 }
 
-TEST(InspectorPane, TickMeterCountsTicksOverEachSecond) {
+TEST(LiveView, TickMeterCountsTicksOverEachSecond) {
   TickMeter meter;
-  const input::Clock::time_point start{};
+  const Clock::time_point start{};
   EXPECT_FALSE(meter.ticks_per_second());
   // 60 ticks spread over the first second, one in every fifth check.
   for (int check = 0; check < 300; ++check) {
@@ -89,36 +89,30 @@ TEST(InspectorPane, TickMeterCountsTicksOverEachSecond) {
   EXPECT_DOUBLE_EQ(*meter.ticks_per_second(), 10 / 1.5);
 }
 
-}  // namespace
-}  // namespace window
-
-namespace window {
-namespace {
-
-// A replay where the pane follows every check and the pointer rests on the
-// cell of agent 1's start; the pane's image at the end.
-struct PaneRun {
-  inspector::RgbImage image;
+// A replay where the view follows every check and the pointer rests on the
+// cell of agent 1's start; the view's image at the end.
+struct ViewRun {
+  RgbImage image;
   std::int64_t ticks = 0;
-  inspector::TimelineRow last_row;
+  TimelineRow last_row;
 };
 
-PaneRun run_pane(const std::string& script) {
-  PaneRun run;
-  InspectorPane pane;
+ViewRun run_view(const std::string& script) {
+  ViewRun run;
+  LiveView view;
   std::istringstream in(script);
   std::ostringstream out;
   std::ostringstream err;
   bool pointed = false;
   headless::run_script(in, "s.txt", out, err, [&] {
-    pane.at_check(input::Clock::now());
-    pane.pass_begins();
+    view.at_check(Clock::now());
+    view.pass_begins();
     if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
     if (!pointed && handrail::agents[1].x != 0) {
-      pane.point_at(Cell{handrail::agents[1].x, handrail::agents[1].y});
+      view.point_at(Cell{handrail::agents[1].x, handrail::agents[1].y});
       pointed = true;
     }
-    if (const inspector::RgbImage* image = pane.update(false)) {
+    if (const RgbImage* image = view.update(false)) {
       run.image = *image;
     }
   });
@@ -130,23 +124,23 @@ PaneRun run_pane(const std::string& script) {
 // colours of the chart's bands. Agents sent to a far corner are all on a
 // leg at first: the strip's right end is the leg's colour from top to
 // bottom. The first tick, which had the goal change, is a white line.
-TEST(InspectorPane, TheStripShowsTheLastTicks) {
-  const PaneRun run = run_pane(
+TEST(LiveView, TheStripShowsTheLastTicks) {
+  const ViewRun run = run_view(
       "key 0x3920\npasses 1\nmouse 118 126 1\npasses 1\nmouse 118 126 0\n"
       "passes 51\n");  // ten ticks
-  ASSERT_EQ(run.image.height(), INSPECTOR_VIEW_HEIGHT);
-  const int right = handrail::ARENA_WIDTH * INSPECTOR_ARENA_SCALE - 1;
-  const inspector::Rgb leg = inspector::chart_bands()[3].colour;
-  EXPECT_STREQ(inspector::chart_bands()[3].name, "on a leg");
+  ASSERT_EQ(run.image.height(), VIEW_HEIGHT);
+  const int right = handrail::ARENA_WIDTH * VIEW_ARENA_SCALE - 1;
+  const Rgb leg = chart_bands()[3].colour;
+  EXPECT_STREQ(chart_bands()[3].name, "on a leg");
   for (int y = STRIP_TOP; y < STRIP_TOP + STRIP_HEIGHT; ++y) {
     EXPECT_EQ(run.image.at(right, y), leg) << "row " << y;
   }
   // Ten ticks are ten columns; left of them the strip is still empty.
   const int bottom = STRIP_TOP + STRIP_HEIGHT - 1;
   EXPECT_EQ(run.image.at(right - 8, bottom), leg);
-  EXPECT_EQ(run.image.at(right - 9, bottom), (inspector::Rgb{255, 255, 255}));
-  EXPECT_EQ(run.image.at(right - 10, bottom), (inspector::Rgb{0, 0, 0}));
+  EXPECT_EQ(run.image.at(right - 9, bottom), (Rgb{255, 255, 255}));
+  EXPECT_EQ(run.image.at(right - 10, bottom), (Rgb{0, 0, 0}));
 }
 
 }  // namespace
-}  // namespace window
+}  // namespace inspector
