@@ -122,8 +122,8 @@ class Parser {
     if (arg == "--record") return file_mode(arg, Mode::record);
     if (arg == "--world") return world_map(arg);
     if (arg == "--speed") {
-      return number(arg, options_.speed, window::SLOWEST_PASSES_PER_SECOND,
-                    window::FASTEST_PASSES_PER_SECOND);
+      return number(arg, options_.speed, input::SLOWEST_PASSES_PER_SECOND,
+                    input::FASTEST_PASSES_PER_SECOND);
     }
     if (arg == "--scale") return number(arg, options_.scale, 1, MAX_SCALE);
     if (arg == "--fullscreen") return flag(arg, options_.fullscreen);

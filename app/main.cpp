@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/play_in_window.h"
 #include "app/standard_streams.h"
 #include "frontends/headless/exit_status.h"
 #include "frontends/headless/runner.h"
@@ -35,7 +36,6 @@ window::WindowOptions window_options(const app::Options& options) {
   window.nearest = options.nearest;
   window.square_pixels = options.square_pixels;
   if (options.mode == app::Mode::record) window.record_path = options.file;
-  if (options.mode == app::Mode::play) window.play_path = options.file;
   window.replace_recording = options.force;
   return window;
 }
@@ -75,6 +75,9 @@ int run(const app::ParsedCommandLine& parsed) {
     window::WindowOptions window = window_options(options);
     if (!options.world.empty() && !draw_world_first(options.world, window)) {
       return headless::EXIT_BAD_INPUT;
+    }
+    if (options.mode == app::Mode::play) {
+      return app::play_in_window(window, options.file, std::cout, std::cerr);
     }
     return window::run_window(window, std::cout, std::cerr);
   }

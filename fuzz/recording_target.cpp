@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(file != nullptr, "a new file refused");
   std::optional<std::int64_t> stopped;
   {
-    window::Recorder recorder(file->stream());
+    input::Recorder recorder(file->stream());
     FUZZ_CHECK(file->put_in_place(refusal), "the recording not put in place");
     for (const RecorderChange& change : changes) {
       test_support::apply(recorder, change);

@@ -1,7 +1,7 @@
 // Host pointer reports spread over the passes of a frame.
 #include "frontends/input/host_pointer.h"
 
-namespace window {
+namespace input {
 
 const HostPointer::Reading& HostPointer::latest() const {
   return waiting_.empty() ? seen_ : waiting_.back();
@@ -71,4 +71,4 @@ HostPointer::Reading HostPointer::take() {
   return seen_;
 }
 
-}  // namespace window
+}  // namespace input

@@ -10,11 +10,7 @@
 #include <cstddef>
 #include <deque>
 
-namespace window {
-
-constexpr int BUTTON_LEFT = 1;  // the driver's button bits
-constexpr int BUTTON_RIGHT = 2;
-constexpr int BUTTON_MIDDLE = 4;
+namespace input {
 
 // Past this many reports waiting, a new motion report replaces the last
 // one instead of queueing behind it (a flood the passes could never use).
@@ -24,6 +20,7 @@ class HostPointer {
  public:
   // Positions are in the front end's drawing pixels.
   void moved(int x, int y);
+  // button: one of the driver's bits, pc::MOUSE_BUTTON_*.
   void pressed(int button, int x, int y);
   void released(int button, int x, int y);
   // The front end lost the pointer's buttons (focus went elsewhere).
@@ -57,4 +54,4 @@ class HostPointer {
   int passes_left_ = 0;          // in this frame, as announced
 };
 
-}  // namespace window
+}  // namespace input

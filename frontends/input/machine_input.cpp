@@ -3,7 +3,7 @@
 
 #include "pc/front_end.h"
 
-namespace window {
+namespace input {
 
 void MachineInput::mouse(std::int64_t check, int x, int y, int buttons) {
   if (applied_ && x == x_ && y == y_ && buttons == buttons_) return;
@@ -25,4 +25,4 @@ bool MachineInput::key(std::int64_t check, std::uint16_t code) {
   return stored;
 }
 
-}  // namespace window
+}  // namespace input

@@ -8,7 +8,7 @@
 #include "frontends/input/recorder.h"
 #include "frontends/input/session_log.h"
 
-namespace window {
+namespace input {
 
 class MachineInput {
  public:
@@ -36,4 +36,4 @@ class MachineInput {
   int x_ = 0, y_ = 0, buttons_ = 0;
 };
 
-}  // namespace window
+}  // namespace input

@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-namespace window {
+namespace input {
 namespace {
 
 constexpr std::array<int, 12> LADDER = {5,   15,   30,   60,   150,   300,
@@ -88,4 +88,4 @@ void PaceMeter::restart(Clock::time_point now) {
   started_ = true;
 }
 
-}  // namespace window
+}  // namespace input

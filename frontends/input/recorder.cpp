@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
-namespace window {
+namespace input {
 
 Recorder::Recorder(std::ostream& out) : out_(out) {
   out_ << "# handrail session recorded in the window\n";
@@ -80,4 +80,4 @@ void Recorder::forced(std::int64_t check) {
   finish_line(check);
 }
 
-}  // namespace window
+}  // namespace input

@@ -9,7 +9,7 @@
 #include <iosfwd>
 #include <optional>
 
-namespace window {
+namespace input {
 
 constexpr std::int64_t MAX_PASSES_PER_LINE = 2'147'483'647;
 
@@ -56,4 +56,4 @@ class Recorder {
   StopHandler on_stop_;
 };
 
-}  // namespace window
+}  // namespace input

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace window {
+namespace input {
 
 ScriptFeeder::ScriptFeeder(std::vector<headless::Command> commands)
     : commands_(std::move(commands)) {}
@@ -30,4 +30,4 @@ bool ScriptFeeder::feed(std::int64_t check, MachineInput& machine) {
   return false;
 }
 
-}  // namespace window
+}  // namespace input

@@ -12,7 +12,7 @@
 #include "frontends/headless/script.h"
 #include "frontends/input/machine_input.h"
 
-namespace window {
+namespace input {
 
 class ScriptFeeder {
  public:
@@ -32,4 +32,4 @@ class ScriptFeeder {
   bool done_ = false;
 };
 
-}  // namespace window
+}  // namespace input

@@ -5,7 +5,7 @@
 
 #include "pc/front_end.h"
 
-namespace window {
+namespace input {
 
 void SessionLog::mouse(std::int64_t check, int x, int y, int buttons) {
   entries_.push_back({check, false, x, y, buttons, 0});
@@ -46,4 +46,13 @@ void SessionLog::write_to(Recorder& recorder) const {
   }
 }
 
-}  // namespace window
+std::int64_t tick_check_before(const std::vector<std::int64_t>& tick_checks,
+                               std::int64_t now) {
+  std::int64_t target = 0;
+  for (const std::int64_t check : tick_checks) {
+    if (check < now) target = check;
+  }
+  return target;
+}
+
+}  // namespace input

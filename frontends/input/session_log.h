@@ -10,7 +10,7 @@
 
 #include "frontends/input/recorder.h"
 
-namespace window {
+namespace input {
 
 class SessionLog {
  public:
@@ -43,4 +43,10 @@ class SessionLog {
   std::size_t next_ = 0;  // the entry feed() hands over next
 };
 
-}  // namespace window
+// Going back one movement tick from check now: the latest of tick_checks
+// (the checks that saw a tick, in order) before now, or 0 when there is
+// none.
+std::int64_t tick_check_before(const std::vector<std::int64_t>& tick_checks,
+                               std::int64_t now);
+
+}  // namespace input

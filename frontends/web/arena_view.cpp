@@ -8,9 +8,9 @@
 
 namespace web {
 
-window::Rect arena_view(int width, int height) {
-  using window::SCREEN_HEIGHT;
-  using window::SCREEN_WIDTH;
+input::Rect arena_view(int width, int height) {
+  using input::SCREEN_HEIGHT;
+  using input::SCREEN_WIDTH;
   constexpr std::int64_t ARENA_W = harness::ARENA_WIDTH;
   constexpr std::int64_t ARENA_H = harness::ARENA_HEIGHT;
   const std::int64_t w = std::max(width, 1);

@@ -4,13 +4,13 @@
 // black, lies off the canvas. No emscripten in here.
 #pragma once
 
-#include "frontends/input/pointer_mapping.h"
+#include "frontends/input/picture_geometry.h"
 
 namespace web {
 
 // The picture's rectangle in a canvas of width x height drawing pixels: the
 // largest at 4:3 whose arena fits the canvas, the arena centred. It may
 // reach past the canvas's right and bottom edges.
-window::Rect arena_view(int width, int height);
+input::Rect arena_view(int width, int height);
 
 }  // namespace web

@@ -7,37 +7,35 @@
 namespace web {
 namespace {
 
+using input::HostControl;
+
 // With Ctrl and Alt held.
-constexpr std::array<std::pair<std::string_view, PageControl>, 9> CTRL_ALT = {{
-    {"KeyN", PageControl::step},
-    {"KeyB", PageControl::back},
-    {"Minus", PageControl::slower},
-    {"NumpadSubtract", PageControl::slower},
-    {"Equal", PageControl::faster},
-    {"NumpadAdd", PageControl::faster},
-    {"KeyS", PageControl::screenshot},
-    {"KeyI", PageControl::inspector},
-    {"KeyL", PageControl::layers},
+constexpr std::array<std::pair<std::string_view, HostControl>, 9> CTRL_ALT = {{
+    {"KeyN", HostControl::step},
+    {"KeyB", HostControl::back},
+    {"Minus", HostControl::slower},
+    {"NumpadSubtract", HostControl::slower},
+    {"Equal", HostControl::faster},
+    {"NumpadAdd", HostControl::faster},
+    {"KeyS", HostControl::screenshot},
+    {"KeyI", HostControl::inspector},
+    {"KeyL", HostControl::layers},
 }};
 
 }  // namespace
 
-std::optional<PageControl> page_control(std::string_view dom_code,
+std::optional<HostControl> page_control(std::string_view dom_code,
                                         input::KeyModifiers modifiers) {
   const bool enter = dom_code == "Enter" || dom_code == "NumpadEnter";
   if (enter && modifiers.alt && !modifiers.ctrl) {
-    return PageControl::full_screen;
+    return HostControl::full_screen;
   }
-  if (dom_code == "Pause" && !modifiers.ctrl) return PageControl::pause;
+  if (dom_code == "Pause" && !modifiers.ctrl) return HostControl::pause;
   if (!modifiers.ctrl || !modifiers.alt) return std::nullopt;
   for (const auto& [name, control] : CTRL_ALT) {
     if (name == dom_code) return control;
   }
   return std::nullopt;
-}
-
-bool repeats(PageControl control) {
-  return control == PageControl::slower || control == PageControl::faster;
 }
 
 }  // namespace web

@@ -19,9 +19,9 @@ std::optional<int> whole_number(std::string_view text) {
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
-    if (value > window::FASTEST_PASSES_PER_SECOND) return std::nullopt;
+    if (value > input::FASTEST_PASSES_PER_SECOND) return std::nullopt;
   }
-  if (value < window::SLOWEST_PASSES_PER_SECOND) return std::nullopt;
+  if (value < input::SLOWEST_PASSES_PER_SECOND) return std::nullopt;
   return static_cast<int>(value);
 }
 
@@ -43,17 +43,17 @@ SpeedChoice speed_from_arguments(int argc, const char* const* argv) {
     if (const std::optional<int> speed = whole_number(given)) {
       return {*speed, {}};
     }
-    return {window::DEFAULT_PASSES_PER_SECOND,
+    return {input::DEFAULT_PASSES_PER_SECOND,
             "speed=" + shown(given) + " is not a pace the page knows: give " +
                 "a whole number of passes a second from " +
-                std::to_string(window::SLOWEST_PASSES_PER_SECOND) +
+                std::to_string(input::SLOWEST_PASSES_PER_SECOND) +
                 " (as fast as possible) to " +
-                std::to_string(window::FASTEST_PASSES_PER_SECOND) +
+                std::to_string(input::FASTEST_PASSES_PER_SECOND) +
                 ". Running at " +
-                std::to_string(window::DEFAULT_PASSES_PER_SECOND) +
+                std::to_string(input::DEFAULT_PASSES_PER_SECOND) +
                 " passes a second."};
   }
-  return {window::DEFAULT_PASSES_PER_SECOND, {}};
+  return {input::DEFAULT_PASSES_PER_SECOND, {}};
 }
 
 }  // namespace web

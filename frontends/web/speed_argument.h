@@ -13,7 +13,7 @@ struct SpeedChoice {
 
 // "--speed N" among the arguments: N passes a second, a whole number in
 // the range every front end accepts (0, as fast as possible, up to
-// window::FASTEST_PASSES_PER_SECOND), in decimal digits only. Anything else
+// input::FASTEST_PASSES_PER_SECOND), in decimal digits only. Anything else
 // runs at the default pace, with a problem that says what was given and what
 // the page accepts.
 SpeedChoice speed_from_arguments(int argc, const char* const* argv);

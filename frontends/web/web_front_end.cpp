@@ -11,10 +11,9 @@
 namespace web {
 namespace {
 
-using window::Clock;
+using input::Clock;
 
 constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
-constexpr std::uint16_t BREAK = 0x0000;  // Ctrl+Break: the BIOS stores 0
 
 // A browser timer fires a few milliseconds late at best, so a pass may begin
 // up to this much before it is due: the grid of due times then holds, and
@@ -33,11 +32,11 @@ constexpr double LONGEST_FRAME_MS = 50;
 
 // The program waits at its next check, not yet answered: the lines that
 // run a replay there.
-std::string passes_to_wait(const window::Recorder& recorder) {
+std::string passes_to_wait(const input::Recorder& recorder) {
   std::string lines;
   std::int64_t passes = recorder.passes_until(pc::key_checks_answered() + 1);
   while (passes > 0) {
-    const std::int64_t line = std::min(passes, window::MAX_PASSES_PER_LINE);
+    const std::int64_t line = std::min(passes, input::MAX_PASSES_PER_LINE);
     lines += "passes " + std::to_string(line) + '\n';
     passes -= line;
   }
@@ -64,8 +63,8 @@ void WebFrontEnd::begin_session(Input input) {
   recorder_.reset();
   if (input == Input::person) recorder_.emplace(recording_);
   log_ = {};
-  machine_ = window::MachineInput(recorder_ ? &*recorder_ : nullptr,
-                                  input == Input::person ? &log_ : nullptr);
+  machine_ = input::MachineInput(recorder_ ? &*recorder_ : nullptr,
+                                 input == Input::person ? &log_ : nullptr);
   tick_checks_.clear();
   known_ticks_.clear();
   leave_for_ = 0;
@@ -76,8 +75,7 @@ void WebFrontEnd::begin_session(Input input) {
   world_ = {};
   // A new program: the inspector follows it from its first check.
   inspector_ = std::make_unique<inspector::LiveView>();
-  typed_.clear();
-  alt_numeric_ = {};
+  person_.forget_keys();
   started_ = true;
   ended_ = false;
   ending_ = false;
@@ -108,7 +106,7 @@ void WebFrontEnd::run_again_to(std::int64_t check) {
   paused_ = false;
   step_passes_ = 0;
   tick_checks_.clear();
-  typed_.clear();
+  person_.drop_typed();
   log_.start();
   machine_.forget_mouse();
   tracker_ = {};
@@ -128,10 +126,10 @@ std::string WebFrontEnd::session_script() {
   if (in_past()) {
     // Standing in its past, the session is the input up to the pass shown;
     // going on from here would keep just that.
-    window::SessionLog kept = log_;
+    input::SessionLog kept = log_;
     kept.drop_from(pc::key_checks_answered() + 1);
     std::ostringstream text;
-    window::Recorder recorder(text);
+    input::Recorder recorder(text);
     kept.write_to(recorder);
     return text.str() + passes_to_wait(recorder);
   }
@@ -155,8 +153,8 @@ bool WebFrontEnd::draw_world(const maps::GridMap& arena, std::string& why) {
 
 void WebFrontEnd::set_rate(int passes_per_second) {
   pacer_.set_rate(
-      std::clamp(passes_per_second, window::SLOWEST_PASSES_PER_SECOND,
-                 window::FASTEST_PASSES_PER_SECOND),
+      std::clamp(passes_per_second, input::SLOWEST_PASSES_PER_SECOND,
+                 input::FASTEST_PASSES_PER_SECOND),
       Clock::now());
   meter_.restart(Clock::now());
   inspector_->set_pace(pacer_.rate(), paused_);
@@ -171,19 +169,15 @@ void WebFrontEnd::toggle_pause() {
 
 void WebFrontEnd::step() {
   if (ended_ || going_back()) return;
-  step_passes_ = window::PASSES_PER_MOVEMENT_TICK;
+  step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
   paused_ = false;
   pacer_.restart(Clock::now());
 }
 
 void WebFrontEnd::back() {
   if (!paused_ || step_passes_ > 0 || going_back()) return;
-  const std::int64_t now = pc::key_checks_answered() + 1;
-  std::int64_t target = 0;
-  for (const std::int64_t check : tick_checks_) {
-    if (check < now) target = check;
-  }
-  go_back_to(target);
+  go_back_to(
+      input::tick_check_before(tick_checks_, pc::key_checks_answered() + 1));
 }
 
 void WebFrontEnd::go_to_tick(int tick) {
@@ -210,8 +204,8 @@ void WebFrontEnd::go_back_to(std::int64_t check) {
   paused_ = false;
 }
 
-void WebFrontEnd::slower() { set_rate(window::slower_rate(pacer_.rate())); }
-void WebFrontEnd::faster() { set_rate(window::faster_rate(pacer_.rate())); }
+void WebFrontEnd::slower() { set_rate(input::slower_rate(pacer_.rate())); }
+void WebFrontEnd::faster() { set_rate(input::faster_rate(pacer_.rate())); }
 
 Activity WebFrontEnd::activity() const {
   if (!started_) return Activity::starting;
@@ -288,8 +282,7 @@ void WebFrontEnd::go_on_from_the_past(std::int64_t check) {
   recorder_.emplace(recording_);
   log_.write_to(*recorder_);
   machine_.forget_mouse();
-  host_pointer_.release_all();
-  buttons_ = 0;
+  person_.pointer_lost();
 }
 
 // Waits until the pass may begin, in the browser's event loop.
@@ -335,7 +328,7 @@ bool WebFrontEnd::wait_for_key() {
       if (again_to_ != 0) return false;  // the first run waited no longer
       go_on_from_the_past(check + 1);
     }
-    if (input_ == Input::person) feed_keys(check);
+    if (input_ == Input::person) person_.feed_keys(check, machine_);
     if (ending_) type_ending(check);
     if (pc::keys_waiting() > 0) return true;
     sleep_for(KEY_WAIT);
@@ -345,20 +338,10 @@ bool WebFrontEnd::wait_for_key() {
 void WebFrontEnd::feed_machine(std::int64_t check) {
   // The person's turn waits while a world is drawn; End does not.
   if (!ending_ && world_.feed(check, machine_)) return;
-  if (host_pointer_.known()) {
-    host_pointer_.begin_frame(pacer_.passes_due_within(frame_span_));
-    const window::HostPointer::Reading reading = host_pointer_.take();
-    const window::ScreenPixel pixel =
-        window::screen_pixel(picture_, reading.x, reading.y);
-    machine_.mouse(check, pixel.x, pixel.y, reading.buttons);
-  }
-  feed_keys(check);
+  person_.begin_frame(pacer_.passes_due_within(frame_span_));
+  person_.feed_pointer(check, picture_, machine_);
+  person_.feed_keys(check, machine_);
   if (ending_) type_ending(check);
-}
-
-void WebFrontEnd::feed_keys(std::int64_t check) {
-  for (const std::uint16_t code : typed_) machine_.key(check, code);
-  typed_.clear();
 }
 
 // Esc, behind anything typed already; a full buffer drops it, so it is
@@ -369,7 +352,7 @@ void WebFrontEnd::type_ending(std::int64_t check) {
 
 void WebFrontEnd::resize(int width, int height, bool arena_only) {
   picture_ = arena_only ? arena_view(width, height)
-                        : window::letterbox(width, height, window::SHAPE_4_3);
+                        : input::letterbox(width, height, input::SHAPE_4_3);
 }
 
 void WebFrontEnd::frame_interval(double frame_ms) {
@@ -381,55 +364,42 @@ void WebFrontEnd::frame_interval(double frame_ms) {
 bool WebFrontEnd::pointer(int x, int y, int buttons) {
   // While paused, or while a script drives, the machine's mouse stays.
   if (!ended_ && !paused_ && !going_back() && input_ == Input::person) {
-    const int pressed = buttons & ~buttons_;
-    const int released = buttons_ & ~buttons;
-    for (const int bit :
-         {window::BUTTON_LEFT, window::BUTTON_RIGHT, window::BUTTON_MIDDLE}) {
-      if ((pressed & bit) != 0) host_pointer_.pressed(bit, x, y);
-      if ((released & bit) != 0) host_pointer_.released(bit, x, y);
-    }
-    host_pointer_.moved(x, y);
-    buttons_ = buttons;
+    person_.pointer_report(x, y, buttons);
   }
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
-  return window::over_picture(picture_, x, y);
+  return input::over_picture(picture_, x, y);
 }
 
 // The arena's cell under a canvas drawing pixel, as the program sees it.
 std::optional<inspector::Cell> WebFrontEnd::cell_under(int x, int y) const {
-  if (!window::over_picture(picture_, x, y)) return std::nullopt;
-  const window::ScreenPixel pixel = window::screen_pixel(picture_, x, y);
-  if (pixel.x >= harness::ARENA_WIDTH || pixel.y >= harness::ARENA_HEIGHT) {
-    return std::nullopt;
-  }
-  return inspector::Cell{pixel.x, pixel.y};
+  const std::optional<input::ScreenPixel> cell =
+      input::arena_cell_under(picture_, x, y);
+  if (!cell) return std::nullopt;
+  return inspector::Cell{cell->x, cell->y};
 }
 
-void WebFrontEnd::pointer_lost() {
-  host_pointer_.release_all();
-  buttons_ = 0;
-}
+void WebFrontEnd::pointer_lost() { person_.pointer_lost(); }
 
 // Host controls never reach the program.
-KeyUse WebFrontEnd::carry_out(PageControl control, bool repeat) {
-  if (repeat && !repeats(control)) return KeyUse::taken;
+KeyUse WebFrontEnd::carry_out(input::HostControl control, bool repeat) {
+  if (repeat && !input::repeats(control)) return KeyUse::taken;
   switch (control) {
-    case PageControl::full_screen: return KeyUse::full_screen;
-    case PageControl::pause: toggle_pause(); break;
-    case PageControl::step: step(); break;
-    case PageControl::back: back(); break;
-    case PageControl::slower: slower(); break;
-    case PageControl::faster: faster(); break;
-    case PageControl::screenshot: return KeyUse::screenshot;
-    case PageControl::inspector: return KeyUse::inspector;
-    case PageControl::layers: next_inspector_layers(); break;
+    case input::HostControl::full_screen: return KeyUse::full_screen;
+    case input::HostControl::pause: toggle_pause(); break;
+    case input::HostControl::step: step(); break;
+    case input::HostControl::back: back(); break;
+    case input::HostControl::slower: slower(); break;
+    case input::HostControl::faster: faster(); break;
+    case input::HostControl::screenshot: return KeyUse::screenshot;
+    case input::HostControl::inspector: return KeyUse::inspector;
+    case input::HostControl::layers: next_inspector_layers(); break;
   }
   return KeyUse::taken;
 }
 
 KeyUse WebFrontEnd::key_down(std::string_view dom_code,
                              input::KeyModifiers modifiers, bool repeat) {
-  if (const std::optional<PageControl> control =
+  if (const std::optional<input::HostControl> control =
           page_control(dom_code, modifiers)) {
     return carry_out(*control, repeat);
   }
@@ -446,30 +416,18 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
     return KeyUse::taken;
   }
   if (!key) {  // Ctrl+Pause is Break
-    typed_.push_back(BREAK);
+    person_.break_key();
     return KeyUse::taken;
   }
-  if (modifiers.alt) {
-    if (const std::optional<int> digit = input::keypad_digit(*key)) {
-      alt_numeric_.digit(*digit);
-      return KeyUse::taken;
-    }
-  }
   // Auto-repeat arrives as further key-downs and types again, as on the PC.
-  if (const std::optional<std::uint16_t> code =
-          input::bios_code(*key, modifiers)) {
-    typed_.push_back(*code);
-  }
+  person_.key_down(*key, modifiers);
   return KeyUse::taken;
 }
 
 void WebFrontEnd::key_up(std::string_view dom_code, bool alt_held) {
   if (alt_held || (dom_code != "AltLeft" && dom_code != "AltRight")) return;
-  if (const std::optional<std::uint16_t> code = alt_numeric_.alt_released()) {
-    if (!ended_ && !paused_ && !going_back() && input_ == Input::person) {
-      typed_.push_back(*code);
-    }
-  }
+  person_.alt_released(!ended_ && !paused_ && !going_back() &&
+                       input_ == Input::person);
 }
 
 void WebFrontEnd::type(std::uint16_t code) {
@@ -481,7 +439,7 @@ void WebFrontEnd::type(std::uint16_t code) {
   } else if (paused_) {
     toggle_pause();  // swallowed, as a key on the keyboard would be
   } else if (input_ == Input::person) {
-    typed_.push_back(code);
+    person_.type(code);
   }
 }
 

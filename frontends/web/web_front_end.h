@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/input/host_pointer.h"
 #include "frontends/input/key_mapping.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/pacing.h"
-#include "frontends/input/pointer_mapping.h"
+#include "frontends/input/person_input.h"
+#include "frontends/input/picture_geometry.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/session_log.h"
 #include "frontends/inspector/live_view.h"
@@ -136,7 +136,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   // The canvas has this many drawing pixels; the picture is letterboxed in,
   // or, with arena_only, magnified to the arena (arena_view).
   void resize(int width, int height, bool arena_only);
-  window::Rect picture_rect() const { return picture_; }
+  input::Rect picture_rect() const { return picture_; }
   // The browser's display frames come about frame_ms apart. Its pointer
   // reports arrive all through a frame, not in a batch at its start, so
   // each pass sees the next report waiting while a frame's worth of passes
@@ -185,12 +185,11 @@ class WebFrontEnd final : public pc::FrontEnd {
 
  private:
   std::optional<inspector::Cell> cell_under(int x, int y) const;
-  KeyUse carry_out(PageControl control, bool repeat);
+  KeyUse carry_out(input::HostControl control, bool repeat);
   void pace();
   void stay_paused();
-  void sleep_for(window::Clock::duration wait);
+  void sleep_for(input::Clock::duration wait);
   void feed_machine(std::int64_t check);
-  void feed_keys(std::int64_t check);
   void type_ending(std::int64_t check);
   void go_back_to(std::int64_t check);
   bool leave_or_feed_again(std::int64_t check);
@@ -198,11 +197,11 @@ class WebFrontEnd final : public pc::FrontEnd {
 
   Host host_;
   Input input_ = Input::person;
-  window::Pacer pacer_;
-  window::PaceMeter meter_;
+  input::Pacer pacer_;
+  input::PaceMeter meter_;
   std::ostringstream recording_;
-  std::optional<window::Recorder> recorder_;
-  window::MachineInput machine_{nullptr, &log_};
+  std::optional<input::Recorder> recorder_;
+  input::MachineInput machine_{nullptr, &log_};
   std::string played_;  // the script driving the machine, if one does
   inspector::SessionTracker tracker_;
   WorldFeed world_;  // a drawing from the World menu, while one runs
@@ -211,26 +210,24 @@ class WebFrontEnd final : public pc::FrontEnd {
   // checks that saw a movement tick in this run and in all the session
   // had; the check the program is left to go back to, then the one it runs
   // again to (0: none); whether it stands in its past, fed from the log.
-  window::SessionLog log_;
+  input::SessionLog log_;
   std::vector<std::int64_t> tick_checks_;
   std::vector<std::int64_t> known_ticks_;
   std::int64_t leave_for_ = 0;
   std::int64_t again_to_ = 0;
   bool in_past_ = false;
 
-  window::HostPointer host_pointer_;
-  int buttons_ = 0;                   // as last reported by the page
-  std::vector<std::uint16_t> typed_;  // since the last check, in order
-  input::AltNumericEntry alt_numeric_;
-  window::Rect picture_ = window::letterbox(640, 480, window::SHAPE_4_3);
-  window::Clock::time_point last_yield_{};
+  // The page's pointer and keys since the last check.
+  input::PersonInput person_;
+  input::Rect picture_ = input::letterbox(640, 480, input::SHAPE_4_3);
+  input::Clock::time_point last_yield_{};
   bool started_ = false;
   bool ended_ = false;
   bool ending_ = false;  // Esc still to reach the key buffer
   bool ended_on_request_ = false;
   bool paused_ = false;
   int step_passes_ = 0;  // passes still to run before halting again
-  window::Clock::duration frame_span_ = std::chrono::microseconds(16'667);
+  input::Clock::duration frame_span_ = std::chrono::microseconds(16'667);
 
   std::array<std::uint32_t, 256> colours_{};  // RGBA in memory order
   std::array<std::uint8_t, pc::FRAME_BUFFER_BYTES> shown_{};

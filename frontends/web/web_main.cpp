@@ -38,7 +38,7 @@ void sleep_in_browser(int milliseconds) {
 
 web::WebFrontEnd& web::page_front_end() {
   static WebFrontEnd the_front_end(Host{sleep_in_browser},
-                                   window::DEFAULT_PASSES_PER_SECOND);
+                                   input::DEFAULT_PASSES_PER_SECOND);
   return the_front_end;
 }
 

@@ -14,7 +14,7 @@
 
 namespace web {
 
-bool WorldFeed::feed(std::int64_t check, window::MachineInput& machine) {
+bool WorldFeed::feed(std::int64_t check, input::MachineInput& machine) {
   if (feeder_ == nullptr) return false;
   if (feeder_->feed(check, machine)) return true;
   feeder_.reset();
@@ -50,8 +50,7 @@ bool WorldFeed::start(const maps::GridMap& arena, inspector::Mode mode,
     why = "the drawing's script: " + commands.error->message;
     return false;
   }
-  feeder_ =
-      std::make_unique<window::ScriptFeeder>(std::move(commands.commands));
+  feeder_ = std::make_unique<input::ScriptFeeder>(std::move(commands.commands));
   return true;
 }
 

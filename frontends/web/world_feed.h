@@ -20,7 +20,7 @@ class WorldFeed {
  public:
   // Feeds the drawing's lines for this check; true while a drawing runs (the
   // person's input then waits).
-  bool feed(std::int64_t check, window::MachineInput& machine);
+  bool feed(std::int64_t check, input::MachineInput& machine);
   bool drawing() const { return feeder_ != nullptr; }
 
   // Starts drawing the arena-sized map into the program, now in this mode
@@ -33,7 +33,7 @@ class WorldFeed {
   std::int32_t left_free() const { return left_free_; }
 
  private:
-  std::unique_ptr<window::ScriptFeeder> feeder_;
+  std::unique_ptr<input::ScriptFeeder> feeder_;
   std::int32_t left_free_ = 0;
 };
 

@@ -1,6 +1,8 @@
 // Window, renderer and presentation.
 #include "frontends/window/display.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -17,25 +19,25 @@ constexpr int COMFORT_PERCENT = 90;  // of the desktop's usable area
 constexpr auto PANEL_PERIOD = std::chrono::milliseconds(50);
 
 // The window's size at scale 1: 320 across and 240 (4:3) or 200 down.
-int unit_height(PictureShape shape) {
-  return SCREEN_WIDTH * shape.aspect_height / shape.aspect_width;
+int unit_height(input::PictureShape shape) {
+  return input::SCREEN_WIDTH * shape.aspect_height / shape.aspect_width;
 }
 
-int comfortable_scale(PictureShape shape) {
+int comfortable_scale(input::PictureShape shape) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
-  const int across = usable.w * COMFORT_PERCENT / 100 / SCREEN_WIDTH;
+  const int across = usable.w * COMFORT_PERCENT / 100 / input::SCREEN_WIDTH;
   const int down = usable.h * COMFORT_PERCENT / 100 / unit_height(shape);
   return std::max(1, std::min(across, down));
 }
 
-Clock::duration refresh_period_of(SDL_Window* window) {
+input::Clock::duration refresh_period_of(SDL_Window* window) {
   SDL_DisplayMode mode{};
   int hz = FALLBACK_REFRESH_HZ;
   if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
     hz = mode.refresh_rate;
   }
-  return std::chrono::duration_cast<Clock::duration>(
+  return std::chrono::duration_cast<input::Clock::duration>(
       std::chrono::nanoseconds(1'000'000'000LL / hz));
 }
 
@@ -49,7 +51,7 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options,
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow(
       "handrail", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-      SCREEN_WIDTH * scale, unit_height(options.shape) * scale, flags);
+      input::SCREEN_WIDTH * scale, unit_height(options.shape) * scale, flags);
   if (window == nullptr) {
     error = SDL_GetError();
     return nullptr;
@@ -65,7 +67,8 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options,
     SDL_DestroyWindow(window);
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(window, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
+  SDL_SetWindowMinimumSize(window, input::SCREEN_WIDTH / 2,
+                           input::SCREEN_HEIGHT / 2);
   return std::unique_ptr<Display>(new Display(window, renderer, options));
 }
 
@@ -84,6 +87,8 @@ Display::~Display() {
   SDL_DestroyWindow(window_);
 }
 
+std::uint32_t Display::window_id() const { return SDL_GetWindowID(window_); }
+
 void Display::draw_now() {
   int width = 0;
   int height = 0;
@@ -92,7 +97,7 @@ void Display::draw_now() {
   picture_->draw(graphics ? pc::frame_buffer() : nullptr,
                  width - panel_width(width, height), height);
   if (panel_texture_ != nullptr) {
-    const Rect r = side_panel_rect();
+    const input::Rect r = side_panel_rect();
     const SDL_Rect target{r.x, r.y, r.width, r.height};
     SDL_RenderCopy(renderer_, panel_texture_, nullptr, &target);
   }
@@ -123,7 +128,7 @@ void Display::upload_panel(const inspector::RgbImage& image) {
   SDL_UnlockTexture(panel_texture_);
 }
 
-void Display::present_if_changed(Clock::time_point now) {
+void Display::present_if_changed(input::Clock::time_point now) {
   if (now < next_present_) return;
   // Looked at once a refresh, changed or not: comparing the frame buffer at
   // every pass would cost more than the passes.
@@ -150,8 +155,8 @@ void Display::present_if_changed(Clock::time_point now) {
 
 void Display::present_now() {
   stale_ = true;
-  next_present_ = Clock::time_point{};
-  present_if_changed(Clock::now());
+  next_present_ = input::Clock::time_point{};
+  present_if_changed(input::Clock::now());
 }
 
 void Display::toggle_fullscreen() {
@@ -179,7 +184,7 @@ void Display::to_drawing_pixels(int& x, int& y) const {
   }
 }
 
-Rect Display::picture_rect() const {
+input::Rect Display::picture_rect() const {
   int width = 0;
   int height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -213,7 +218,7 @@ int Display::panel_width(int output_width, int output_height) const {
                   panel_->width() * panel_scale(*panel_, output_height));
 }
 
-Rect Display::side_panel_rect() const {
+input::Rect Display::side_panel_rect() const {
   if (panel_ == nullptr) return {};
   int width = 0;
   int height = 0;
@@ -236,7 +241,8 @@ void Display::show_side_panel(SidePanel* panel) {
   SDL_GetWindowSize(window_, &width, &height);
   if (panel_ != nullptr && widened_by_ > 0 && resizable) {
     height -= heightened_by_;
-    SDL_SetWindowSize(window_, std::max(SCREEN_WIDTH / 2, width - widened_by_),
+    SDL_SetWindowSize(window_,
+                      std::max(input::SCREEN_WIDTH / 2, width - widened_by_),
                       height);
   }
   widened_by_ = 0;
@@ -245,7 +251,8 @@ void Display::show_side_panel(SidePanel* panel) {
   if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
   panel_texture_ = nullptr;
   stale_ = true;
-  next_present_ = Clock::time_point{};  // at once, not at the next refresh
+  next_present_ =
+      input::Clock::time_point{};  // at once, not at the next refresh
   if (panel_ == nullptr || !resizable) return;
 
   int wanted = panel_->width() * panel_scale(*panel_, height);

@@ -2,17 +2,19 @@
 // presented at the display's refresh and only when something changed.
 #pragma once
 
-#include <SDL.h>
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "frontends/input/pacing.h"
-#include "frontends/input/pointer_mapping.h"
+#include "frontends/input/picture_geometry.h"
 #include "frontends/window/picture.h"
 #include "frontends/window/side_panel.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
 
 namespace window {
 
@@ -20,7 +22,7 @@ struct DisplayOptions {
   int scale = 0;  // window size in 320 x 240 units; 0: the largest that fits
   bool fullscreen = false;
   Filter filter = Filter::sharp;
-  PictureShape shape = SHAPE_4_3;
+  input::PictureShape shape = input::SHAPE_4_3;
 };
 
 class Display {
@@ -34,7 +36,7 @@ class Display {
 
   // At most once a refresh, draws and presents the screen if it differs from
   // what was last presented, or if the window needs a redraw.
-  void present_if_changed(Clock::time_point now);
+  void present_if_changed(input::Clock::time_point now);
   void needs_redraw() { stale_ = true; }
   // Draws and presents at once, whatever changed.
   void present_now();
@@ -45,20 +47,21 @@ class Display {
   // A window position (in SDL's window coordinates) in drawing pixels, and
   // where the picture is in those.
   void to_drawing_pixels(int& x, int& y) const;
-  Rect picture_rect() const;
+  input::Rect picture_rect() const;
 
   // Shows the panel to the right of the picture (null: none). The window
   // widens for it, and narrows again, so the picture stays as it was; where
   // the window cannot change size the picture's part of it narrows instead.
   void show_side_panel(SidePanel* panel);
   // Where the panel's image is drawn, in drawing pixels; empty when none.
-  Rect side_panel_rect() const;
+  input::Rect side_panel_rect() const;
 
   // The host pointer shows only off the picture; the driver's cursor is the
   // one over it.
   void show_host_pointer(bool show);
 
-  Uint32 window_id() const { return SDL_GetWindowID(window_); }
+  // SDL's id of the window, for finding it again.
+  std::uint32_t window_id() const;
 
  private:
   Display(SDL_Window* window, SDL_Renderer* renderer, const DisplayOptions&);
@@ -73,10 +76,10 @@ class Display {
   SDL_Texture* panel_texture_ = nullptr;  // the panel's image, when shown
   int widened_by_ = 0;     // window coordinates the window grew for the panel
   int heightened_by_ = 0;  // and downwards, where it was shorter than it
-  Clock::duration refresh_period_;
-  Clock::time_point next_present_{};
-  Clock::time_point next_panel_{};
-  std::array<std::uint8_t, SCREEN_WIDTH * SCREEN_HEIGHT> shown_{};
+  input::Clock::duration refresh_period_;
+  input::Clock::time_point next_present_{};
+  input::Clock::time_point next_panel_{};
+  std::array<std::uint8_t, input::SCREEN_WIDTH * input::SCREEN_HEIGHT> shown_{};
   int shown_mode_ = -2;  // no mode at all: the first present always draws
   bool stale_ = true;
   bool host_pointer_shown_ = true;

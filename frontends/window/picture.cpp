@@ -14,7 +14,8 @@ int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-Picture::Picture(SDL_Renderer* renderer, Filter filter, PictureShape shape)
+Picture::Picture(SDL_Renderer* renderer, Filter filter,
+                 input::PictureShape shape)
     : renderer_(renderer), filter_(filter), shape_(shape) {
   const auto& palette = pc::default_palette();
   for (int index = 0; index < 256; ++index) {
@@ -24,8 +25,8 @@ Picture::Picture(SDL_Renderer* renderer, Filter filter, PictureShape shape)
                       pc::to_8_bit(c.b);
   }
   source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                              SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH,
-                              SCREEN_HEIGHT);
+                              SDL_TEXTUREACCESS_STREAMING, input::SCREEN_WIDTH,
+                              input::SCREEN_HEIGHT);
   if (source_ != nullptr)
     SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
 }
@@ -35,21 +36,21 @@ Picture::~Picture() {
   if (source_ != nullptr) SDL_DestroyTexture(source_);
 }
 
-Rect Picture::placement(int output_width, int output_height) const {
+input::Rect Picture::placement(int output_width, int output_height) const {
   return filter_ == Filter::nearest
-             ? whole_factor_box(output_width, output_height, shape_)
-             : letterbox(output_width, output_height, shape_);
+             ? input::whole_factor_box(output_width, output_height, shape_)
+             : input::letterbox(output_width, output_height, shape_);
 }
 
 void Picture::upload(const std::uint8_t* frame) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(source_, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+  for (int y = 0; y < input::SCREEN_HEIGHT; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) +
                                                  y * pitch);
-    const std::uint8_t* in = frame + y * SCREEN_WIDTH;
-    for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = colours_[in[x]];
+    const std::uint8_t* in = frame + y * input::SCREEN_WIDTH;
+    for (int x = 0; x < input::SCREEN_WIDTH; ++x) row[x] = colours_[in[x]];
   }
   SDL_UnlockTexture(source_);
 }
@@ -79,16 +80,18 @@ void Picture::draw(const std::uint8_t* frame, int output_width,
   if (frame == nullptr || source_ == nullptr) return;  // a blank screen
   upload(frame);
 
-  const Rect box = placement(output_width, output_height);
+  const input::Rect box = placement(output_width, output_height);
   const SDL_Rect target{box.x, box.y, box.width, box.height};
-  const bool whole =
-      box.width % SCREEN_WIDTH == 0 && box.height % SCREEN_HEIGHT == 0;
+  const bool whole = box.width % input::SCREEN_WIDTH == 0 &&
+                     box.height % input::SCREEN_HEIGHT == 0;
   if (filter_ == Filter::nearest || whole) {
     SDL_RenderCopy(renderer_, source_, nullptr, &target);
     return;
   }
-  const int width = ceil_div(box.width, SCREEN_WIDTH) * SCREEN_WIDTH;
-  const int height = ceil_div(box.height, SCREEN_HEIGHT) * SCREEN_HEIGHT;
+  const int width =
+      ceil_div(box.width, input::SCREEN_WIDTH) * input::SCREEN_WIDTH;
+  const int height =
+      ceil_div(box.height, input::SCREEN_HEIGHT) * input::SCREEN_HEIGHT;
   if (!ensure_intermediate(width, height) ||
       SDL_SetRenderTarget(renderer_, intermediate_) != 0) {
     SDL_RenderCopy(renderer_, source_, nullptr, &target);  // no targets: plain

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frontends/input/pointer_mapping.h"
+#include "frontends/input/picture_geometry.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -21,13 +21,13 @@ enum class Filter : std::uint8_t {
 
 class Picture {
  public:
-  Picture(SDL_Renderer* renderer, Filter filter, PictureShape shape);
+  Picture(SDL_Renderer* renderer, Filter filter, input::PictureShape shape);
   ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
   // Where the screen goes in a drawing area of this size.
-  Rect placement(int output_width, int output_height) const;
+  input::Rect placement(int output_width, int output_height) const;
 
   // Draws the whole window: the letterbox black, the screen inside it. A
   // frame of nullptr is a blank screen (text mode, or before any mode).
@@ -39,7 +39,7 @@ class Picture {
 
   SDL_Renderer* renderer_;
   Filter filter_;
-  PictureShape shape_;
+  input::PictureShape shape_;
   std::array<std::uint32_t, 256> colours_{};  // ARGB8888
   SDL_Texture* source_ = nullptr;             // 320 x 200, streaming
   SDL_Texture* intermediate_ = nullptr;       // whole multiples, a target

@@ -14,9 +14,7 @@
 #include <vector>
 
 #include "frontends/headless/exit_status.h"
-#include "frontends/headless/runner.h"
 #include "frontends/headless/script.h"
-#include "frontends/headless/script_file.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/session_log.h"
 #include "frontends/window/display.h"
@@ -34,7 +32,8 @@ DisplayOptions display_options(const WindowOptions& options) {
   display.scale = options.scale;
   display.fullscreen = options.fullscreen;
   display.filter = options.nearest ? Filter::nearest : Filter::sharp;
-  display.shape = options.square_pixels ? SHAPE_SQUARE : SHAPE_4_3;
+  display.shape =
+      options.square_pixels ? input::SHAPE_SQUARE : input::SHAPE_4_3;
   return display;
 }
 
@@ -80,7 +79,7 @@ class Recording {
 
   // Begins the recording, once the window is open: from here on the file
   // holds the session in whole lines.
-  Recorder& begin(std::ostream& err) {
+  input::Recorder& begin(std::ostream& err) {
     err_ = &err;
     recorder_.emplace(file_->stream());
     std::string error;
@@ -117,7 +116,7 @@ class Recording {
 
   // Going on from a step back in time: the file holds the session as the
   // log now has it, written out again from its start.
-  void write_again(const SessionLog& log) {
+  void write_again(const input::SessionLog& log) {
     if (lost_) return;
     if (!file_->start_over()) {
       *err_ << "handrail: " << file_->path()
@@ -143,8 +142,8 @@ class Recording {
 
  private:
   std::unique_ptr<RecordingFile> file_;
-  std::optional<Recorder> recorder_;
-  Recorder::StopHandler stop_handler_;
+  std::optional<input::Recorder> recorder_;
+  input::Recorder::StopHandler stop_handler_;
   std::ostream* err_ = nullptr;
   bool lost_ = false;
 };
@@ -155,11 +154,12 @@ class Recording {
 void run_interactive(Display& display, const WindowOptions& options,
                      std::vector<headless::Command> first, Recording* recording,
                      std::ostream& err) {
-  Recorder* recorder = recording != nullptr ? &recording->begin(err) : nullptr;
-  SessionLog log;
-  std::function<void(const SessionLog&)> write_again;
+  input::Recorder* recorder =
+      recording != nullptr ? &recording->begin(err) : nullptr;
+  input::SessionLog log;
+  std::function<void(const input::SessionLog&)> write_again;
   if (recording != nullptr) {
-    write_again = [recording](const SessionLog& kept) {
+    write_again = [recording](const input::SessionLog& kept) {
       recording->write_again(kept);
     };
   }
@@ -180,66 +180,11 @@ void run_interactive(Display& display, const WindowOptions& options,
   if (recording != nullptr) recording->stop_reporting();
 }
 
-// The headless runner drives from the script; the window has its turn just
-// before the script's at every check, to pace, take events and present.
-// A person who closes the window ends the play early: the script is not at
-// fault for the lines left.
-int run_played(Display& display, const WindowOptions& options,
-               const headless::Script& script, std::string_view name,
-               std::ostream& out, std::ostream& err) {
-  WindowFrontEnd front_end(display, options.passes_per_second,
-                           WindowFrontEnd::Input::script, nullptr);
-  // Dumps reach out as they are made, for a person watching the play.
-  const std::int64_t unread =
-      headless::run_commands(script.commands, out, [&front_end, &out] {
-        out.flush();
-        front_end.at_key_check();
-      });
-  front_end.program_ended();
-  if (unread == 0) return headless::EXIT_ENDED;
-  out.flush();  // the ended line comes first when both go to one terminal
-  if (front_end.closing()) {
-    err << "handrail: the window was closed after " << pc::key_checks_answered()
-        << " passes; " << name << " from line " << unread
-        << " on was not played\n";
-    return headless::EXIT_ENDED;
-  }
-  headless::report(err, name, unread, "the program has already ended");
-  return headless::EXIT_LINES_AFTER_END;
-}
-
-}  // namespace
-
-int run_window(const WindowOptions& options, std::ostream& out,
-               std::ostream& err) {
-  std::optional<headless::Script> script;
-  if (!options.play_path.empty()) {
-    script = headless::load_script_file(options.play_path, err);
-    if (!script) return headless::EXIT_BAD_INPUT;
-  }
-  std::optional<Recording> recording;
-  if (!options.record_path.empty()) {
-    std::string refusal;
-    std::unique_ptr<RecordingFile> file = RecordingFile::claim(
-        options.record_path, options.replace_recording, refusal);
-    if (file == nullptr) {
-      err << "handrail: " << refusal << '\n';
-      return headless::EXIT_BAD_INPUT;
-    }
-    recording.emplace(std::move(file));
-  }
-
-  headless::Script first;
-  if (!options.first_script.empty()) {
-    std::istringstream text(options.first_script);
-    first = headless::read_script(text);
-    if (first.error) {
-      err << "handrail: the world's script: line " << first.error->line << ": "
-          << first.error->message << '\n';
-      return headless::EXIT_BAD_INPUT;
-    }
-  }
-
+// The window from its opening to its closing, with session run in it: its
+// status is the session's, the recording's end (when there is one) aside.
+int in_window(const WindowOptions& options, std::optional<Recording>& recording,
+              std::ostream& out, std::ostream& err,
+              const std::function<int(Display&)>& session) {
   VideoSubsystem video;
   std::string error = video.ready ? "" : SDL_GetError();
   if (video.ready && !real_display()) {
@@ -263,14 +208,7 @@ int run_window(const WindowOptions& options, std::ostream& out,
     return headless::EXIT_BAD_INPUT;
   }
   const WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
-  int status = headless::EXIT_ENDED;
-  if (script) {
-    status = run_played(*display, options, *script,
-                        headless::script_name(options.play_path), out, err);
-  } else {
-    run_interactive(*display, options, std::move(first.commands),
-                    recording ? &*recording : nullptr, err);
-  }
+  int status = session(*display);
   // The window goes from the screen at once, before the recording's last
   // write reaches the disk; one destroyed from outside is left alone.
   if (!loss.window_gone()) display.reset();
@@ -285,6 +223,49 @@ int run_window(const WindowOptions& options, std::ostream& out,
     std::_Exit(status);
   }
   return status;
+}
+
+}  // namespace
+
+int run_window(const WindowOptions& options, std::ostream& out,
+               std::ostream& err) {
+  std::optional<Recording> recording;
+  if (!options.record_path.empty()) {
+    std::string refusal;
+    std::unique_ptr<RecordingFile> file = RecordingFile::claim(
+        options.record_path, options.replace_recording, refusal);
+    if (file == nullptr) {
+      err << "handrail: " << refusal << '\n';
+      return headless::EXIT_BAD_INPUT;
+    }
+    recording.emplace(std::move(file));
+  }
+
+  headless::Script first;
+  if (!options.first_script.empty()) {
+    std::istringstream text(options.first_script);
+    first = headless::read_script(text);
+    if (first.error) {
+      err << "handrail: the world's script: line " << first.error->line << ": "
+          << first.error->message << '\n';
+      return headless::EXIT_BAD_INPUT;
+    }
+  }
+  return in_window(options, recording, out, err, [&](Display& display) {
+    run_interactive(display, options, std::move(first.commands),
+                    recording ? &*recording : nullptr, err);
+    return headless::EXIT_ENDED;
+  });
+}
+
+int run_window_driven(const WindowOptions& options, const WindowDriver& drive,
+                      std::ostream& out, std::ostream& err) {
+  std::optional<Recording> no_recording;
+  return in_window(options, no_recording, out, err, [&](Display& display) {
+    WindowFrontEnd front_end(display, options.passes_per_second,
+                             WindowFrontEnd::Input::script, nullptr);
+    return drive(front_end);
+  });
 }
 
 }  // namespace window

@@ -1,12 +1,15 @@
-// The program in a desktop window: interactive, recording, or driven by a
-// replay script at the window's pace. No window-system types here; the
-// command line fills in WindowOptions.
+// The program in a desktop window: interactive and recording, or driven
+// by someone else (a replay script) at the window's pace. No window-system
+// types here; the command line fills in WindowOptions.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 namespace window {
+
+class WindowFrontEnd;
 
 struct WindowOptions {
   int passes_per_second = 300;  // 0: as fast as possible
@@ -17,22 +20,32 @@ struct WindowOptions {
   std::string record_path;         // non-empty: write the session's script here
                                    // ("-": standard output)
   bool replace_recording = false;  // an existing record_path may be replaced
-  std::string play_path;           // non-empty: this script drives ("-": stdin)
   // Interactive only: a replay script played at full speed from power-on
   // before the person takes over, and recorded as theirs (a world drawn).
   std::string first_script;
 };
 
-// Opens the window and runs the program from power-on until it ends and
-// the window closes. Dumps of a played script go to out; messages go to
-// err. A record file that cannot be used or a bad script is reported before
-// the window opens. Returns the exit status (headless/exit_status.h): 0
-// when the program ended normally (a person closing a played script's
-// window included), 1 when a played script has lines after the program's
-// end, 2 when nothing was run (a file that cannot be used, a bad script, no
-// window), 3 when the recording stopped early. SIGHUP ends the session as
-// SIGTERM and SIGINT do: as closing the window does.
+// Opens the window and runs the program from power-on, the person at the
+// keys and the pointer, until it ends and the window closes. Messages go to
+// err. A record file that cannot be used or a bad first script is reported
+// before the window opens. Returns the exit status (headless/exit_status.h):
+// 0 when the program ended normally, 2 when nothing was run (a file that
+// cannot be used, a bad script, no window), 3 when the recording stopped
+// early. SIGHUP ends the session as SIGTERM and SIGINT do: as closing the
+// window does.
 int run_window(const WindowOptions& options, std::ostream& out,
                std::ostream& err);
+
+// Something other than the person drives the machine: given the window's
+// front end (which takes no input of its own), it runs the program with the
+// front end's turn at every check, just before its own, calls
+// program_ended() once the program has ended, and returns the exit status.
+// The record options and the first script are not used.
+using WindowDriver = std::function<int(WindowFrontEnd&)>;
+
+// Opens the window and lets drive run the program in it; messages go to
+// err. Returns drive's status, or 2 when no window could be opened.
+int run_window_driven(const WindowOptions& options, const WindowDriver& drive,
+                      std::ostream& out, std::ostream& err);
 
 }  // namespace window

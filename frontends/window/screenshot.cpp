@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <vector>
 
 #include "pc/front_end.h"
@@ -126,6 +127,28 @@ bool save_screenshot(const std::uint8_t* frame, std::string& name,
   }
   error = "every name for this second is taken";
   return false;
+}
+
+std::string take_screenshot() {
+  if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) {
+    return "no screenshot: the screen is not in graphics mode";
+  }
+  std::vector<std::uint8_t> screen(pc::FRAME_BUFFER_BYTES);
+  pc::screen_without_cursor(screen.data());
+  std::string name;
+  std::string error;
+  const bool saved = save_screenshot(screen.data(), name, error);
+  std::error_code ignored;
+  const std::filesystem::path absolute =
+      std::filesystem::absolute(name, ignored);
+  const std::string path = absolute.empty() ? name : absolute.string();
+  if (saved) {
+    std::fprintf(stderr, "handrail: screenshot saved as %s\n", path.c_str());
+    return "screenshot saved as " + path;
+  }
+  std::fprintf(stderr, "handrail: cannot write the screenshot %s: %s\n",
+               path.c_str(), error.c_str());
+  return "screenshot NOT saved: cannot write " + path + ": " + error;
 }
 
 }  // namespace window

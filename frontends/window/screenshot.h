@@ -25,4 +25,10 @@ bool write_screen_png(const std::string& path, const std::uint8_t* frame,
 bool save_screenshot(const std::uint8_t* frame, std::string& name,
                      std::string& error);
 
+// Ctrl+Alt+S: saves the screen as the program drew it, without the mouse
+// cursor, and says on standard error where it went or why it could not be
+// written (or that the screen is not in graphics mode). Returns the same
+// words for the title.
+std::string take_screenshot();
+
 }  // namespace window

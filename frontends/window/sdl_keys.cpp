@@ -2,6 +2,10 @@
 // the host's layout, as on a PC whose BIOS knows only the US tables.
 #include "frontends/window/sdl_keys.h"
 
+#include <SDL_mouse.h>
+
+#include "pc/front_end.h"
+
 namespace window {
 
 std::optional<input::HostKey> host_key(SDL_Scancode scancode) {
@@ -59,6 +63,51 @@ std::optional<input::HostKey> host_key(SDL_Scancode scancode) {
     case SDL_SCANCODE_KP_DIVIDE: return HostKey::keypad_divide;
     case SDL_SCANCODE_KP_ENTER: return HostKey::keypad_enter;
     default: return std::nullopt;
+  }
+}
+
+std::optional<input::HostControl> host_control(SDL_Scancode scancode,
+                                               Uint16 mod) {
+  using input::HostControl;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool alt = (mod & KMOD_ALT) != 0;
+  const bool enter =
+      scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  if (enter && alt && !ctrl) return HostControl::full_screen;
+  if (scancode == SDL_SCANCODE_PAUSE && !ctrl) return HostControl::pause;
+  if (!ctrl || !alt) return std::nullopt;
+  switch (scancode) {
+    case SDL_SCANCODE_N: return HostControl::step;
+    case SDL_SCANCODE_B: return HostControl::back;
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_KP_MINUS: return HostControl::slower;
+    case SDL_SCANCODE_EQUALS:
+    case SDL_SCANCODE_KP_PLUS: return HostControl::faster;
+    case SDL_SCANCODE_S: return HostControl::screenshot;
+    case SDL_SCANCODE_I: return HostControl::inspector;
+    case SDL_SCANCODE_L: return HostControl::layers;
+    default: return std::nullopt;
+  }
+}
+
+bool is_modifier_or_lock(SDL_Scancode scancode) {
+  return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
+         scancode == SDL_SCANCODE_CAPSLOCK ||
+         scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
+         scancode == SDL_SCANCODE_SCROLLLOCK || scancode == SDL_SCANCODE_MODE;
+}
+
+input::KeyModifiers key_modifiers(Uint16 mod) {
+  return {(mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0,
+          (mod & KMOD_ALT) != 0, (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0};
+}
+
+int button_bit(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return pc::MOUSE_BUTTON_LEFT;
+    case SDL_BUTTON_RIGHT: return pc::MOUSE_BUTTON_RIGHT;
+    case SDL_BUTTON_MIDDLE: return pc::MOUSE_BUTTON_MIDDLE;
+    default: return 0;
   }
 }
 

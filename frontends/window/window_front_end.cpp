@@ -1,18 +1,14 @@
 // The window's turn at each check for a key.
 #include "frontends/window/window_front_end.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include "frontends/headless/exit_status.h"
-#include "frontends/window/screenshot.h"
 #include "frontends/window/sdl_keys.h"
 #include "pc/front_end.h"
 
@@ -20,7 +16,6 @@ namespace window {
 namespace {
 
 constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
-constexpr std::uint16_t BREAK = 0x0000;  // Ctrl+Break: the BIOS stores 0
 // Events are taken at most this often when passes come faster.
 constexpr auto EVENT_INTERVAL = std::chrono::milliseconds(1);
 // Longer waits than this watch for events; shorter ones just sleep.
@@ -30,74 +25,43 @@ constexpr int PAUSED_WAIT_MS = 250;
 // once: the machine wakes about once a display frame, not once a pass, and
 // the picture, which changes only at the frame's refresh, is the same.
 constexpr auto BATCH_SPAN = std::chrono::microseconds(16'000);
-// How long a brief message (where a screenshot went) stays in the title.
-constexpr auto BRIEF_NOTICE_TIME = std::chrono::seconds(5);
-
-bool host_control_modifiers(Uint16 mod) {
-  return (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) != 0;
-}
-
-bool is_modifier_or_lock(SDL_Scancode scancode) {
-  return (scancode >= SDL_SCANCODE_LCTRL && scancode <= SDL_SCANCODE_RGUI) ||
-         scancode == SDL_SCANCODE_CAPSLOCK ||
-         scancode == SDL_SCANCODE_NUMLOCKCLEAR ||
-         scancode == SDL_SCANCODE_SCROLLLOCK || scancode == SDL_SCANCODE_MODE;
-}
-
-int button_bit(Uint8 button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT: return BUTTON_LEFT;
-    case SDL_BUTTON_RIGHT: return BUTTON_RIGHT;
-    case SDL_BUTTON_MIDDLE: return BUTTON_MIDDLE;
-    default: return 0;
-  }
-}
-
-std::string rate_text(double passes_per_second) {
-  char text[32];
-  if (passes_per_second >= 100'000) {
-    std::snprintf(text, sizeof text, "%.1fM", passes_per_second / 1e6);
-  } else {
-    std::snprintf(text, sizeof text, "%.0f", passes_per_second);
-  }
-  return text;
-}
 
 }  // namespace
 
 WindowFrontEnd::WindowFrontEnd(
-    Display& display, int passes_per_second, Input input, Recorder* recorder,
-    SessionLog* log, std::function<void(const SessionLog&)> rewrite_recording)
+    Display& display, int passes_per_second, Input input,
+    input::Recorder* recorder, input::SessionLog* log,
+    std::function<void(const input::SessionLog&)> rewrite_recording)
     : display_(display),
       pacer_(passes_per_second),
       input_(input),
       machine_(recorder, log),
+      watchdog_(recorder),
       log_(log),
       rewrite_recording_(std::move(rewrite_recording)) {
-  closing_state_->recorder = recorder;
   SDL_StopTextInput();  // keys are read as keys, never as composed text
   title_counts_passes_ = std::getenv("HANDRAIL_TITLE_PASSES") != nullptr;
   update_title();
 }
 
 void WindowFrontEnd::at_key_check() {
-  const Clock::time_point start = Clock::now();
+  const input::Clock::time_point start = input::Clock::now();
   inspector_->at_check(start);  // before anything is fed
   const std::int64_t check = pc::key_checks_answered() + 1;
-  closing_state_->check.store(check, std::memory_order_relaxed);
+  watchdog_.at_check(check);
   if (inspector_->last_pass_ticked()) tick_checks_.push_back(check);
   if (play_prelude(check)) return;
   if (feed_again(check)) return;
-  const Clock::time_point due = pacer_.due(start);
+  const input::Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
     wait_until(due);
     batch_end_ = due + BATCH_SPAN;
     // The pointer's reports since the last frame go one to each of its
     // passes, so a quick stroke reaches the program cell by cell.
-    pointer_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
+    person_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
     if (title_counts_passes_ && !closing_) update_title();
   }
-  take_events(Clock::now());
+  take_events(input::Clock::now());
   follow_mode();
   if (paused_ && !closing_ && step_passes_ == 0) {
     display_.present_now();  // the picture it stops at, not a refresh later
@@ -127,14 +91,12 @@ void WindowFrontEnd::at_key_check() {
     log_->feed(check);  // a step through the past it had
   } else if (input_ == Input::person) {
     // Once closing, the watchdog may end the recording from its thread.
-    std::unique_lock<std::mutex> recording(closing_state_->recording,
-                                           std::defer_lock);
-    if (closing_) recording.lock();
+    const auto recording = watchdog_.recording_lock(closing_);
     feed_machine(check);
   } else if (escape_pending_) {
     type(check, ESCAPE);  // closed while playing: the program still ends
   }
-  const Clock::time_point now = Clock::now();
+  const input::Clock::time_point now = input::Clock::now();
   // Once closing, the few passes before the program meets its Esc draw
   // nothing: the window is going (or gone), and drawing into a window
   // destroyed from outside only costs the program time it has not got.
@@ -147,7 +109,7 @@ void WindowFrontEnd::at_key_check() {
 }
 
 void WindowFrontEnd::play_first(std::vector<headless::Command> commands) {
-  prelude_ = std::make_unique<ScriptFeeder>(std::move(commands));
+  prelude_ = std::make_unique<input::ScriptFeeder>(std::move(commands));
 }
 
 // The prelude's checks run unpaced, with the window's events still taken
@@ -155,20 +117,20 @@ void WindowFrontEnd::play_first(std::vector<headless::Command> commands) {
 bool WindowFrontEnd::play_prelude(std::int64_t check) {
   if (prelude_ == nullptr) return false;
   if (!closing_ && prelude_->feed(check, machine_)) {
-    take_events(Clock::now());
-    display_.present_if_changed(Clock::now());
+    take_events(input::Clock::now());
+    display_.present_if_changed(input::Clock::now());
     inspector_->pass_begins();
     return true;
   }
   prelude_.reset();
-  pacer_.restart(Clock::now());
+  pacer_.restart(input::Clock::now());
   return false;
 }
 
 // Sleeps until the pass is due; a long wait still answers the window.
-void WindowFrontEnd::wait_until(Clock::time_point due) {
+void WindowFrontEnd::wait_until(input::Clock::time_point due) {
   while (true) {
-    const Clock::time_point now = Clock::now();
+    const input::Clock::time_point now = input::Clock::now();
     if (now >= due) return;
     if (due - now <= WATCHFUL_WAIT) {
       std::this_thread::sleep_until(due);
@@ -181,14 +143,14 @@ void WindowFrontEnd::wait_until(Clock::time_point due) {
       handle(event);
     }
     if (closing_) return;  // the rest of the passes run unpaced, undrawn
-    display_.present_if_changed(Clock::now());
+    display_.present_if_changed(input::Clock::now());
   }
 }
 
 // Once closing, the window is not asked again until the program has ended:
 // every request to an X server about a window that is going (or gone) may
 // wait on a busy server, and the closing's grace is the program's to end in.
-void WindowFrontEnd::take_events(Clock::time_point now) {
+void WindowFrontEnd::take_events(input::Clock::time_point now) {
   if (closing_ || now - last_events_ < EVENT_INTERVAL) return;
   last_events_ = now;
   take_pending_events();
@@ -204,10 +166,10 @@ void WindowFrontEnd::stay_paused() {
   if (SDL_WaitEventTimeout(&event, PAUSED_WAIT_MS) != 0) handle(event);
   take_pending_events();
   if (closing_) return;
-  display_.present_if_changed(Clock::now());
+  display_.present_if_changed(input::Clock::now());
   if (!paused_) {
-    pacer_.restart(Clock::now());
-    meter_.restart(Clock::now());
+    pacer_.restart(input::Clock::now());
+    meter_.restart(input::Clock::now());
   }
 }
 
@@ -217,7 +179,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) start_closing();
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        pointer_.release_all();
+        person_.pointer_lost();
       }
       if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
         display_.show_host_pointer(true);
@@ -237,82 +199,36 @@ void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
   int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
   int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
   display_.to_drawing_pixels(x, y);
-  display_.show_host_pointer(!over_picture(display_.picture_rect(), x, y));
+  display_.show_host_pointer(
+      !input::over_picture(display_.picture_rect(), x, y));
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
   if (paused_ || input_ == Input::script) return;  // the machine stays
   // Over the inspector's panel the pointer is not the program's; only a
   // release gets through, to end a press made over the picture.
-  const Rect panel = display_.side_panel_rect();
+  const input::Rect panel = display_.side_panel_rect();
   if (panel.width > 0 && x >= panel.x && event.type != SDL_MOUSEBUTTONUP) {
     return;
   }
   switch (event.type) {
-    case SDL_MOUSEMOTION: pointer_.moved(x, y); break;
+    case SDL_MOUSEMOTION: person_.pointer_moved(x, y); break;
     case SDL_MOUSEBUTTONDOWN:
-      pointer_.pressed(button_bit(event.button.button), x, y);
+      person_.pointer_pressed(button_bit(event.button.button), x, y);
       break;
-    default: pointer_.released(button_bit(event.button.button), x, y); break;
-  }
-}
-
-// Host controls never reach the program. Returns true for one.
-bool WindowFrontEnd::handle_host_control(SDL_Scancode scancode, bool repeat) {
-  switch (scancode) {
-    case SDL_SCANCODE_N:  // one movement tick's worth of passes, then pause
-      if (!repeat) {
-        step_passes_ = PASSES_PER_MOVEMENT_TICK;
-        paused_ = false;
-        pacer_.restart(Clock::now());
-      }
-      return true;
-    case SDL_SCANCODE_MINUS:
-    case SDL_SCANCODE_KP_MINUS:
-      set_rate(slower_rate(pacer_.rate()));
-      return true;
-    case SDL_SCANCODE_EQUALS:
-    case SDL_SCANCODE_KP_PLUS:
-      set_rate(faster_rate(pacer_.rate()));
-      return true;
-    case SDL_SCANCODE_S:
-      if (!repeat) take_screenshot();
-      return true;
-    case SDL_SCANCODE_I:
-      if (!repeat) toggle_inspector();
-      return true;
-    case SDL_SCANCODE_L:
-      if (!repeat && inspector_shown_) inspector_->next_layers();
-      return true;
-    case SDL_SCANCODE_B:
-      if (paused_ && step_passes_ == 0) go_back_one_tick();
-      return true;
-    default: return false;
+    default:
+      person_.pointer_released(button_bit(event.button.button), x, y);
+      break;
   }
 }
 
 void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
   const SDL_Scancode scancode = key.keysym.scancode;
   const Uint16 mod = key.keysym.mod;
-  const bool enter =
-      scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-  if (enter && (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0) {
-    if (key.repeat == 0) display_.toggle_fullscreen();
-    return;
-  }
-  if (host_control_modifiers(mod) &&
-      handle_host_control(scancode, key.repeat)) {
+  if (const std::optional<input::HostControl> control =
+          host_control(scancode, mod)) {
+    carry_out(*control, key.repeat != 0);
     return;
   }
   if (is_modifier_or_lock(scancode)) return;
-  const bool ctrl = (mod & KMOD_CTRL) != 0;
-  if (scancode == SDL_SCANCODE_PAUSE && !ctrl) {
-    if (key.repeat == 0) {
-      paused_ = !paused_;
-      step_passes_ = 0;
-      if (paused_) display_.present_now();  // the still picture, then the title
-      update_title();
-    }
-    return;
-  }
   if (paused_) {  // the keystroke that ends a pause is swallowed
     if (key.repeat == 0) {
       paused_ = false;
@@ -322,23 +238,11 @@ void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
   }
   if (input_ == Input::script) return;   // the script types the keys
   if (scancode == SDL_SCANCODE_PAUSE) {  // Ctrl+Pause is Break
-    typed_.push_back(BREAK);
+    person_.break_key();
     return;
   }
-  const std::optional<input::HostKey> host = host_key(scancode);
-  if (!host) return;
-  const input::KeyModifiers modifiers{
-      (mod & KMOD_SHIFT) != 0, ctrl, (mod & KMOD_ALT) != 0,
-      (mod & KMOD_CAPS) != 0, (mod & KMOD_NUM) != 0};
-  if (modifiers.alt) {
-    if (const std::optional<int> digit = input::keypad_digit(*host)) {
-      alt_numeric_.digit(*digit);
-      return;
-    }
-  }
-  if (const std::optional<std::uint16_t> code =
-          input::bios_code(*host, modifiers)) {
-    typed_.push_back(*code);
+  if (const std::optional<input::HostKey> host = host_key(scancode)) {
+    person_.key_down(*host, key_modifiers(mod));
   }
 }
 
@@ -347,9 +251,7 @@ void WindowFrontEnd::handle_key_up(const SDL_KeyboardEvent& key) {
   const bool alt_key =
       scancode == SDL_SCANCODE_LALT || scancode == SDL_SCANCODE_RALT;
   if (!alt_key || (key.keysym.mod & KMOD_ALT) != 0) return;  // Alt still held
-  if (const std::optional<std::uint16_t> code = alt_numeric_.alt_released()) {
-    if (!paused_ && input_ == Input::person) typed_.push_back(*code);
-  }
+  person_.alt_released(!paused_ && input_ == Input::person);
 }
 
 void WindowFrontEnd::start_closing() {
@@ -360,34 +262,11 @@ void WindowFrontEnd::start_closing() {
   escape_pending_ = true;
   // Keys typed ahead at a slow pace would take the program long to read
   // before it meets the Esc: the passes left run as fast as they can.
-  pacer_.set_rate(AS_FAST_AS_POSSIBLE, Clock::now());
+  pacer_.set_rate(input::AS_FAST_AS_POSSIBLE, input::Clock::now());
   std::cout.flush();
   // The program gets its usual way out; if it has not ended in time, the
   // process leaves anyway, its recording ended where the program was.
-  std::thread([closing = closing_state_] {
-    std::this_thread::sleep_for(CLOSING_GRACE);
-    const std::lock_guard<std::mutex> recording(closing->recording);
-    if (closing->ended.load()) return;
-    const std::int64_t check = closing->check.load();
-    std::fprintf(stderr,
-                 "handrail: the program did not end within %lld seconds of "
-                 "the closing; ending by force at pass %lld\n",
-                 static_cast<long long>(CLOSING_GRACE.count()),
-                 static_cast<long long>(check));
-    if (closing->recorder != nullptr) {
-      // The window belongs to the stuck thread: no word in its title.
-      closing->recorder->on_stop({});
-      closing->recorder->forced(check);
-      if (closing->recorder->stopped_at()) {
-        std::fputs(
-            "handrail: the recording's forced end could not be "
-            "written\n",
-            stderr);
-      }
-    }
-    std::fflush(stdout);
-    std::_Exit(headless::EXIT_FORCED);
-  }).detach();
+  watchdog_.start();
 }
 
 void WindowFrontEnd::type(std::int64_t check, std::uint16_t code) {
@@ -396,132 +275,23 @@ void WindowFrontEnd::type(std::int64_t check, std::uint16_t code) {
 }
 
 void WindowFrontEnd::feed_machine(std::int64_t check) {
-  if (pointer_.known()) {
-    const HostPointer::Reading reading = pointer_.take();
-    const ScreenPixel pixel =
-        screen_pixel(display_.picture_rect(), reading.x, reading.y);
-    machine_.mouse(check, pixel.x, pixel.y, reading.buttons);
-  }
-  for (const std::uint16_t code : typed_) type(check, code);
-  typed_.clear();
+  person_.feed_pointer(check, display_.picture_rect(), machine_);
+  if (person_.feed_keys(check, machine_)) escape_pending_ = false;
   if (escape_pending_)
     type(check, ESCAPE);  // again at each check until it fits
-}
-
-void WindowFrontEnd::set_rate(int passes_per_second) {
-  pacer_.set_rate(passes_per_second, Clock::now());
-  meter_.restart(Clock::now());
-  update_title();
-}
-
-void WindowFrontEnd::take_screenshot() {
-  if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) {
-    show_brief_notice("no screenshot: the screen is not in graphics mode");
-    return;
-  }
-  std::vector<std::uint8_t> screen(pc::FRAME_BUFFER_BYTES);
-  pc::screen_without_cursor(screen.data());
-  std::string name;
-  std::string error;
-  const bool saved = save_screenshot(screen.data(), name, error);
-  std::error_code ignored;
-  const std::filesystem::path absolute =
-      std::filesystem::absolute(name, ignored);
-  const std::string path = absolute.empty() ? name : absolute.string();
-  if (saved) {
-    std::fprintf(stderr, "handrail: screenshot saved as %s\n", path.c_str());
-    show_brief_notice("screenshot saved as " + path);
-  } else {
-    std::fprintf(stderr, "handrail: cannot write the screenshot %s: %s\n",
-                 path.c_str(), error.c_str());
-    show_brief_notice("screenshot NOT saved: cannot write " + path + ": " +
-                      error);
-  }
-}
-
-void WindowFrontEnd::show_brief_notice(std::string text) {
-  brief_notice_ = std::move(text);
-  brief_notice_until_ = Clock::now() + BRIEF_NOTICE_TIME;
-  update_title();
-}
-
-// The mode as the program's own passes show it, never asked of it.
-void WindowFrontEnd::follow_mode() {
-  const inspector::Mode mode = inspector_->mode();
-  if (mode == mode_) return;
-  mode_ = mode;
-  update_title();
-}
-
-// To the check that saw the movement tick before the one now shown: the
-// world as that tick left it. Leaves the running program.
-void WindowFrontEnd::go_back_one_tick() {
-  // The first script is not over yet: it would be played twice.
-  if (log_ == nullptr || input_ != Input::person || prelude_ != nullptr) {
-    return;
-  }
-  const std::int64_t now = pc::key_checks_answered() + 1;
-  std::int64_t target = 0;
-  for (const std::int64_t check : tick_checks_) {
-    if (check < now) target = check;
-  }
-  if (target == 0) return;  // no tick before this one
-  throw GoBackTo{target};
-}
-
-void WindowFrontEnd::run_again_to(std::int64_t check) {
-  again_to_ = check;
-  in_past_ = true;
-  paused_ = false;
-  step_passes_ = 0;
-  tick_checks_.clear();
-  log_->start();
-  machine_.forget_mouse();
-  inspector_->start_again();
-  progress_shown_ = Clock::now();
-}
-
-// While the session runs again to the check asked for, each check gets the
-// log's input and nothing else; the title shows how far it got now and
-// then. At that check it stands paused. False once it is there.
-bool WindowFrontEnd::feed_again(std::int64_t check) {
-  if (again_to_ == 0) return false;
-  if (check < again_to_) {
-    log_->feed(check);
-    const Clock::time_point now = Clock::now();
-    if (now - progress_shown_ > std::chrono::milliseconds(100)) {
-      progress_shown_ = now;
-      display_.set_title("handrail - going back: pass " +
-                         std::to_string(check) + " of " +
-                         std::to_string(again_to_));
-      SDL_PumpEvents();
-    }
-    return true;
-  }
-  again_to_ = 0;
-  paused_ = true;  // shown and named paused by the check that goes on
-  pacer_.restart(Clock::now());
-  return false;
-}
-
-void WindowFrontEnd::toggle_inspector() {
-  inspector_shown_ = !inspector_shown_;
-  if (!inspector_shown_) inspector_->point_at(std::nullopt);
-  display_.show_side_panel(inspector_shown_ ? &inspector_panel_ : nullptr);
 }
 
 // The arena's cell under a drawing pixel: on the program's picture, or on
 // the inspector's copy of the arena.
 std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
-  const Rect picture = display_.picture_rect();
-  if (over_picture(picture, x, y)) {
-    const ScreenPixel pixel = screen_pixel(picture, x, y);
-    if (pixel.x < harness::ARENA_WIDTH && pixel.y < harness::ARENA_HEIGHT) {
-      return inspector::Cell{pixel.x, pixel.y};
-    }
-    return std::nullopt;
+  const input::Rect picture = display_.picture_rect();
+  if (input::over_picture(picture, x, y)) {
+    const std::optional<input::ScreenPixel> cell =
+        input::arena_cell_under(picture, x, y);
+    if (!cell) return std::nullopt;
+    return inspector::Cell{cell->x, cell->y};
   }
-  const Rect panel = display_.side_panel_rect();
+  const input::Rect panel = display_.side_panel_rect();
   if (panel.width <= 0 || panel.height <= 0 || x < panel.x || y < panel.y ||
       x >= panel.x + panel.width || y >= panel.y + panel.height) {
     return std::nullopt;
@@ -533,52 +303,11 @@ std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
                        panel.height));
 }
 
-void WindowFrontEnd::update_title() {
-  inspector_->set_pace(pacer_.rate(), paused_);
-  std::string title = "handrail - ";
-  if (mode_ == inspector::Mode::edit || mode_ == inspector::Mode::simulation) {
-    title += std::string(inspector::mode_name(mode_)) + " mode - ";
-  } else if (mode_ == inspector::Mode::ended) {
-    title += "ended - ";
-  }
-  if (paused_ && standing_still_) {
-    title += in_past_ ? "back in time at tick " +
-                            std::to_string(tick_checks_.size()) +
-                            ", paused (Ctrl+Alt+B back, Ctrl+Alt+N on, any "
-                            "key goes on from here)"
-                      : "paused (Pause or any key resumes)";
-  } else {
-    title += pacer_.rate() == AS_FAST_AS_POSSIBLE
-                 ? std::string("as fast as possible")
-                 : std::to_string(pacer_.rate()) + " passes/s";
-    if (meter_.passes_per_second() > 0) {
-      title += ", running at " + rate_text(meter_.passes_per_second());
-    }
-  }
-  if (!notice_.empty()) title += " - " + notice_;
-  if (!brief_notice_.empty()) title += " - " + brief_notice_;
-  if (title_counts_passes_) {
-    title += " [pass " + std::to_string(pc::key_checks_answered()) + "]";
-  }
-  display_.set_title(title);
-}
-
 void WindowFrontEnd::program_ended() {
-  {
-    const std::lock_guard<std::mutex> recording(closing_state_->recording);
-    closing_state_->ended.store(true);
-    if (closing_state_->recorder != nullptr) {
-      closing_state_->recorder->ended(pc::key_checks_answered());
-    }
-  }
+  watchdog_.program_ended(pc::key_checks_answered());
   mode_ = inspector::Mode::ended;
   paused_ = false;
   display_.set_title("handrail - ended");
-}
-
-void WindowFrontEnd::show_notice(std::string notice) {
-  notice_ = std::move(notice);
-  update_title();
 }
 
 }  // namespace window

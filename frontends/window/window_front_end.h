@@ -3,32 +3,30 @@
 // the keys to the machine (or lets a script do it), and presents.
 #pragma once
 
-#include <SDL.h>
-
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "frontends/input/host_pointer.h"
-#include "frontends/input/key_mapping.h"
+#include "frontends/input/host_control.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/pacing.h"
+#include "frontends/input/person_input.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/script_feeder.h"
 #include "frontends/input/session_log.h"
+#include "frontends/window/closing_watchdog.h"
 #include "frontends/window/display.h"
 #include "frontends/window/inspector_side_panel.h"
 #include "pc/front_end.h"
 
-namespace window {
+union SDL_Event;
+struct SDL_KeyboardEvent;
 
-// After the window is closed, the program has this long to end its usual way.
-constexpr auto CLOSING_GRACE = std::chrono::seconds(2);
+namespace window {
 
 // Thrown from the front end's turn to leave the running program when the
 // person steps back in time: the session runs again from power-on to this
@@ -47,9 +45,10 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // log, which also lets the person step back in time (Ctrl+Alt+B while
   // paused). rewrite_recording, when going on from a step back, writes the
   // recording again from the log (may be empty: no recording).
-  WindowFrontEnd(Display& display, int passes_per_second, Input input,
-                 Recorder* recorder, SessionLog* log = nullptr,
-                 std::function<void(const SessionLog&)> rewrite_recording = {});
+  WindowFrontEnd(
+      Display& display, int passes_per_second, Input input,
+      input::Recorder* recorder, input::SessionLog* log = nullptr,
+      std::function<void(const input::SessionLog&)> rewrite_recording = {});
 
   // After GoBackTo: the program has been started again from power-on; its
   // checks before check are fed from the log at full speed, unseen, and at
@@ -73,39 +72,41 @@ class WindowFrontEnd final : public pc::FrontEnd {
   bool closing() const { return closing_; }
 
  private:
-  void wait_until(Clock::time_point due);
-  void take_events(Clock::time_point now);
+  // The turn and the window's events (window_front_end.cpp).
+  void wait_until(input::Clock::time_point due);
+  void take_events(input::Clock::time_point now);
   void take_pending_events();
   void handle(const SDL_Event& event);
   void handle_key_down(const SDL_KeyboardEvent& key);
   void handle_key_up(const SDL_KeyboardEvent& key);
-  bool handle_host_control(SDL_Scancode scancode, bool repeat);
   void handle_pointer(const SDL_Event& event);
   void stay_paused();
   void start_closing();
   void feed_machine(std::int64_t check);
   bool play_prelude(std::int64_t check);
   void type(std::int64_t check, std::uint16_t code);
+  std::optional<inspector::Cell> cell_under(int x, int y) const;
+  // The host controls and the title (host_controls.cpp).
+  void carry_out(input::HostControl control, bool repeat);
+  void toggle_pause();
   void set_rate(int passes_per_second);
-  void take_screenshot();
+  void toggle_inspector();
   void update_title();
   void follow_mode();
   void show_brief_notice(std::string text);
-  void toggle_inspector();
+  // Back in time (going_back.cpp).
   void go_back_one_tick();
   bool feed_again(std::int64_t check);
-  std::optional<inspector::Cell> cell_under(int x, int y) const;
 
   Display& display_;
-  Pacer pacer_;
-  PaceMeter meter_;
+  input::Pacer pacer_;
+  input::PaceMeter meter_;
   Input input_;
-  MachineInput machine_;
-  std::unique_ptr<ScriptFeeder> prelude_;  // until it is done
+  input::MachineInput machine_;
+  std::unique_ptr<input::ScriptFeeder> prelude_;  // until it is done
 
-  HostPointer pointer_;
-  std::vector<std::uint16_t> typed_;  // since the last check, in order
-  input::AltNumericEntry alt_numeric_;
+  // The window's pointer and keys since the last check.
+  input::PersonInput person_;
 
   bool paused_ = false;
   // Paused, with the picture it stopped at presented: the title says so.
@@ -113,31 +114,23 @@ class WindowFrontEnd final : public pc::FrontEnd {
   int step_passes_ = 0;  // passes still to run before pausing again
   bool closing_ = false;
   bool escape_pending_ = false;
-  // What the closing watchdog shares with the session: whether the program
-  // ended, the check it was at, and the recorder, used by one side at once.
-  struct Closing {
-    std::atomic<bool> ended{false};
-    std::atomic<std::int64_t> check{0};
-    std::mutex recording;
-    Recorder* recorder = nullptr;
-  };
-  std::shared_ptr<Closing> closing_state_ = std::make_shared<Closing>();
+  ClosingWatchdog watchdog_;
   std::string notice_;
   // A test's stand-in for a program that never ends once closed.
   bool stall_when_closed_ =
       std::getenv("HANDRAIL_TEST_STALL_WHEN_CLOSED") != nullptr;
-  Clock::time_point last_events_{};
-  Clock::time_point batch_end_{};  // passes due before this run unslept
+  input::Clock::time_point last_events_{};
+  input::Clock::time_point batch_end_{};  // passes due before this run unslept
 
   // Going back in time: the checks at which a movement tick was seen, the
   // check being run again to (0: none), and whether the session stands in
   // its past, where the log's input is fed instead of the person's.
-  SessionLog* log_;
-  std::function<void(const SessionLog&)> rewrite_recording_;
+  input::SessionLog* log_;
+  std::function<void(const input::SessionLog&)> rewrite_recording_;
   std::vector<std::int64_t> tick_checks_;
   std::int64_t again_to_ = 0;
   bool in_past_ = false;
-  Clock::time_point progress_shown_{};
+  input::Clock::time_point progress_shown_{};
 
   // Follows every check from the first, shown or not, to know the mode.
   std::unique_ptr<inspector::LiveView> inspector_ =
@@ -150,7 +143,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   bool title_counts_passes_ = false;
   // A short message in the title (where a screenshot went), until then.
   std::string brief_notice_;
-  Clock::time_point brief_notice_until_{};
+  input::Clock::time_point brief_notice_until_{};
 };
 
 }  // namespace window

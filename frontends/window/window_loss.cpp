@@ -1,6 +1,7 @@
 // The X error handler that turns the window's loss into its closing.
 #include "frontends/window/window_loss.h"
 
+#include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // crashed window manager) is a closing too: the program ends its usual way.
 #pragma once
 
-#include <SDL.h>
+struct SDL_Window;
 
 namespace window {
 

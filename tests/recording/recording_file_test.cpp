@@ -24,7 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using window::Recorder;
+using input::Recorder;
 using window::RecordingFile;
 
 using test_support::RecorderChange;

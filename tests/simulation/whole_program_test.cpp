@@ -102,7 +102,7 @@ TEST(WholeProgram, TheExampleSendsTheAgentsTowardsItsGoal) {
 // still on the move in the last tenth of it, not a still picture.
 TEST(WholeProgram, EveryExamplePlaysInUnderAMinuteAndKeepsMoving) {
   constexpr std::int64_t MINUTE =
-      60 * std::int64_t{window::DEFAULT_PASSES_PER_SECOND};
+      60 * std::int64_t{input::DEFAULT_PASSES_PER_SECOND};
   int examples = 0;
   for (const auto& entry :
        std::filesystem::directory_iterator(EXAMPLE_SCRIPTS)) {

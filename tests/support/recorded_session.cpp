@@ -16,7 +16,7 @@ bool disk_short_writes = true;
 
 }  // namespace
 
-void apply(window::Recorder& recorder, const RecorderChange& change) {
+void apply(input::Recorder& recorder, const RecorderChange& change) {
   switch (change.kind) {
     case RecorderChange::mouse:
       recorder.mouse(change.pass, change.x, change.y, change.buttons);
@@ -32,7 +32,7 @@ void apply(window::Recorder& recorder, const RecorderChange& change) {
 RecordingReference record_in_memory(
     const std::vector<RecorderChange>& changes) {
   std::ostringstream out;
-  window::Recorder recorder(out);
+  input::Recorder recorder(out);
   RecordingReference result;
   result.ends.push_back(out.str().size());
   for (const RecorderChange& change : changes) {

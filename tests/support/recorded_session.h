@@ -23,7 +23,7 @@ struct RecorderChange {
   int x = 0, y = 0, buttons = 0;  // mouse; key: x is the code
 };
 
-void apply(window::Recorder& recorder, const RecorderChange& change);
+void apply(input::Recorder& recorder, const RecorderChange& change);
 
 // The session recorded with nothing failing, and its length after the
 // header (ends[0]) and after each change (ends[i + 1]).

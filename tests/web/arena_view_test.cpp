@@ -9,8 +9,8 @@
 
 namespace {
 
-using window::Rect;
-using window::screen_pixel;
+using input::Rect;
+using input::screen_pixel;
 
 TEST(ArenaView, TheArenaFillsTheCanvasOneWayAndFitsTheOther) {
   const struct {
@@ -39,12 +39,12 @@ TEST(ArenaView, TheArenaFillsTheCanvasOneWayAndFitsTheOther) {
 TEST(ArenaView, ThePointerFindsTheCellsUnderIt) {
   const Rect picture = web::arena_view(390, 560);
   // The canvas's centre is the arena's centre; its edges are the arena's.
-  const window::ScreenPixel centre = screen_pixel(picture, 195, 280);
+  const input::ScreenPixel centre = screen_pixel(picture, 195, 280);
   EXPECT_NEAR(centre.x, handrail::ARENA_WIDTH / 2, 1);
   EXPECT_NEAR(centre.y, handrail::ARENA_HEIGHT / 2, 1);
   EXPECT_EQ(screen_pixel(picture, 0, 280).x, 0);
   EXPECT_EQ(screen_pixel(picture, 389, 280).x, handrail::ARENA_WIDTH - 1);
-  const window::ScreenPixel top = screen_pixel(picture, 195, picture.y);
+  const input::ScreenPixel top = screen_pixel(picture, 195, picture.y);
   EXPECT_EQ(top.y, 0);
   const int bottom = picture.y + picture.height * handrail::ARENA_HEIGHT / 200;
   EXPECT_EQ(screen_pixel(picture, 195, bottom - 1).y,

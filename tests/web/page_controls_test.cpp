@@ -9,7 +9,7 @@ namespace {
 
 using input::KeyModifiers;
 using web::page_control;
-using web::PageControl;
+using PageControl = input::HostControl;
 
 constexpr KeyModifiers NONE{};
 constexpr KeyModifiers CTRL{false, true, false, false, false};
@@ -54,17 +54,6 @@ TEST(PageControl, NamesTheWindowsControlsAndNothingElse) {
     EXPECT_EQ(page_control(c.code, c.modifiers), c.control)
         << c.code << " ctrl " << c.modifiers.ctrl << " alt " << c.modifiers.alt;
   }
-}
-
-TEST(PageControl, OnlyThePacesStepsRepeatWhileHeld) {
-  for (const PageControl control :
-       {PageControl::full_screen, PageControl::pause, PageControl::step,
-        PageControl::back, PageControl::screenshot, PageControl::inspector,
-        PageControl::layers}) {
-    EXPECT_FALSE(web::repeats(control)) << static_cast<int>(control);
-  }
-  EXPECT_TRUE(web::repeats(PageControl::slower));
-  EXPECT_TRUE(web::repeats(PageControl::faster));
 }
 
 }  // namespace

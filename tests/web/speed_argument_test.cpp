@@ -22,7 +22,7 @@ TEST(SpeedArgument, TakesEveryPaceTheWindowTakes) {
                {"1", 1},
                {"300", 300},
                {"0060", 60},
-               {"2147483647", window::FASTEST_PASSES_PER_SECOND}};
+               {"2147483647", input::FASTEST_PASSES_PER_SECOND}};
   for (const auto& c : cases) {
     const web::SpeedChoice choice = choose(c.given);
     EXPECT_EQ(choice.passes_per_second, c.pace) << c.given;
@@ -35,7 +35,7 @@ TEST(SpeedArgument, ShowsAnythingElseWithTheRangeAndRunsAtTheDefault) {
        {"-1", "abc", "1e9", "2147483648", "99999999999999999999", "", " 5",
         "5 ", "+5", "0x10", "3.5"}) {
     const web::SpeedChoice choice = choose(bad);
-    EXPECT_EQ(choice.passes_per_second, window::DEFAULT_PASSES_PER_SECOND)
+    EXPECT_EQ(choice.passes_per_second, input::DEFAULT_PASSES_PER_SECOND)
         << bad;
     EXPECT_EQ(choice.problem.rfind(std::string("speed=") + bad + " is not", 0),
               0u)
@@ -62,7 +62,7 @@ TEST(SpeedArgument, ShowsALongOrStrangeValueShortAndPrintable) {
 TEST(SpeedArgument, NoneGivenIsTheDefaultWithoutAProblem) {
   const char* argv[] = {"handrail"};
   const web::SpeedChoice choice = web::speed_from_arguments(1, argv);
-  EXPECT_EQ(choice.passes_per_second, window::DEFAULT_PASSES_PER_SECOND);
+  EXPECT_EQ(choice.passes_per_second, input::DEFAULT_PASSES_PER_SECOND);
   EXPECT_EQ(choice.problem, "");
 }
 

@@ -183,7 +183,7 @@ TEST_F(WebFrontEndTest, StepRunsOneMovementTickThenHaltsAgain) {
     page.toggle_pause();  // resume at the first wait
   };
   page.step();
-  for (int pass = 0; pass < window::PASSES_PER_MOVEMENT_TICK; ++pass) {
+  for (int pass = 0; pass < input::PASSES_PER_MOVEMENT_TICK; ++pass) {
     page.at_key_check();
   }
   EXPECT_EQ(waits, 0) << "the step's passes run without waiting";

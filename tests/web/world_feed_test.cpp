@@ -43,7 +43,7 @@ struct Session {
   std::vector<std::string> screens;   // and the screen's arena then
 
   void run() {
-    window::MachineInput machine(nullptr);
+    input::MachineInput machine(nullptr);
     web::WorldFeed feed;
     inspector::SessionTracker tracker;  // the front end's, in its seat
     bool was_drawing = false;

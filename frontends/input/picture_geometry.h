@@ -1,11 +1,15 @@
-// Where the picture sits in the window, and which screen pixel the host
-// pointer is over. No window system here: plain window pixels.
+// The picture's geometry that the window and the page share: where the
+// 320 x 200 screen sits in the drawing area (letterboxed, or at whole
+// factors), and which screen pixel a drawing pixel is over. No window
+// system here: plain drawing pixels.
 #pragma once
 
-namespace window {
+#include "pc/front_end.h"
 
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_HEIGHT = 200;
+namespace input {
+
+constexpr int SCREEN_WIDTH = pc::SCREEN_WIDTH_PIXELS;
+constexpr int SCREEN_HEIGHT = pc::SCREEN_HEIGHT_PIXELS;
 
 // A rectangle in the window's drawing pixels.
 struct Rect {
@@ -42,4 +46,4 @@ ScreenPixel screen_pixel(const Rect& picture, int window_x, int window_y);
 // Whether the window pixel is over the picture (not the letterbox).
 bool over_picture(const Rect& picture, int window_x, int window_y);
 
-}  // namespace window
+}  // namespace input

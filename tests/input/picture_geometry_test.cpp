@@ -1,18 +1,18 @@
 // The picture's place in the window and the pointer's screen pixel.
-#include "frontends/input/pointer_mapping.h"
+#include "frontends/input/picture_geometry.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using window::letterbox;
-using window::over_picture;
-using window::Rect;
-using window::screen_pixel;
-using window::ScreenPixel;
-using window::SHAPE_4_3;
-using window::SHAPE_SQUARE;
-using window::whole_factor_box;
+using input::letterbox;
+using input::over_picture;
+using input::Rect;
+using input::screen_pixel;
+using input::ScreenPixel;
+using input::SHAPE_4_3;
+using input::SHAPE_SQUARE;
+using input::whole_factor_box;
 
 struct Box {
   int x, y, width, height;

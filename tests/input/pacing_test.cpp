@@ -8,8 +8,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-using window::Clock;
-using window::Pacer;
+using input::Clock;
+using input::Pacer;
 
 const Clock::time_point START = Clock::time_point{} + 1000s;
 
@@ -45,14 +45,14 @@ TEST(Pacer, DropsThePaceForASlowPassInsteadOfBursting) {
 }
 
 TEST(Pacer, RateZeroNeverWaits) {
-  Pacer pacer(window::AS_FAST_AS_POSSIBLE);
+  Pacer pacer(input::AS_FAST_AS_POSSIBLE);
   for (int pass = 0; pass < 3; ++pass) {
     EXPECT_EQ(pacer.due(START + pass * 1us), START + pass * 1us);
   }
 }
 
 TEST(Pacer, ANewRateStartsFromNow) {
-  Pacer pacer(window::DEFAULT_PASSES_PER_SECOND);
+  Pacer pacer(input::DEFAULT_PASSES_PER_SECOND);
   pacer.due(START);
   pacer.set_rate(10, START + 1ms);
   EXPECT_EQ(pacer.rate(), 10);
@@ -61,9 +61,9 @@ TEST(Pacer, ANewRateStartsFromNow) {
 }
 
 TEST(Pacer, DefaultRateGivesSixtyMovementTicksASecond) {
-  EXPECT_EQ(
-      window::DEFAULT_PASSES_PER_SECOND / window::PASSES_PER_MOVEMENT_TICK, 60);
-  Pacer pacer(window::DEFAULT_PASSES_PER_SECOND);
+  EXPECT_EQ(input::DEFAULT_PASSES_PER_SECOND / input::PASSES_PER_MOVEMENT_TICK,
+            60);
+  Pacer pacer(input::DEFAULT_PASSES_PER_SECOND);
   Clock::time_point due{};
   for (int pass = 0; pass <= 300; ++pass) due = pacer.due(START);
   // 300 periods of 1/300 s (rounded down to whole nanoseconds).
@@ -84,7 +84,7 @@ TEST(Pacer, PassesDueWithinASpanMatchTheGrid) {
           << rate << " passes/s within " << span.count() << " us";
     }
   }
-  EXPECT_EQ(Pacer(window::AS_FAST_AS_POSSIBLE).passes_due_within(16ms),
+  EXPECT_EQ(Pacer(input::AS_FAST_AS_POSSIBLE).passes_due_within(16ms),
             std::numeric_limits<int>::max());
 }
 
@@ -95,18 +95,18 @@ TEST(SpeedLadder, StepsDownAndUpToTheNeighbours) {
       {300, 150, 600},
       {5, 5, 15},
       {250, 150, 300},  // off the ladder
-      {30000, 15000, window::AS_FAST_AS_POSSIBLE},
-      {window::AS_FAST_AS_POSSIBLE, 30000, window::AS_FAST_AS_POSSIBLE},
+      {30000, 15000, input::AS_FAST_AS_POSSIBLE},
+      {input::AS_FAST_AS_POSSIBLE, 30000, input::AS_FAST_AS_POSSIBLE},
       {1, 1, 5},
   };
   for (const Step& step : steps) {
-    EXPECT_EQ(window::slower_rate(step.from), step.slower) << step.from;
-    EXPECT_EQ(window::faster_rate(step.from), step.faster) << step.from;
+    EXPECT_EQ(input::slower_rate(step.from), step.slower) << step.from;
+    EXPECT_EQ(input::faster_rate(step.from), step.faster) << step.from;
   }
 }
 
 TEST(PaceMeter, MeasuresPassesPerSecondOnceASecond) {
-  window::PaceMeter meter;
+  input::PaceMeter meter;
   EXPECT_FALSE(meter.count_pass(START));
   for (int pass = 1; pass < 150; ++pass) {
     EXPECT_FALSE(meter.count_pass(START + pass * 5ms));

@@ -23,7 +23,7 @@
 #include "shell/world_state.h"
 #include "support/program_runner.h"
 
-namespace window {
+namespace input {
 namespace {
 
 constexpr std::uint16_t SPACE = 0x3920;
@@ -54,12 +54,12 @@ World world_now() {
 class Person {
  public:
   explicit Person(std::uint32_t seed) : random_(seed) {}
-  void act(MachineInput& input, std::int64_t check) {
-    if (check == 300) input.key(check, SPACE);
+  void act(MachineInput& machine, std::int64_t check) {
+    if (check == 300) machine.key(check, SPACE);
     if (check < 300) {
       x_ = std::clamp(x_ + pick(-1, 1), 1, 118);
       y_ = std::clamp(y_ + pick(-1, 1), 1, 126);
-      input.mouse(check, x_, y_, pick(0, 3) == 0 ? 0 : 1);
+      machine.mouse(check, x_, y_, pick(0, 3) == 0 ? 0 : 1);
       return;
     }
     if (pick(0, 120) == 0) {
@@ -67,7 +67,7 @@ class Person {
       y_ = pick(1, 126);
       held_ = pick(1, 10);
     }
-    input.mouse(check, x_, y_, held_ > 0 ? 1 : 0);
+    machine.mouse(check, x_, y_, held_ > 0 ? 1 : 0);
     if (held_ > 0) --held_;
   }
 
@@ -88,15 +88,15 @@ TEST(GoingBack, RunAgainToAPassThenOnGivesTheSameWorld) {
   std::map<std::int64_t, World> seen;
   {
     Recorder recorder(recording);
-    MachineInput input(&recorder, &log);
+    MachineInput machine(&recorder, &log);
     Person person(5);
     test_support::run_program([&](std::int64_t check) {
       if (check % 100 == 0) seen[check] = world_now();
       if (check == END) {
-        input.key(check, handrail::KEY_ESCAPE);
+        machine.key(check, handrail::KEY_ESCAPE);
         return;
       }
-      person.act(input, check);
+      person.act(machine, check);
     });
   }
   // Back to check 1500 (300 ticks before 3000), then stepping on through
@@ -119,14 +119,14 @@ TEST(GoingBack, RunAgainToAPassThenOnGivesTheSameWorld) {
 TEST(GoingBack, GoingOnLeavesARecordingThatReplaysToTheSession) {
   SessionLog log;
   {
-    MachineInput input(nullptr, &log);
+    MachineInput machine(nullptr, &log);
     Person person(6);
     test_support::run_program([&](std::int64_t check) {
       if (check == END) {
-        input.key(check, handrail::KEY_ESCAPE);
+        machine.key(check, handrail::KEY_ESCAPE);
         return;
       }
-      person.act(input, check);
+      person.act(machine, check);
     });
   }
   constexpr std::int64_t FROM = 1500;
@@ -174,5 +174,19 @@ TEST(GoingBack, GoingOnLeavesARecordingThatReplaysToTheSession) {
       << out.str();
 }
 
+// Back one movement tick: to the last check that saw one before the check
+// now shown, never to the one shown or a later one.
+TEST(GoingBack, OneTickBackIsTheLastTickBeforeTheCheckShown) {
+  const std::vector<std::int64_t> ticks = {7, 12, 17, 22};
+  const struct {
+    std::int64_t now;
+    std::int64_t target;
+  } cases[] = {{1, 0}, {7, 0}, {8, 7}, {17, 12}, {18, 17}, {22, 17}, {90, 22}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(tick_check_before(ticks, c.now), c.target) << "at " << c.now;
+  }
+  EXPECT_EQ(tick_check_before({}, 50), 0);
+}
+
 }  // namespace
-}  // namespace window
+}  // namespace input

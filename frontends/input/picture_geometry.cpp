@@ -1,10 +1,10 @@
 // Letterboxing and the pointer's screen pixel.
-#include "frontends/input/pointer_mapping.h"
+#include "frontends/input/picture_geometry.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace window {
+namespace input {
 namespace {
 
 // floor(a / b) for b > 0, for negative a too.
@@ -65,4 +65,4 @@ bool over_picture(const Rect& picture, int window_x, int window_y) {
          window_y >= picture.y && window_y < picture.y + picture.height;
 }
 
-}  // namespace window
+}  // namespace input

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "pc/front_end.h"
+
 namespace {
 
-using window::BUTTON_LEFT;
-using window::BUTTON_RIGHT;
-using window::HostPointer;
+using input::HostPointer;
+constexpr int BUTTON_LEFT = pc::MOUSE_BUTTON_LEFT;
+constexpr int BUTTON_RIGHT = pc::MOUSE_BUTTON_RIGHT;
 using Reading = HostPointer::Reading;
 
 // The x of what each of `passes` checks sees after a frame of reports
@@ -176,10 +178,10 @@ TEST(HostPointer, LosingFocusReleasesButtonsAfterTheyWereSeen) {
 TEST(HostPointer, AFloodOfMotionIsBoundedAndKeepsItsLatestPlace) {
   HostPointer pointer;
   pointer.pressed(BUTTON_LEFT, 0, 0);
-  const int flood = static_cast<int>(window::MAX_WAITING_REPORTS) + 500;
+  const int flood = static_cast<int>(input::MAX_WAITING_REPORTS) + 500;
   for (int x = 1; x <= flood; ++x) pointer.moved(x, 0);
   pointer.released(BUTTON_LEFT, flood, 0);
-  EXPECT_LE(pointer.waiting(), window::MAX_WAITING_REPORTS + 1);
+  EXPECT_LE(pointer.waiting(), input::MAX_WAITING_REPORTS + 1);
   pointer.begin_frame(2);
   EXPECT_EQ(pointer.take().buttons, BUTTON_LEFT);  // the press, not skipped
   Reading last;

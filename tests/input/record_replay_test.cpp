@@ -27,8 +27,8 @@
 
 namespace {
 
-using window::MachineInput;
-using window::Recorder;
+using input::MachineInput;
+using input::Recorder;
 
 // The script text without its comment lines.
 std::string commands_of(const std::string& script) {
@@ -71,7 +71,7 @@ TEST(Recorder, ASessionWithoutInputIsItsPasses) {
 TEST(Recorder, SplitsRunsLongerThanALineMayGrant) {
   std::ostringstream out;
   Recorder recorder(out);
-  recorder.key(1 + 2 * window::MAX_PASSES_PER_LINE + 5, 0x1E61);
+  recorder.key(1 + 2 * input::MAX_PASSES_PER_LINE + 5, 0x1E61);
   EXPECT_EQ(commands_of(out.str()),
             "passes 2147483647\npasses 2147483647\npasses 5\nkey 0x1E61\n");
 }
@@ -263,7 +263,7 @@ TEST_P(StrokeThroughFrames, WallsTheCellsItsPassesSaw) {
   {
     Recorder recorder(recording);
     MachineInput machine(&recorder);
-    window::HostPointer pointer;
+    input::HostPointer pointer;
     int sent = 0;
     test_support::run_program([&](std::int64_t check) {
       if (check == 1) {  // a row with no agent on columns 10..109
@@ -282,15 +282,15 @@ TEST_P(StrokeThroughFrames, WallsTheCellsItsPassesSaw) {
       if ((check - 1) % PASSES_PER_FRAME == 0 && sent < CELLS) {
         for (int i = 0; i < c.reports_per_frame && sent < CELLS; ++i, ++sent) {
           if (sent == 0) {
-            pointer.pressed(window::BUTTON_LEFT, 10, row);
+            pointer.pressed(pc::MOUSE_BUTTON_LEFT, 10, row);
           } else {
             pointer.moved(10 + sent, row);
           }
         }
-        if (sent == CELLS) pointer.released(window::BUTTON_LEFT, 109, row);
+        if (sent == CELLS) pointer.released(pc::MOUSE_BUTTON_LEFT, 109, row);
         pointer.begin_frame(PASSES_PER_FRAME);
       }
-      const window::HostPointer::Reading r = pointer.take();
+      const input::HostPointer::Reading r = pointer.take();
       machine.mouse(check, r.x, r.y, r.buttons);
       if (check == 400) {
         for (int x = 10; x < 10 + CELLS; ++x) {
@@ -355,7 +355,7 @@ TEST(RecordAndReplay, AScriptFedFirstActsAsTheRunnerWouldAndIsRecorded) {
     std::ostringstream recording;
     Recorder recorder(recording);
     MachineInput machine(&recorder);
-    window::ScriptFeeder feeder(script.commands);
+    input::ScriptFeeder feeder(script.commands);
     std::int64_t person_from = 0;
     test_support::run_program([&](std::int64_t check) {
       if (feeder.feed(check, machine)) return;
