@@ -71,7 +71,6 @@ void WebFrontEnd::begin_session(Input input) {
   again_to_ = 0;
   in_past_ = false;
   if (input == Input::person) played_.clear();
-  tracker_ = {};
   world_ = {};
   // A new program: the inspector follows it from its first check.
   inspector_ = std::make_unique<inspector::LiveView>();
@@ -109,7 +108,6 @@ void WebFrontEnd::run_again_to(std::int64_t check) {
   person_.drop_typed();
   log_.start();
   machine_.forget_mouse();
-  tracker_ = {};
   inspector_->start_again();
   pacer_.restart(Clock::now());
 }
@@ -148,7 +146,7 @@ bool WebFrontEnd::draw_world(const maps::GridMap& arena, std::string& why) {
     why = "the program has ended";
     return false;
   }
-  return world_.start(arena, tracker_.mode(), why);
+  return world_.start(arena, inspector_->mode(), why);
 }
 
 void WebFrontEnd::set_rate(int passes_per_second) {
@@ -215,8 +213,8 @@ Activity WebFrontEnd::activity() const {
 }
 
 void WebFrontEnd::at_key_check() {
-  tracker_.at_check();                 // what the pass just ended did, before
-  inspector_->at_check(Clock::now());  // anything is fed
+  // What the pass just ended did, before anything is fed.
+  inspector_->at_check(Clock::now());
   const std::int64_t check = pc::key_checks_answered() + 1;
   if (inspector_->last_pass_ticked() && leave_for_ == 0) {
     tick_checks_.push_back(check);

@@ -122,7 +122,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   Activity activity() const;
   bool playing() const { return input_ == Input::script && !ended_; }
   // The mode as the front end worked it out from what the program did.
-  inspector::Mode mode() const { return tracker_.mode(); }
+  inspector::Mode mode() const { return inspector_->mode(); }
 
   // The World menu: draws an arena-sized map into the person's session as
   // they would draw it (WorldFeed), at full speed, into the session's record
@@ -203,8 +203,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   std::optional<input::Recorder> recorder_;
   input::MachineInput machine_{nullptr, &log_};
   std::string played_;  // the script driving the machine, if one does
-  inspector::SessionTracker tracker_;
-  WorldFeed world_;  // a drawing from the World menu, while one runs
+  WorldFeed world_;     // a drawing from the World menu, while one runs
 
   // Going back in time. The session's input as fed, check by check; the
   // checks that saw a movement tick in this run and in all the session
