@@ -2,6 +2,7 @@
 #include "navigation/line_of_sight.h"
 
 #include "navigation/line_stepping.h"
+#include "navigation/work_counts.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -27,6 +28,8 @@ BlockingCell last_blocking_cell[ARENA_WIDTH][ARENA_HEIGHT];
 std::int32_t line_is_clear(std::int32_t x, std::int32_t y, std::int32_t goal_x,
                            std::int32_t goal_y, std::int32_t id) {
   if (x == goal_x && y == goal_y) return 1;  // no cell on the line
+  COUNT_WORK(line_tests, 1);
+  COUNT_WORK(line_cells, 1);
   BlockingCell& remembered = last_blocking_cell[x][y];
   if (remembered.goal_x == goal_x && remembered.goal_y == goal_y &&
       mark_grid[remembered.x][remembered.y] == id) {
@@ -36,6 +39,7 @@ std::int32_t line_is_clear(std::int32_t x, std::int32_t y, std::int32_t goal_x,
   const std::int32_t steps = line_walk_length(walk);
   for (std::int32_t i = 0; i < steps; ++i) {
     line_walk_advance(walk);
+    COUNT_WORK(line_cells, 1);
     if (mark_grid[walk.x][walk.y] == id) {
       remembered = BlockingCell{goal_x, goal_y, walk.x, walk.y};
       return 0;

@@ -2,6 +2,7 @@
 #include "navigation/shared_marking.h"
 
 #include "navigation/set_connectivity.h"
+#include "navigation/work_counts.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -21,9 +22,9 @@ constexpr std::int32_t SETS = 4;
 // taken since its last use have joined it. member_cell[s] lists every cell
 // that joined, members or not any more; the columns and rows the set has
 // ever reached bound it. Members are distinct interior cells and every
-// other listed cell stands for one removal, which are at most MOST_REMOVALS,
-// so the list cannot overflow.
-constexpr std::int32_t MOST_REMOVALS = AGENT_COUNT;
+// other listed cell stands for one removal (a freed cell or a cell cut off
+// with it), which are at most MOST_REMOVALS, so the list cannot overflow.
+constexpr std::int32_t MOST_REMOVALS = INTERIOR_CELLS;
 StampGrid member_stamp[SETS];
 std::int32_t member_cell[SETS][INTERIOR_CELLS + MOST_REMOVALS];
 
@@ -63,6 +64,9 @@ void drop(RememberedSet& set) {
 constexpr std::int32_t MOST_TAKEN_CELLS = 4 * AGENT_COUNT;
 std::int32_t taken_cell[MOST_TAKEN_CELLS];
 std::int32_t taken_count = 0;
+
+// The cells a freed cell cut off from a set.
+std::int32_t cut_off[MOST_CUT_OFF];
 
 constexpr DirectionStep SIDES[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
@@ -114,6 +118,7 @@ void write_members(std::int32_t s, std::int32_t id) {
       (set.max_x - set.min_x + 1) * (set.max_y - set.min_y + 1);
   const std::int32_t stamp = set.stamp;  // mark_grid stores may alias it
   if (box_cells <= 4 * set.members) {
+    COUNT_WORK(cells_rewritten, box_cells);
     const std::int32_t top = set.min_y;
     const std::int32_t bottom = set.max_y;
     for (std::int32_t x = set.min_x; x <= set.max_x; ++x) {
@@ -126,6 +131,7 @@ void write_members(std::int32_t s, std::int32_t id) {
     return;
   }
   const std::int32_t count = set.listed;
+  COUNT_WORK(cells_rewritten, count);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t x = column_of(member_cell[s][i]);
     const std::int32_t y = row_of(member_cell[s][i]);
@@ -140,6 +146,7 @@ void grow_from(std::int32_t s, std::int32_t x, std::int32_t y) {
   add_member(s, x, y);
   while (next < sets[s].listed) {
     const std::int32_t cell = member_cell[s][next++];
+    COUNT_WORK(cells_filled, 1);
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
@@ -194,6 +201,7 @@ void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
   unvisited[count++] = cell_number(x, y);
   while (count > 0) {
     const std::int32_t cell = unvisited[--count];
+    COUNT_WORK(cells_filled, 1);
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
@@ -235,14 +243,18 @@ void shared_marking_begin_step(bool new_tick) {
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   std::int32_t s = occupancy_grid[x][y] != 0 ? set_holding(x, y) : NO_SET;
   if (s == NO_SET && unused_sets >= MOST_UNUSED_SETS) {
+    COUNT_WORK(plain_fills, 1);
     fill(NO_SET, x, y, id);
     return;
   }
   if (s == NO_SET) {
     s = set_to_fill();
+    COUNT_WORK(fills, 1);
+    if (sets[s].in_use) COUNT_WORK(drops_evict, 1);
     drop(sets[s]);
     fill(s, x, y, id);
   } else {
+    COUNT_WORK(reuses, 1);
     join_taken_cells(s);
     write_members(s, id);
   }
@@ -254,14 +266,21 @@ void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
   for (std::int32_t s = 0; s < SETS; ++s) {
     RememberedSet& set = sets[s];
     if (!set.in_use || !is_member(s, x, y)) continue;
-    if (set.members == 1 || set.removals == MOST_REMOVALS ||
-        !stays_connected_without(member_stamp[s], set.stamp, x, y)) {
+    const std::int32_t cut =
+        set.members == 1 ? CUT_OFF_UNKNOWN
+                         : members_cut_off_without(member_stamp[s], set.stamp,
+                                                   x, y, cut_off);
+    if (cut == CUT_OFF_UNKNOWN || set.removals + 1 + cut > MOST_REMOVALS) {
+      COUNT_WORK(drops_connect, 1);
       drop(set);
       continue;
     }
     member_stamp[s][x][y] = 0;
-    --set.members;
-    ++set.removals;
+    for (std::int32_t i = 0; i < cut; ++i) {
+      member_stamp[s][column_of(cut_off[i])][row_of(cut_off[i])] = 0;
+    }
+    set.members -= 1 + cut;
+    set.removals += 1 + cut;
   }
 }
 

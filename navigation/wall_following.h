@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "navigation/work_counts.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -20,6 +21,7 @@ inline std::int32_t wall_step_turning(
     std::int32_t x, std::int32_t y, std::int32_t first_probe, std::int32_t turn,
     std::int32_t id, std::int32_t& next_x, std::int32_t& next_y,
     std::int32_t& wall_x, std::int32_t& wall_y) {
+  COUNT_WORK(wall_steps, 1);
   std::int32_t probe = first_probe;
   std::int32_t move = (probe + turn) % 8;
   for (std::int32_t tries = 0; tries < 8; ++tries) {

@@ -8,10 +8,13 @@
 //   handrail_worst_case_search [--seconds N] [--seed S] [--out DIR]
 //   handrail_worst_case_search --write-built-in DIR
 //     writes the built-in tick layouts as layout files instead
+//   handrail_worst_case_search --count FILE...
+//     prints each layout file's work counts, modelled and timed tick
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "bench/layouts/layouts.h"
 #include "bench/search/layout_families.h"
 #include "bench/search/tick_timing.h"
+#include "bench/search/work_cost.h"
 
 namespace {
 
@@ -33,7 +37,8 @@ struct Options {
   double seconds = 600;
   std::uint32_t seed = 1;
   std::string out = ".";
-  std::string built_in_out;  // set: write the built-in layouts there
+  std::string built_in_out;          // set: write the built-in layouts there
+  std::vector<std::string> counted;  // set: count these layout files
 };
 
 struct Scored {
@@ -68,10 +73,13 @@ bool parse(int argc, char** argv, Options& options) {
       options.out = argv[++i];
     } else if (std::strcmp(argv[i], "--write-built-in") == 0 && has_value) {
       options.built_in_out = argv[++i];
+    } else if (std::strcmp(argv[i], "--count") == 0 && has_value) {
+      while (i + 1 < argc) options.counted.emplace_back(argv[++i]);
     } else {
       std::fprintf(stderr,
                    "usage: handrail_worst_case_search [--seconds N] "
-                   "[--seed S] [--out DIR] | --write-built-in DIR\n");
+                   "[--seed S] [--out DIR] | --write-built-in DIR | "
+                   "--count FILE...\n");
       return false;
     }
   }
@@ -103,6 +111,35 @@ bool write_built_in(const std::string& directory) {
   return true;
 }
 
+bool print_counts(const std::vector<std::string>& paths) {
+  std::printf("%-28s %9s %9s %9s %9s %9s %9s %9s %9s\n", "layout", "filled",
+              "rewritten", "connect", "wallstep", "linecell", "linetest",
+              "model_us", "timed_us");
+  for (const std::string& path : paths) {
+    std::string error;
+    const auto layout = load_layout_file(path, error);
+    if (!layout) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return false;
+    }
+    const handrail::WorkCounts counts =
+        count_layout_tick(*layout, WARM_UP_TICKS);
+    const TickTimes times =
+        time_layout_tick(*layout, WARM_UP_TICKS, CONFIRMING_TIMES, false);
+    std::fprintf(stderr,
+                 "  fills %d plain %d drop-connect %d evict %d reuse %d\n",
+                 counts.fills, counts.plain_fills, counts.drops_connect,
+                 counts.drops_evict, counts.reuses);
+    std::printf("%-28s %9d %9d %9d %9d %9d %9d %9.0f %9.0f\n",
+                std::filesystem::path(path).filename().c_str(),
+                counts.cells_filled, counts.cells_rewritten,
+                counts.connectivity_cells, counts.wall_steps, counts.line_cells,
+                counts.line_tests, modelled_tick_us(counts),
+                times.shipped_median_us);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +148,7 @@ int main(int argc, char** argv) {
   if (!options.built_in_out.empty()) {
     return write_built_in(options.built_in_out) ? 0 : 1;
   }
+  if (!options.counted.empty()) return print_counts(options.counted) ? 0 : 1;
   Random random(options.seed);
   std::vector<FamilyPool> pools;
   for (const Family& family : layout_families()) pools.push_back({&family, {}});
