@@ -24,10 +24,11 @@ std::int32_t row_of(std::int32_t cell) { return cell & 127; }
 // part whose searches all run out before it meets another is cut off, and
 // its searches have then visited every cell of it. Once one part is left
 // running, that part is what remains of the set. The searches visit
-// together at most MOST_SEARCHED cells, about twice the cells cut off, so
-// a split or a long way round costs that much at most.
+// together at most MOST_SEARCHED cells, about twice the cells cut off (and
+// a batch), so a split or a long way round costs that much at most.
 constexpr std::int32_t MOST_SEARCHES = 4;  // runs round one cell
 constexpr std::int32_t MOST_SEARCHED = MOST_CUT_OFF;
+constexpr std::int32_t SEARCH_BATCH = 8;
 std::int32_t searched_stamp[ARENA_WIDTH][ARENA_HEIGHT];  // check * 8 + search
 std::int32_t check_number = 0;
 std::int32_t search_queue[MOST_SEARCHES][MOST_SEARCHED];
@@ -68,30 +69,39 @@ std::int32_t searches_cut_off(const StampGrid& stamps, std::int32_t stamp,
         }
         continue;
       }
-      const std::int32_t cell = search_queue[i][head[i]++];
-      COUNT_WORK(connectivity_cells, 1);
-      for (const DirectionStep& side : SIDES) {
-        const std::int32_t nx = column_of(cell) + side.dx;
-        const std::int32_t ny = row_of(cell) + side.dy;
-        if (stamps[nx][ny] != stamp) continue;
-        const std::int32_t seen = searched_stamp[nx][ny];
-        if (seen >= base && seen < base + MOST_SEARCHES) {
-          const std::int32_t met = part[seen - base];
-          if (met == part[i]) continue;
-          const std::int32_t absorbed = met > part[i] ? met : part[i];
-          const std::int32_t kept = met > part[i] ? part[i] : met;
-          for (std::int32_t j = 0; j < searches; ++j) {
-            if (part[j] == absorbed) part[j] = kept;
+      // A few cells in a row from one search, which costs less than
+      // turning to the next after every cell.
+      std::int32_t* const queue = search_queue[i];
+      const std::int32_t batch_end =
+          head[i] + SEARCH_BATCH < tail[i] ? head[i] + SEARCH_BATCH : tail[i];
+      while (head[i] < batch_end && parts_running > 1) {
+        const std::int32_t cell = queue[head[i]++];
+        COUNT_WORK(connectivity_cells, 1);
+        const std::int32_t cx = column_of(cell);
+        const std::int32_t cy = row_of(cell);
+        for (const DirectionStep& side : SIDES) {
+          const std::int32_t nx = cx + side.dx;
+          const std::int32_t ny = cy + side.dy;
+          if (stamps[nx][ny] != stamp) continue;
+          const std::int32_t search = searched_stamp[nx][ny] - base;
+          if (search == MOST_SEARCHES) continue;  // the removed cell
+          if (search >= 0 && search < MOST_SEARCHES) {
+            const std::int32_t met = part[search];
+            if (met == part[i]) continue;
+            const std::int32_t absorbed = met > part[i] ? met : part[i];
+            const std::int32_t kept = met > part[i] ? part[i] : met;
+            for (std::int32_t j = 0; j < searches; ++j) {
+              if (part[j] == absorbed) part[j] = kept;
+            }
+            --parts_running;
+            continue;
           }
-          --parts_running;
-          continue;
+          if (++searched > MOST_SEARCHED || tail[i] == MOST_SEARCHED) {
+            return CUT_OFF_UNKNOWN;  // too far round to be worth it
+          }
+          searched_stamp[nx][ny] = base + i;
+          queue[tail[i]++] = cell_number(nx, ny);
         }
-        if (seen == base + MOST_SEARCHES) continue;  // the removed cell
-        if (++searched > MOST_SEARCHED || tail[i] == MOST_SEARCHED) {
-          return CUT_OFF_UNKNOWN;  // too far round to be worth it
-        }
-        searched_stamp[nx][ny] = base + i;
-        search_queue[i][tail[i]++] = cell_number(nx, ny);
       }
     }
   }

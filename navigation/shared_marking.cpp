@@ -50,7 +50,7 @@ std::int32_t uses = 0;
 // changing under the agents, sets are dropped before a second marking uses
 // them. After so many such sets in one tick the tick's other markings
 // fill plainly.
-constexpr std::int32_t MOST_UNUSED_SETS = 8;
+constexpr std::int32_t MOST_UNUSED_SETS = 1000;
 std::int32_t unused_sets = 0;
 
 void drop(RememberedSet& set) {
@@ -179,41 +179,70 @@ void join_taken_cells(std::int32_t s) {
   sets[s].taken_joined = taken_count;
 }
 
-// Cells marked by fill whose neighbours are still to be looked at; each
-// marked cell is pushed once.
+// The cells a fill that remembers nothing has marked, in the order marked.
 std::int32_t unvisited[INTERIOR_CELLS];
 
 // No set: a fill that remembers nothing.
 constexpr std::int32_t NO_SET = -1;
 
 // Marks the group from (x, y), free or not, as mark_obstacle does, cell by
-// cell, and adds each cell to set s unless s is NO_SET. Depth first, as a
-// corridor is then followed to its end before the next is begun, which
-// keeps the branches predictable. A cell holding id is marked already, as
-// id was nowhere before.
-void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
-  if (s != NO_SET) {
-    begin_set(s);
-    add_member(s, x, y);
-  }
+// cell, breadth first, listing each cell marked once in queue, which is the
+// fill's queue too; returns how many it listed. A cell holding id is marked
+// already, as id was nowhere before.
+std::int32_t fill_listing(std::int32_t* queue, std::int32_t x, std::int32_t y,
+                          std::int32_t id) {
   mark_grid[x][y] = id;
-  std::int32_t count = 0;
-  unvisited[count++] = cell_number(x, y);
-  while (count > 0) {
-    const std::int32_t cell = unvisited[--count];
+  std::int32_t head = 0;
+  std::int32_t tail = 0;
+  queue[tail++] = cell_number(x, y);
+  while (head < tail) {
+    const std::int32_t cell = queue[head++];
     COUNT_WORK(cells_filled, 1);
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
       if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
         mark_grid[nx][ny] = id;
-        if (s != NO_SET) add_member(s, nx, ny);
-        unvisited[count++] = cell_number(nx, ny);
+        queue[tail++] = cell_number(nx, ny);
       }
     }
   }
+  return tail;
+}
+
+// Marks the group from (x, y) and makes it set s unless s is NO_SET: the
+// fill lists its cells in the set's list, and a second pass stamps them
+// and bounds them, which keeps the fill's own loop as small as a plain one.
+void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
+  if (s == NO_SET) {
+    fill_listing(unvisited, x, y, id);
+    return;
+  }
+  begin_set(s);
+  RememberedSet& set = sets[s];
+  const std::int32_t count = fill_listing(member_cell[s], x, y, id);
+  const std::int32_t stamp = set.stamp;
+  std::int32_t min_x = x;
+  std::int32_t max_x = x;
+  std::int32_t min_y = y;
+  std::int32_t max_y = y;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t cx = column_of(member_cell[s][i]);
+    const std::int32_t cy = row_of(member_cell[s][i]);
+    member_stamp[s][cx][cy] = stamp;
+    min_x = cx < min_x ? cx : min_x;
+    max_x = cx > max_x ? cx : max_x;
+    min_y = cy < min_y ? cy : min_y;
+    max_y = cy > max_y ? cy : max_y;
+  }
+  set.listed = count;
+  set.members = count;
+  set.min_x = min_x;
+  set.max_x = max_x;
+  set.min_y = min_y;
+  set.max_y = max_y;
   // A free start cell is no part of the group it reached: keep nothing.
-  if (s != NO_SET) sets[s].in_use = occupancy_grid[x][y] != 0;
+  set.in_use = occupancy_grid[x][y] != 0;
 }
 
 // The set holding the occupied cell (x, y), NO_SET when none does.
@@ -241,8 +270,12 @@ void shared_marking_begin_step(bool new_tick) {
 }
 
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
-  std::int32_t s = occupancy_grid[x][y] != 0 ? set_holding(x, y) : NO_SET;
-  if (s == NO_SET && unused_sets >= MOST_UNUSED_SETS) {
+  const bool occupied = occupancy_grid[x][y] != 0;
+  std::int32_t s = occupied ? set_holding(x, y) : NO_SET;
+  // A group no marking of this tick has met yet is filled plainly: most
+  // groups are marked once a tick, and only one met again earns a set.
+  const bool met_before = occupied && mark_grid[x][y] != 0;
+  if (s == NO_SET && (!met_before || unused_sets >= MOST_UNUSED_SETS)) {
     COUNT_WORK(plain_fills, 1);
     fill(NO_SET, x, y, id);
     return;

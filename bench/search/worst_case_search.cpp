@@ -112,9 +112,9 @@ bool write_built_in(const std::string& directory) {
 }
 
 bool print_counts(const std::vector<std::string>& paths) {
-  std::printf("%-28s %9s %9s %9s %9s %9s %9s %9s %9s\n", "layout", "filled",
+  std::printf("%-28s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "layout", "filled",
               "rewritten", "connect", "wallstep", "linecell", "linetest",
-              "model_us", "timed_us");
+              "model_us", "timed_us", "plain_us");
   for (const std::string& path : paths) {
     std::string error;
     const auto layout = load_layout_file(path, error);
@@ -125,17 +125,17 @@ bool print_counts(const std::vector<std::string>& paths) {
     const handrail::WorkCounts counts =
         count_layout_tick(*layout, WARM_UP_TICKS);
     const TickTimes times =
-        time_layout_tick(*layout, WARM_UP_TICKS, CONFIRMING_TIMES, false);
+        time_layout_tick(*layout, WARM_UP_TICKS, CONFIRMING_TIMES, true);
     std::fprintf(stderr,
                  "  fills %d plain %d drop-connect %d evict %d reuse %d\n",
                  counts.fills, counts.plain_fills, counts.drops_connect,
                  counts.drops_evict, counts.reuses);
-    std::printf("%-28s %9d %9d %9d %9d %9d %9d %9.0f %9.0f\n",
+    std::printf("%-28s %9d %9d %9d %9d %9d %9d %9.0f %9.0f %9.0f\n",
                 std::filesystem::path(path).filename().c_str(),
                 counts.cells_filled, counts.cells_rewritten,
                 counts.connectivity_cells, counts.wall_steps, counts.line_cells,
                 counts.line_tests, modelled_tick_us(counts),
-                times.shipped_median_us);
+                times.shipped_median_us, times.straightforward_median_us);
   }
   return true;
 }
