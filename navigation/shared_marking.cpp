@@ -270,24 +270,21 @@ void shared_marking_begin_step(bool new_tick) {
 }
 
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
+  COUNT_WORK(markings, 1);
   const bool occupied = occupancy_grid[x][y] != 0;
   std::int32_t s = occupied ? set_holding(x, y) : NO_SET;
   // A group no marking of this tick has met yet is filled plainly: most
   // groups are marked once a tick, and only one met again earns a set.
   const bool met_before = occupied && mark_grid[x][y] != 0;
   if (s == NO_SET && (!met_before || unused_sets >= MOST_UNUSED_SETS)) {
-    COUNT_WORK(plain_fills, 1);
     fill(NO_SET, x, y, id);
     return;
   }
   if (s == NO_SET) {
     s = set_to_fill();
-    COUNT_WORK(fills, 1);
-    if (sets[s].in_use) COUNT_WORK(drops_evict, 1);
     drop(sets[s]);
     fill(s, x, y, id);
   } else {
-    COUNT_WORK(reuses, 1);
     join_taken_cells(s);
     write_members(s, id);
   }
@@ -304,7 +301,6 @@ void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
                          : members_cut_off_without(member_stamp[s], set.stamp,
                                                    x, y, cut_off);
     if (cut == CUT_OFF_UNKNOWN || set.removals + 1 + cut > MOST_REMOVALS) {
-      COUNT_WORK(drops_connect, 1);
       drop(set);
       continue;
     }

@@ -1,21 +1,64 @@
 // Work counting and the cost model.
 #include "bench/search/work_cost.h"
 
+#include <cmath>
+
 #include "simulation/simulation_mode.h"
 
 namespace bench {
 namespace {
 
-// Nanoseconds a unit of each count costs, fitted by least squares to the
-// timed ticks of the search's layouts on one core (handrail_worst_case_search
-// --fit prints a new fit), and a fixed part for the 100 agent steps and the
-// clearing of the mark grid.
-constexpr double FIXED_NS = 0;
-constexpr double CELL_FILLED_NS = 1;
-constexpr double CELL_REWRITTEN_NS = 1;
-constexpr double CONNECTIVITY_CELL_NS = 1;
-constexpr double WALL_STEP_NS = 1;
-constexpr double LINE_CELL_NS = 1;
+// The counts a term weighs, in the order of COST_COUNT_NAMES.
+std::array<double, COST_TERMS> terms(const handrail::WorkCounts& counts) {
+  return {1.0,
+          static_cast<double>(counts.markings),
+          static_cast<double>(counts.cells_filled),
+          static_cast<double>(counts.cells_rewritten),
+          static_cast<double>(counts.connectivity_cells),
+          static_cast<double>(counts.wall_steps),
+          static_cast<double>(counts.line_cells)};
+}
+
+// Nanoseconds per unit of each term, from handrail_worst_case_search --fit
+// on one pinned core (see the README).
+constexpr std::array<double, COST_TERMS> FITTED_NS = {
+    0, 2067.7, 5.668, 0.140, 17.747, 16.753, 0};
+
+double weighed_us(const std::array<double, COST_TERMS>& ns,
+                  const handrail::WorkCounts& counts) {
+  const auto values = terms(counts);
+  double total = 0;
+  for (std::size_t i = 0; i < COST_TERMS; ++i) total += ns[i] * values[i];
+  return total / 1000.0;
+}
+
+// Solves a * w = b for a small symmetric positive system, in place.
+std::array<double, COST_TERMS> solve(
+    std::array<std::array<double, COST_TERMS>, COST_TERMS> a,
+    std::array<double, COST_TERMS> b) {
+  for (std::size_t column = 0; column < COST_TERMS; ++column) {
+    std::size_t pivot = column;
+    for (std::size_t row = column + 1; row < COST_TERMS; ++row) {
+      if (std::fabs(a[row][column]) > std::fabs(a[pivot][column])) pivot = row;
+    }
+    std::swap(a[column], a[pivot]);
+    std::swap(b[column], b[pivot]);
+    if (a[column][column] == 0) continue;  // a count that never varied
+    for (std::size_t row = 0; row < COST_TERMS; ++row) {
+      if (row == column) continue;
+      const double factor = a[row][column] / a[column][column];
+      for (std::size_t k = column; k < COST_TERMS; ++k) {
+        a[row][k] -= factor * a[column][k];
+      }
+      b[row] -= factor * b[column];
+    }
+  }
+  std::array<double, COST_TERMS> w{};
+  for (std::size_t i = 0; i < COST_TERMS; ++i) {
+    w[i] = a[i][i] == 0 ? 0 : b[i] / a[i][i];
+  }
+  return w;
+}
 
 }  // namespace
 
@@ -29,11 +72,61 @@ handrail::WorkCounts count_layout_tick(const Layout& layout,
 }
 
 double modelled_tick_us(const handrail::WorkCounts& counts) {
-  return (FIXED_NS + CELL_FILLED_NS * counts.cells_filled +
-          CELL_REWRITTEN_NS * counts.cells_rewritten +
-          CONNECTIVITY_CELL_NS * counts.connectivity_cells +
-          WALL_STEP_NS * counts.wall_steps + LINE_CELL_NS * counts.line_cells) /
-         1000.0;
+  return weighed_us(FITTED_NS, counts);
+}
+
+CostFit fit_cost_model(const std::vector<handrail::WorkCounts>& counts,
+                       const std::vector<double>& times_us) {
+  // The normal equations of the least-squares fit, times in nanoseconds.
+  std::array<std::array<double, COST_TERMS>, COST_TERMS> a{};
+  std::array<double, COST_TERMS> b{};
+  for (std::size_t n = 0; n < counts.size(); ++n) {
+    const auto values = terms(counts[n]);
+    for (std::size_t i = 0; i < COST_TERMS; ++i) {
+      for (std::size_t j = 0; j < COST_TERMS; ++j) {
+        a[i][j] += values[i] * values[j];
+      }
+      b[i] += values[i] * times_us[n] * 1000.0;
+    }
+  }
+  // A weight below zero only makes up for counts that rise together (a
+  // remembered line test reads one cell, so line cells follow wall
+  // steps): such a term is left out and the rest fitted again.
+  CostFit fit;
+  std::array<bool, COST_TERMS> left_out{};
+  while (true) {
+    auto reduced_a = a;
+    auto reduced_b = b;
+    for (std::size_t i = 0; i < COST_TERMS; ++i) {
+      if (!left_out[i]) continue;
+      for (std::size_t j = 0; j < COST_TERMS; ++j) {
+        reduced_a[i][j] = reduced_a[j][i] = 0;
+      }
+      reduced_b[i] = 0;
+    }
+    fit.ns = solve(reduced_a, reduced_b);
+    std::size_t most_negative = COST_TERMS;
+    for (std::size_t i = 0; i < COST_TERMS; ++i) {
+      if (fit.ns[i] < 0 &&
+          (most_negative == COST_TERMS || fit.ns[i] < fit.ns[most_negative])) {
+        most_negative = i;
+      }
+    }
+    if (most_negative == COST_TERMS) break;
+    left_out[most_negative] = true;
+  }
+  double mean = 0;
+  for (const double t : times_us) mean += t;
+  mean /= static_cast<double>(times_us.size());
+  double spread = 0;
+  double left = 0;
+  for (std::size_t n = 0; n < counts.size(); ++n) {
+    const double predicted = weighed_us(fit.ns, counts[n]);
+    spread += (times_us[n] - mean) * (times_us[n] - mean);
+    left += (times_us[n] - predicted) * (times_us[n] - predicted);
+  }
+  fit.explained = spread == 0 ? 1 : 1 - left / spread;
+  return fit;
 }
 
 }  // namespace bench
