@@ -80,6 +80,13 @@ bool is_member(std::int32_t s, std::int32_t x, std::int32_t y) {
   return member_stamp[s][x][y] == sets[s].stamp;
 }
 
+// Most ticks of open ground remember nothing: the reports cost no more.
+bool no_set_in_use() {
+  static_assert(SETS == 4);
+  return !(sets[0].in_use || sets[1].in_use || sets[2].in_use ||
+           sets[3].in_use);
+}
+
 void forget_all() {
   for (RememberedSet& set : sets) set.in_use = false;
   taken_count = 0;
@@ -293,6 +300,7 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
 }
 
 void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
+  if (no_set_in_use()) return;
   for (std::int32_t s = 0; s < SETS; ++s) {
     RememberedSet& set = sets[s];
     if (!set.in_use || !is_member(s, x, y)) continue;
@@ -314,6 +322,8 @@ void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
 }
 
 void shared_marking_cell_taken(std::int32_t x, std::int32_t y) {
+  // A set begun later starts with the cells taken by then joined.
+  if (no_set_in_use()) return;
   if (taken_count == MOST_TAKEN_CELLS) {
     forget_all();
     return;

@@ -15,7 +15,7 @@ struct WorkCounts {
   std::int32_t wall_steps;          // wall steps of probes and walkers
   std::int32_t line_cells;          // mark cells read by line tests
   std::int32_t line_tests;          // line tests, walked or remembered
-  std::int32_t markings;             // obstacle markings of agents
+  std::int32_t markings;            // obstacle markings of agents
 };
 
 #ifdef HANDRAIL_COUNT_WORK
