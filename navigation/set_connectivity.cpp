@@ -36,6 +36,7 @@ std::int32_t search_queue[MOST_SEARCHES][MOST_SEARCHED];
 std::int32_t searches_cut_off(const StampGrid& stamps, std::int32_t stamp,
                               std::int32_t x, std::int32_t y,
                               const Cell* starts, std::int32_t searches,
+                              std::int32_t most_searched,
                               std::int32_t (&cut_off)[MOST_CUT_OFF]) {
   if (++check_number == INT32_MAX / 8) {  // numbering starts over
     clear_grid(searched_stamp);
@@ -96,7 +97,7 @@ std::int32_t searches_cut_off(const StampGrid& stamps, std::int32_t stamp,
             --parts_running;
             continue;
           }
-          if (++searched > MOST_SEARCHED || tail[i] == MOST_SEARCHED) {
+          if (++searched > most_searched || tail[i] == MOST_SEARCHED) {
             return CUT_OFF_UNKNOWN;  // too far round to be worth it
           }
           searched_stamp[nx][ny] = base + i;
@@ -121,7 +122,7 @@ std::int32_t searches_cut_off(const StampGrid& stamps, std::int32_t stamp,
 // with more than one such run, searches through the set must join them.
 std::int32_t members_cut_off_without(const StampGrid& stamps,
                                      std::int32_t stamp, std::int32_t x,
-                                     std::int32_t y,
+                                     std::int32_t y, std::int32_t most_searched,
                                      std::int32_t (&cut_off)[MOST_CUT_OFF]) {
   COUNT_WORK(connectivity_cells, 1);
   std::int32_t ring = 0;  // bit d: the neighbour in direction code d
@@ -149,7 +150,9 @@ std::int32_t members_cut_off_without(const StampGrid& stamps,
     }
   }
   if (runs_with_side <= 1) return 0;  // a connected set: at least one
-  return searches_cut_off(stamps, stamp, x, y, starts, runs_with_side, cut_off);
+  return searches_cut_off(
+      stamps, stamp, x, y, starts, runs_with_side,
+      most_searched < MOST_SEARCHED ? most_searched : MOST_SEARCHED, cut_off);
 }
 
 }  // namespace handrail

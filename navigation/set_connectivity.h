@@ -19,11 +19,12 @@ constexpr std::int32_t CUT_OFF_UNKNOWN = -1;
 // falls apart, one part is left whole and the others are cut off from it:
 // returns how many cells they hold, their numbers written to cut_off; 0
 // when the set stays connected. CUT_OFF_UNKNOWN when finding out would
-// take more than a few thousand cells' work, so that answer costs the
-// caller a fresh fill, never a wrong set.
+// take a search through more than most_searched cells (at most
+// MOST_CUT_OFF), so that answer costs the caller a fresh fill, never a
+// wrong set.
 std::int32_t members_cut_off_without(const StampGrid& stamps,
                                      std::int32_t stamp, std::int32_t x,
-                                     std::int32_t y,
+                                     std::int32_t y, std::int32_t most_searched,
                                      std::int32_t (&cut_off)[MOST_CUT_OFF]);
 
 }  // namespace handrail

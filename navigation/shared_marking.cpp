@@ -299,15 +299,21 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   ++sets[s].uses;
 }
 
+// A search through a set that cuts off part of it costs about twice that
+// part, and one that finds no split about the whole way round: the search
+// is given a share of the set's cells, beyond which a fill costs less.
+constexpr std::int32_t SEARCH_SHARE = 2;
+
 void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
   if (no_set_in_use()) return;
   for (std::int32_t s = 0; s < SETS; ++s) {
     RememberedSet& set = sets[s];
     if (!set.in_use || !is_member(s, x, y)) continue;
     const std::int32_t cut =
-        set.members == 1 ? CUT_OFF_UNKNOWN
-                         : members_cut_off_without(member_stamp[s], set.stamp,
-                                                   x, y, cut_off);
+        set.members == 1
+            ? CUT_OFF_UNKNOWN
+            : members_cut_off_without(member_stamp[s], set.stamp, x, y,
+                                      set.members / SEARCH_SHARE, cut_off);
     if (cut == CUT_OFF_UNKNOWN || set.removals + 1 + cut > MOST_REMOVALS) {
       drop(set);
       continue;

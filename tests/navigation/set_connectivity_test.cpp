@@ -48,8 +48,8 @@ TEST_P(RemovedCell, CutsOffTheCellsTheShapeLoses) {
   }
   ASSERT_NE(removed_x, -1);
   static std::int32_t cut_off[MOST_CUT_OFF];
-  const std::int32_t count =
-      members_cut_off_without(stamps, STAMP, removed_x, removed_y, cut_off);
+  const std::int32_t count = members_cut_off_without(
+      stamps, STAMP, removed_x, removed_y, MOST_CUT_OFF, cut_off);
   if (!GetParam().known) {
     EXPECT_EQ(count, CUT_OFF_UNKNOWN);
     return;
