@@ -17,6 +17,7 @@ struct Shape {
   const char* name;
   std::vector<std::string> rows;  // drawn from (10, 10)
   bool known = true;              // false: too far round for the search to tell
+  std::int32_t most_searched = MOST_CUT_OFF;
 };
 
 void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.name; }
@@ -49,7 +50,7 @@ TEST_P(RemovedCell, CutsOffTheCellsTheShapeLoses) {
   ASSERT_NE(removed_x, -1);
   static std::int32_t cut_off[MOST_CUT_OFF];
   const std::int32_t count = members_cut_off_without(
-      stamps, STAMP, removed_x, removed_y, MOST_CUT_OFF, cut_off);
+      stamps, STAMP, removed_x, removed_y, GetParam().most_searched, cut_off);
   if (!GetParam().known) {
     EXPECT_EQ(count, CUT_OFF_UNKNOWN);
     return;
@@ -119,6 +120,7 @@ const Shape SHAPES[] = {
     {"ring", ring(false)},
     {"ring_cut_twice", ring(true)},
     {"way_round_longer_than_the_search_goes", long_way_round(), false},
+    {"ring_searched_less_than_its_way_round", ring(false), false, 100},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RemovedCell, ::testing::ValuesIn(SHAPES),
