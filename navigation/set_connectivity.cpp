@@ -31,6 +31,7 @@ constexpr std::int32_t MOST_SEARCHED = MOST_CUT_OFF;
 constexpr std::int32_t SEARCH_BATCH = 8;
 std::int32_t searched_stamp[ARENA_WIDTH][ARENA_HEIGHT];  // check * 8 + search
 std::int32_t check_number = 0;
+std::int32_t last_searched = 0;
 std::int32_t search_queue[MOST_SEARCHES][MOST_SEARCHED];
 
 std::int32_t searches_cut_off(const StampGrid& stamps, std::int32_t stamp,
@@ -98,6 +99,7 @@ std::int32_t searches_cut_off(const StampGrid& stamps, std::int32_t stamp,
             continue;
           }
           if (++searched > most_searched || tail[i] == MOST_SEARCHED) {
+            last_searched = searched;
             return CUT_OFF_UNKNOWN;  // too far round to be worth it
           }
           searched_stamp[nx][ny] = base + i;
@@ -106,6 +108,7 @@ std::int32_t searches_cut_off(const StampGrid& stamps, std::int32_t stamp,
       }
     }
   }
+  last_searched = searched;
   std::int32_t count = 0;
   for (std::int32_t i = 0; i < searches; ++i) {
     if (!part_cut_off[part[i]]) continue;
@@ -125,6 +128,7 @@ std::int32_t members_cut_off_without(const StampGrid& stamps,
                                      std::int32_t y, std::int32_t most_searched,
                                      std::int32_t (&cut_off)[MOST_CUT_OFF]) {
   COUNT_WORK(connectivity_cells, 1);
+  last_searched = 0;
   std::int32_t ring = 0;  // bit d: the neighbour in direction code d
   for (std::int32_t d = 0; d < 8; ++d) {
     if (stamps[x + DIRECTION_STEP[d].dx][y + DIRECTION_STEP[d].dy] == stamp) {
@@ -154,5 +158,7 @@ std::int32_t members_cut_off_without(const StampGrid& stamps,
       stamps, stamp, x, y, starts, runs_with_side,
       most_searched < MOST_SEARCHED ? most_searched : MOST_SEARCHED, cut_off);
 }
+
+std::int32_t cells_last_searched() { return last_searched; }
 
 }  // namespace handrail

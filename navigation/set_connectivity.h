@@ -27,4 +27,8 @@ std::int32_t members_cut_off_without(const StampGrid& stamps,
                                      std::int32_t y, std::int32_t most_searched,
                                      std::int32_t (&cut_off)[MOST_CUT_OFF]);
 
+// How many cells the last members_cut_off_without searched: 0 when the
+// ring of neighbours answered alone.
+std::int32_t cells_last_searched();
+
 }  // namespace handrail

@@ -46,17 +46,18 @@ RememberedSet sets[SETS];
 std::int32_t next_stamp = 1;
 std::int32_t uses = 0;
 
-// Remembering costs a little more than a plain fill; where obstacles keep
-// changing under the agents, sets are dropped before a second marking uses
-// them. After so many such sets in one tick the tick's other markings
-// fill plainly.
-constexpr std::int32_t MOST_UNUSED_SETS = 1000;
-std::int32_t unused_sets = 0;
+// What the sets of this tick have saved so far against what keeping them
+// has cost, in quarters of a fill's cell: a reuse saves a fill of its
+// members, a set's fill costs a quarter more for its stamps, a joined
+// cell costs as much as a filled one and a searched cell a quarter more.
+// Once the cost is ahead by more than a few thousand cells, obstacles
+// change faster than sets serve, and the tick's other markings fill
+// plainly, so that no tick costs much more than fills alone.
+constexpr std::int32_t MOST_LOSS = 4 * 8192;
+std::int32_t savings = 0;
+bool fill_plainly = false;
 
-void drop(RememberedSet& set) {
-  if (set.in_use && set.uses == 1) ++unused_sets;
-  set.in_use = false;
-}
+void drop(RememberedSet& set) { set.in_use = false; }
 
 // Cells taken in this tick, in order. Joining them to a set waits until the
 // set is used again, so that a set the tick never uses again costs nothing;
@@ -87,10 +88,20 @@ bool no_set_in_use() {
            sets[3].in_use);
 }
 
+// Sets are dropped as the tick turns to plain fills, so that the reports
+// of freed and taken cells cost nothing more either.
+void account(std::int32_t quarters) {
+  savings += quarters;
+  if (savings >= -MOST_LOSS) return;
+  fill_plainly = true;
+  for (RememberedSet& set : sets) set.in_use = false;
+}
+
 void forget_all() {
   for (RememberedSet& set : sets) set.in_use = false;
   taken_count = 0;
-  unused_sets = 0;
+  savings = 0;
+  fill_plainly = false;
 }
 
 // Set s emptied for a new group, with a stamp none of its cells holds.
@@ -149,7 +160,8 @@ void write_members(std::int32_t s, std::int32_t id) {
 // Adds (x, y) and every occupied non-member joined to it to set s, breadth
 // first: the cells listed so far are the queue.
 void grow_from(std::int32_t s, std::int32_t x, std::int32_t y) {
-  std::int32_t next = sets[s].listed;
+  const std::int32_t first = sets[s].listed;
+  std::int32_t next = first;
   add_member(s, x, y);
   while (next < sets[s].listed) {
     const std::int32_t cell = member_cell[s][next++];
@@ -162,6 +174,7 @@ void grow_from(std::int32_t s, std::int32_t x, std::int32_t y) {
       }
     }
   }
+  account(-4 * (sets[s].listed - first));
 }
 
 bool beside_a_member(std::int32_t s, std::int32_t x, std::int32_t y) {
@@ -242,6 +255,7 @@ void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
     min_y = cy < min_y ? cy : min_y;
     max_y = cy > max_y ? cy : max_y;
   }
+  account(-count);
   set.listed = count;
   set.members = count;
   set.min_x = min_x;
@@ -249,7 +263,7 @@ void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
   set.min_y = min_y;
   set.max_y = max_y;
   // A free start cell is no part of the group it reached: keep nothing.
-  set.in_use = occupancy_grid[x][y] != 0;
+  set.in_use = occupancy_grid[x][y] != 0 && !fill_plainly;
 }
 
 // The set holding the occupied cell (x, y), NO_SET when none does.
@@ -283,7 +297,7 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   // A group no marking of this tick has met yet is filled plainly: most
   // groups are marked once a tick, and only one met again earns a set.
   const bool met_before = occupied && mark_grid[x][y] != 0;
-  if (s == NO_SET && (!met_before || unused_sets >= MOST_UNUSED_SETS)) {
+  if (s == NO_SET && (!met_before || fill_plainly)) {
     fill(NO_SET, x, y, id);
     return;
   }
@@ -294,6 +308,7 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   } else {
     join_taken_cells(s);
     write_members(s, id);
+    account(4 * sets[s].members);
   }
   sets[s].last_use = ++uses;
   ++sets[s].uses;
@@ -314,6 +329,7 @@ void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
             ? CUT_OFF_UNKNOWN
             : members_cut_off_without(member_stamp[s], set.stamp, x, y,
                                       set.members / SEARCH_SHARE, cut_off);
+    account(-5 * cells_last_searched());
     if (cut == CUT_OFF_UNKNOWN || set.removals + 1 + cut > MOST_REMOVALS) {
       drop(set);
       continue;
