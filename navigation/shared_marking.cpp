@@ -49,7 +49,8 @@ std::int32_t uses = 0;
 // What the sets of this tick have saved so far against what keeping them
 // has cost, in quarters of a fill's cell: a reuse saves a fill of its
 // members, a set's fill costs a quarter more for its stamps, a joined
-// cell costs as much as a filled one and a searched cell a quarter more.
+// cell costs as much as a filled one and a searched cell twice as much
+// (its four queues and stamps are slower to the cache than a fill).
 // Once the cost is ahead by more than a few thousand cells, obstacles
 // change faster than sets serve, and the tick's other markings fill
 // plainly, so that no tick costs much more than fills alone.
@@ -329,7 +330,7 @@ void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
             ? CUT_OFF_UNKNOWN
             : members_cut_off_without(member_stamp[s], set.stamp, x, y,
                                       set.members / SEARCH_SHARE, cut_off);
-    account(-5 * cells_last_searched());
+    account(-8 * cells_last_searched());
     if (cut == CUT_OFF_UNKNOWN || set.removals + 1 + cut > MOST_REMOVALS) {
       drop(set);
       continue;
