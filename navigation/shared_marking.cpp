@@ -200,43 +200,51 @@ void join_taken_cells(std::int32_t s) {
   sets[s].taken_joined = taken_count;
 }
 
-// The cells a fill that remembers nothing has marked, in the order marked.
+// Cells marked by a fill whose neighbours are still to be looked at; each
+// marked cell is pushed once.
 std::int32_t unvisited[INTERIOR_CELLS];
 
 // No set: a fill that remembers nothing.
 constexpr std::int32_t NO_SET = -1;
 
 // Marks the group from (x, y), free or not, as mark_obstacle does, cell by
-// cell, breadth first, listing each cell marked once in queue, which is the
-// fill's queue too; returns how many it listed. A cell holding id is marked
-// already, as id was nowhere before.
-std::int32_t fill_listing(std::int32_t* queue, std::int32_t x, std::int32_t y,
+// cell, and lists each cell marked in list unless list is null; returns how
+// many cells it marked. Depth first, as a corridor is then followed to its
+// end before the next is begun, which keeps the branches predictable (on
+// winding obstacles breadth first took a third longer for the same work).
+// A cell holding id is marked already, as id was nowhere before.
+std::int32_t fill_listing(std::int32_t* list, std::int32_t x, std::int32_t y,
                           std::int32_t id) {
   mark_grid[x][y] = id;
-  std::int32_t head = 0;
-  std::int32_t tail = 0;
-  queue[tail++] = cell_number(x, y);
-  while (head < tail) {
-    const std::int32_t cell = queue[head++];
+  std::int32_t marked = 0;
+  if (list != nullptr) list[marked] = cell_number(x, y);
+  ++marked;
+  std::int32_t count = 0;
+  unvisited[count++] = cell_number(x, y);
+  while (count > 0) {
+    const std::int32_t cell = unvisited[--count];
     COUNT_WORK(cells_filled, 1);
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
       if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
         mark_grid[nx][ny] = id;
-        queue[tail++] = cell_number(nx, ny);
+        if (list != nullptr) list[marked] = cell_number(nx, ny);
+        ++marked;
+        unvisited[count++] = cell_number(nx, ny);
       }
     }
   }
-  return tail;
+  return marked;
 }
 
 // Marks the group from (x, y) and makes it set s unless s is NO_SET: the
 // fill lists its cells in the set's list, and a second pass stamps them
-// and bounds them, which keeps the fill's own loop as small as a plain one.
+// and bounds them, which keeps the fill's own loop nearly as small as a
+// plain one.
 void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
   if (s == NO_SET) {
-    fill_listing(unvisited, x, y, id);
+    fill_listing(nullptr, x, y, id);
     return;
   }
   begin_set(s);
