@@ -20,9 +20,12 @@ std::array<double, COST_TERMS> terms(const handrail::WorkCounts& counts) {
 }
 
 // Nanoseconds per unit of each term, from handrail_worst_case_search --fit
-// on one pinned core (see the README).
+// 2000 --seed 3 on one pinned core (see the README). The fixed part and the
+// line cells came out at none: the 100 steps' fixed cost shows in the
+// markings, and a remembered line test reads one cell, so line cells
+// follow wall steps.
 constexpr std::array<double, COST_TERMS> FITTED_NS = {
-    0, 2067.7, 5.668, 0.140, 17.747, 16.753, 0};
+    0, 1490.8, 6.802, 0.148, 15.915, 11.610, 0};
 
 double weighed_us(const std::array<double, COST_TERMS>& ns,
                   const handrail::WorkCounts& counts) {
