@@ -11,18 +11,20 @@ namespace handrail {
 namespace {
 
 // The walker's states (cell and heading) that the current probe has tested
-// and found blocked: bit h of headings_seen[x][y] stands for heading h, and
-// only counts while seen_in_probe[x][y] holds the current probe's number.
-// A probe writes no grid, so its next step and every test depend only on its
-// state: a state seen again means that the walk goes round a cycle of
-// blocked states until the limit, and the answer is NO_ROUTE at once.
-std::int32_t seen_in_probe[ARENA_WIDTH][ARENA_HEIGHT];
-std::int32_t headings_seen[ARENA_WIDTH][ARENA_HEIGHT];
+// and found blocked: bit h of states_seen[x][y] stands for heading h, and
+// only counts while the bits above the eight hold the current probe's
+// number. A probe writes no grid, so its next step and every test depend
+// only on its state: a state seen again means that the walk goes round a
+// cycle of blocked states until the limit, and the answer is NO_ROUTE at
+// once. One value a cell keeps the table as small as a grid.
+std::int32_t states_seen[ARENA_WIDTH][ARENA_HEIGHT];
 std::int32_t probe_number = 0;
+constexpr std::int32_t HEADING_BITS = 8;
+constexpr std::int32_t LAST_PROBE_NUMBER = INT32_MAX >> HEADING_BITS;
 
 void begin_probe() {
-  if (probe_number == INT32_MAX) {  // numbering starts over, table cleared
-    clear_grid(seen_in_probe);
+  if (probe_number == LAST_PROBE_NUMBER) {  // numbering starts over
+    clear_grid(states_seen);
     probe_number = 0;
   }
   ++probe_number;
@@ -31,13 +33,13 @@ void begin_probe() {
 // Records the state; true when the current probe had it already.
 bool seen_before(std::int32_t x, std::int32_t y, std::int32_t heading) {
   const std::int32_t bit = 1 << heading;
-  if (seen_in_probe[x][y] != probe_number) {
-    seen_in_probe[x][y] = probe_number;
-    headings_seen[x][y] = bit;
+  std::int32_t& seen = states_seen[x][y];
+  if (seen >> HEADING_BITS != probe_number) {
+    seen = probe_number << HEADING_BITS | bit;
     return false;
   }
-  if ((headings_seen[x][y] & bit) != 0) return true;
-  headings_seen[x][y] |= bit;
+  if ((seen & bit) != 0) return true;
+  seen |= bit;
   return false;
 }
 

@@ -1,47 +1,30 @@
-// Line-of-sight test, with a remembered blocking cell per start cell.
+// Line-of-sight test: the walk, when the remembered blocking cell does not
+// answer.
 #include "navigation/line_of_sight.h"
 
 #include "navigation/line_stepping.h"
+#include "navigation/work_counts.h"
 #include "shell/world_state.h"
 
-namespace handrail {
-namespace {
+namespace handrail::line_of_sight_detail {
 
-// For each start cell, the cell at which the last walk from it stopped on a
-// mark, and the goal it walked to. That cell lies on the line from the start
-// cell to that goal whatever the grids hold now, so while the goal is the
-// same and the cell holds id the line is blocked, and no walk is needed. Any
-// other case walks, so the table changes speed only, never an answer; it
-// needs no clearing. Its initial zeros name the goal (0, 0) as both goal and
-// blocking cell, which is on every line to it.
-struct BlockingCell {
-  std::int32_t goal_x;
-  std::int32_t goal_y;
-  std::int32_t x;
-  std::int32_t y;
-};
-BlockingCell last_blocking_cell[ARENA_WIDTH][ARENA_HEIGHT];
+std::int32_t last_blocking_cell[ARENA_WIDTH][ARENA_HEIGHT];
 
-}  // namespace
-
-std::int32_t line_is_clear(std::int32_t x, std::int32_t y, std::int32_t goal_x,
-                           std::int32_t goal_y, std::int32_t id) {
-  if (x == goal_x && y == goal_y) return 1;  // no cell on the line
-  BlockingCell& remembered = last_blocking_cell[x][y];
-  if (remembered.goal_x == goal_x && remembered.goal_y == goal_y &&
-      mark_grid[remembered.x][remembered.y] == id) {
-    return 0;
-  }
+std::int32_t line_walk_is_clear(std::int32_t x, std::int32_t y,
+                                std::int32_t goal_x, std::int32_t goal_y,
+                                std::int32_t id) {
   LineWalk walk = line_walk_begin(x, y, goal_x, goal_y);
   const std::int32_t steps = line_walk_length(walk);
   for (std::int32_t i = 0; i < steps; ++i) {
     line_walk_advance(walk);
+    COUNT_WORK(line_cells, 1);
     if (mark_grid[walk.x][walk.y] == id) {
-      remembered = BlockingCell{goal_x, goal_y, walk.x, walk.y};
+      last_blocking_cell[x][y] = cell_number(goal_x, goal_y) << CELL_BITS |
+                                 cell_number(walk.x, walk.y);
       return 0;
     }
   }
   return 1;
 }
 
-}  // namespace handrail
+}  // namespace handrail::line_of_sight_detail

@@ -3,7 +3,36 @@
 
 #include <cstdint>
 
+#include "navigation/work_counts.h"
+#include "shell/world_state.h"
+
 namespace handrail {
+
+namespace line_of_sight_detail {
+
+// For each start cell, the cell at which the last walk from it stopped on a
+// mark, and the goal it walked to. That cell lies on the line from the start
+// cell to that goal whatever the grids hold now, so while the goal is the
+// same and the cell holds id the line is blocked, and no walk is needed. Any
+// other case walks, so the table changes speed only, never an answer; it
+// needs no clearing. Both cells are kept as numbers x * 128 + y in one
+// value, goal above blocking cell, so that the table (60 KB) stays in the
+// cache beside the grids. Its initial zeros name the goal (0, 0) as both
+// goal and blocking cell, which is on every line to it.
+static_assert(ARENA_HEIGHT == 128 && ARENA_WIDTH * ARENA_HEIGHT <= 1 << 14);
+inline constexpr std::int32_t CELL_BITS = 14;
+extern std::int32_t last_blocking_cell[ARENA_WIDTH][ARENA_HEIGHT];
+
+inline std::int32_t cell_number(std::int32_t x, std::int32_t y) {
+  return x << 7 | y;
+}
+
+// The walk itself, remembering where it was blocked.
+std::int32_t line_walk_is_clear(std::int32_t x, std::int32_t y,
+                                std::int32_t goal_x, std::int32_t goal_y,
+                                std::int32_t id);
+
+}  // namespace line_of_sight_detail
 
 // 1 when no cell of the straight line from (x, y), excluded, to the goal,
 // included, holds id in mark_grid; else 0. Walks the line_step rule, so the
@@ -11,7 +40,21 @@ namespace handrail {
 // occupancy does not matter, and (x, y) == goal gives 1. A line that was
 // found blocked from (x, y) to the same goal before is first tested at the
 // cell that blocked it then, which answers most repeated tests with one read.
-std::int32_t line_is_clear(std::int32_t x, std::int32_t y, std::int32_t goal_x,
-                           std::int32_t goal_y, std::int32_t id);
+// Defined here, so that a probe, which asks once per cell it walks and is
+// mostly answered by the remembered cell, has that answer inlined.
+inline std::int32_t line_is_clear(std::int32_t x, std::int32_t y,
+                                  std::int32_t goal_x, std::int32_t goal_y,
+                                  std::int32_t id) {
+  using namespace line_of_sight_detail;
+  if (x == goal_x && y == goal_y) return 1;  // no cell on the line
+  COUNT_WORK(line_tests, 1);
+  COUNT_WORK(line_cells, 1);
+  const std::int32_t remembered = last_blocking_cell[x][y];
+  if (remembered >> CELL_BITS == cell_number(goal_x, goal_y)) {
+    const std::int32_t blocking = remembered & ((1 << CELL_BITS) - 1);
+    if (mark_grid[blocking >> 7][blocking & 127] == id) return 0;
+  }
+  return line_walk_is_clear(x, y, goal_x, goal_y, id);
+}
 
 }  // namespace handrail

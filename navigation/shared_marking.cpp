@@ -2,6 +2,7 @@
 #include "navigation/shared_marking.h"
 
 #include "navigation/set_connectivity.h"
+#include "navigation/work_counts.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -21,9 +22,9 @@ constexpr std::int32_t SETS = 4;
 // taken since its last use have joined it. member_cell[s] lists every cell
 // that joined, members or not any more; the columns and rows the set has
 // ever reached bound it. Members are distinct interior cells and every
-// other listed cell stands for one removal, which are at most MOST_REMOVALS,
-// so the list cannot overflow.
-constexpr std::int32_t MOST_REMOVALS = AGENT_COUNT;
+// other listed cell stands for one removal (a freed cell or a cell cut off
+// with it), which are at most MOST_REMOVALS, so the list cannot overflow.
+constexpr std::int32_t MOST_REMOVALS = INTERIOR_CELLS;
 StampGrid member_stamp[SETS];
 std::int32_t member_cell[SETS][INTERIOR_CELLS + MOST_REMOVALS];
 
@@ -45,17 +46,19 @@ RememberedSet sets[SETS];
 std::int32_t next_stamp = 1;
 std::int32_t uses = 0;
 
-// Remembering costs a little more than a plain fill; where obstacles keep
-// changing under the agents, sets are dropped before a second marking uses
-// them. After so many such sets in one tick the tick's other markings
-// fill plainly.
-constexpr std::int32_t MOST_UNUSED_SETS = 8;
-std::int32_t unused_sets = 0;
+// What the sets of this tick have saved so far against what keeping them
+// has cost, in quarters of a fill's cell: a reuse saves a fill of its
+// members, a set's fill costs a quarter more for its stamps, a joined
+// cell costs as much as a filled one and a searched cell twice as much
+// (its four queues and stamps are slower to the cache than a fill).
+// Once the cost is ahead by more than a few thousand cells, obstacles
+// change faster than sets serve, and the tick's other markings fill
+// plainly, so that no tick costs much more than fills alone.
+constexpr std::int32_t MOST_LOSS = 4 * 8192;
+std::int32_t savings = 0;
+bool fill_plainly = false;
 
-void drop(RememberedSet& set) {
-  if (set.in_use && set.uses == 1) ++unused_sets;
-  set.in_use = false;
-}
+void drop(RememberedSet& set) { set.in_use = false; }
 
 // Cells taken in this tick, in order. Joining them to a set waits until the
 // set is used again, so that a set the tick never uses again costs nothing;
@@ -63,6 +66,9 @@ void drop(RememberedSet& set) {
 constexpr std::int32_t MOST_TAKEN_CELLS = 4 * AGENT_COUNT;
 std::int32_t taken_cell[MOST_TAKEN_CELLS];
 std::int32_t taken_count = 0;
+
+// The cells a freed cell cut off from a set.
+std::int32_t cut_off[MOST_CUT_OFF];
 
 constexpr DirectionStep SIDES[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
@@ -76,10 +82,27 @@ bool is_member(std::int32_t s, std::int32_t x, std::int32_t y) {
   return member_stamp[s][x][y] == sets[s].stamp;
 }
 
+// Most ticks of open ground remember nothing: the reports cost no more.
+bool no_set_in_use() {
+  static_assert(SETS == 4);
+  return !(sets[0].in_use || sets[1].in_use || sets[2].in_use ||
+           sets[3].in_use);
+}
+
+// Sets are dropped as the tick turns to plain fills, so that the reports
+// of freed and taken cells cost nothing more either.
+void account(std::int32_t quarters) {
+  savings += quarters;
+  if (savings >= -MOST_LOSS) return;
+  fill_plainly = true;
+  for (RememberedSet& set : sets) set.in_use = false;
+}
+
 void forget_all() {
   for (RememberedSet& set : sets) set.in_use = false;
   taken_count = 0;
-  unused_sets = 0;
+  savings = 0;
+  fill_plainly = false;
 }
 
 // Set s emptied for a new group, with a stamp none of its cells holds.
@@ -114,6 +137,7 @@ void write_members(std::int32_t s, std::int32_t id) {
       (set.max_x - set.min_x + 1) * (set.max_y - set.min_y + 1);
   const std::int32_t stamp = set.stamp;  // mark_grid stores may alias it
   if (box_cells <= 4 * set.members) {
+    COUNT_WORK(cells_rewritten, box_cells);
     const std::int32_t top = set.min_y;
     const std::int32_t bottom = set.max_y;
     for (std::int32_t x = set.min_x; x <= set.max_x; ++x) {
@@ -126,6 +150,7 @@ void write_members(std::int32_t s, std::int32_t id) {
     return;
   }
   const std::int32_t count = set.listed;
+  COUNT_WORK(cells_rewritten, count);
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t x = column_of(member_cell[s][i]);
     const std::int32_t y = row_of(member_cell[s][i]);
@@ -136,10 +161,12 @@ void write_members(std::int32_t s, std::int32_t id) {
 // Adds (x, y) and every occupied non-member joined to it to set s, breadth
 // first: the cells listed so far are the queue.
 void grow_from(std::int32_t s, std::int32_t x, std::int32_t y) {
-  std::int32_t next = sets[s].listed;
+  const std::int32_t first = sets[s].listed;
+  std::int32_t next = first;
   add_member(s, x, y);
   while (next < sets[s].listed) {
     const std::int32_t cell = member_cell[s][next++];
+    COUNT_WORK(cells_filled, 1);
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
@@ -148,6 +175,7 @@ void grow_from(std::int32_t s, std::int32_t x, std::int32_t y) {
       }
     }
   }
+  account(-4 * (sets[s].listed - first));
 }
 
 bool beside_a_member(std::int32_t s, std::int32_t x, std::int32_t y) {
@@ -172,7 +200,7 @@ void join_taken_cells(std::int32_t s) {
   sets[s].taken_joined = taken_count;
 }
 
-// Cells marked by fill whose neighbours are still to be looked at; each
+// Cells marked by a fill whose neighbours are still to be looked at; each
 // marked cell is pushed once.
 std::int32_t unvisited[INTERIOR_CELLS];
 
@@ -180,32 +208,71 @@ std::int32_t unvisited[INTERIOR_CELLS];
 constexpr std::int32_t NO_SET = -1;
 
 // Marks the group from (x, y), free or not, as mark_obstacle does, cell by
-// cell, and adds each cell to set s unless s is NO_SET. Depth first, as a
-// corridor is then followed to its end before the next is begun, which
-// keeps the branches predictable. A cell holding id is marked already, as
-// id was nowhere before.
-void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
-  if (s != NO_SET) {
-    begin_set(s);
-    add_member(s, x, y);
-  }
+// cell, and lists each cell marked in list unless list is null; returns how
+// many cells it marked. Depth first, as a corridor is then followed to its
+// end before the next is begun, which keeps the branches predictable (on
+// winding obstacles breadth first took a third longer for the same work).
+// A cell holding id is marked already, as id was nowhere before.
+std::int32_t fill_listing(std::int32_t* list, std::int32_t x, std::int32_t y,
+                          std::int32_t id) {
   mark_grid[x][y] = id;
+  std::int32_t marked = 0;
+  if (list != nullptr) list[marked] = cell_number(x, y);
+  ++marked;
   std::int32_t count = 0;
   unvisited[count++] = cell_number(x, y);
   while (count > 0) {
     const std::int32_t cell = unvisited[--count];
+    COUNT_WORK(cells_filled, 1);
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
       if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
         mark_grid[nx][ny] = id;
-        if (s != NO_SET) add_member(s, nx, ny);
+        if (list != nullptr) list[marked] = cell_number(nx, ny);
+        ++marked;
         unvisited[count++] = cell_number(nx, ny);
       }
     }
   }
+  return marked;
+}
+
+// Marks the group from (x, y) and makes it set s unless s is NO_SET: the
+// fill lists its cells in the set's list, and a second pass stamps them
+// and bounds them, which keeps the fill's own loop nearly as small as a
+// plain one.
+void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
+  if (s == NO_SET) {
+    fill_listing(nullptr, x, y, id);
+    return;
+  }
+  begin_set(s);
+  RememberedSet& set = sets[s];
+  const std::int32_t count = fill_listing(member_cell[s], x, y, id);
+  const std::int32_t stamp = set.stamp;
+  std::int32_t min_x = x;
+  std::int32_t max_x = x;
+  std::int32_t min_y = y;
+  std::int32_t max_y = y;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int32_t cx = column_of(member_cell[s][i]);
+    const std::int32_t cy = row_of(member_cell[s][i]);
+    member_stamp[s][cx][cy] = stamp;
+    min_x = cx < min_x ? cx : min_x;
+    max_x = cx > max_x ? cx : max_x;
+    min_y = cy < min_y ? cy : min_y;
+    max_y = cy > max_y ? cy : max_y;
+  }
+  account(-count);
+  set.listed = count;
+  set.members = count;
+  set.min_x = min_x;
+  set.max_x = max_x;
+  set.min_y = min_y;
+  set.max_y = max_y;
   // A free start cell is no part of the group it reached: keep nothing.
-  if (s != NO_SET) sets[s].in_use = occupancy_grid[x][y] != 0;
+  set.in_use = occupancy_grid[x][y] != 0 && !fill_plainly;
 }
 
 // The set holding the occupied cell (x, y), NO_SET when none does.
@@ -233,8 +300,13 @@ void shared_marking_begin_step(bool new_tick) {
 }
 
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
-  std::int32_t s = occupancy_grid[x][y] != 0 ? set_holding(x, y) : NO_SET;
-  if (s == NO_SET && unused_sets >= MOST_UNUSED_SETS) {
+  COUNT_WORK(markings, 1);
+  const bool occupied = occupancy_grid[x][y] != 0;
+  std::int32_t s = occupied ? set_holding(x, y) : NO_SET;
+  // A group no marking of this tick has met yet is filled plainly: most
+  // groups are marked once a tick, and only one met again earns a set.
+  const bool met_before = occupied && mark_grid[x][y] != 0;
+  if (s == NO_SET && (!met_before || fill_plainly)) {
     fill(NO_SET, x, y, id);
     return;
   }
@@ -245,27 +317,44 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   } else {
     join_taken_cells(s);
     write_members(s, id);
+    account(4 * sets[s].members);
   }
   sets[s].last_use = ++uses;
   ++sets[s].uses;
 }
 
+// A search through a set that cuts off part of it costs about twice that
+// part, and one that finds no split about the whole way round: the search
+// is given a share of the set's cells, beyond which a fill costs less.
+constexpr std::int32_t SEARCH_SHARE = 2;
+
 void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
+  if (no_set_in_use()) return;
   for (std::int32_t s = 0; s < SETS; ++s) {
     RememberedSet& set = sets[s];
     if (!set.in_use || !is_member(s, x, y)) continue;
-    if (set.members == 1 || set.removals == MOST_REMOVALS ||
-        !stays_connected_without(member_stamp[s], set.stamp, x, y)) {
+    const std::int32_t cut =
+        set.members == 1
+            ? CUT_OFF_UNKNOWN
+            : members_cut_off_without(member_stamp[s], set.stamp, x, y,
+                                      set.members / SEARCH_SHARE, cut_off);
+    account(-8 * cells_last_searched());
+    if (cut == CUT_OFF_UNKNOWN || set.removals + 1 + cut > MOST_REMOVALS) {
       drop(set);
       continue;
     }
     member_stamp[s][x][y] = 0;
-    --set.members;
-    ++set.removals;
+    for (std::int32_t i = 0; i < cut; ++i) {
+      member_stamp[s][column_of(cut_off[i])][row_of(cut_off[i])] = 0;
+    }
+    set.members -= 1 + cut;
+    set.removals += 1 + cut;
   }
 }
 
 void shared_marking_cell_taken(std::int32_t x, std::int32_t y) {
+  // A set begun later starts with the cells taken by then joined.
+  if (no_set_in_use()) return;
   if (taken_count == MOST_TAKEN_CELLS) {
     forget_all();
     return;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "navigation/work_counts.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -16,12 +17,15 @@ inline constexpr std::int32_t COUNTER_CLOCKWISE = 7;  // -1 modulo 8
 
 // Both sides in one loop: the first probe direction, the move's offset from
 // its probe and the turn after a failed try are the only differences.
+// Direction codes and turns are never negative, so "& 7" is their "% 8",
+// without the sign correction a signed remainder costs.
 inline std::int32_t wall_step_turning(
     std::int32_t x, std::int32_t y, std::int32_t first_probe, std::int32_t turn,
     std::int32_t id, std::int32_t& next_x, std::int32_t& next_y,
     std::int32_t& wall_x, std::int32_t& wall_y) {
+  COUNT_WORK(wall_steps, 1);
   std::int32_t probe = first_probe;
-  std::int32_t move = (probe + turn) % 8;
+  std::int32_t move = (probe + turn) & 7;
   for (std::int32_t tries = 0; tries < 8; ++tries) {
     const std::int32_t probe_x = x + DIRECTION_STEP[probe].dx;
     const std::int32_t probe_y = y + DIRECTION_STEP[probe].dy;
@@ -35,8 +39,8 @@ inline std::int32_t wall_step_turning(
       wall_y = probe_y;
       return move;
     }
-    probe = (probe + turn) % 8;
-    move = (move + turn) % 8;
+    probe = (probe + turn) & 7;
+    move = (move + turn) & 7;
   }
   return -1;
 }
@@ -57,7 +61,7 @@ inline std::int32_t wall_step_left(std::int32_t x, std::int32_t y,
                                    std::int32_t& next_x, std::int32_t& next_y,
                                    std::int32_t& wall_x, std::int32_t& wall_y) {
   return wall_following_detail::wall_step_turning(
-      x, y, (heading + 5) % 8, wall_following_detail::CLOCKWISE, id, next_x,
+      x, y, (heading + 5) & 7, wall_following_detail::CLOCKWISE, id, next_x,
       next_y, wall_x, wall_y);
 }
 
@@ -70,7 +74,7 @@ inline std::int32_t wall_step_right(std::int32_t x, std::int32_t y,
                                     std::int32_t& wall_x,
                                     std::int32_t& wall_y) {
   return wall_following_detail::wall_step_turning(
-      x, y, (heading + 3) % 8, wall_following_detail::COUNTER_CLOCKWISE, id,
+      x, y, (heading + 3) & 7, wall_following_detail::COUNTER_CLOCKWISE, id,
       next_x, next_y, wall_x, wall_y);
 }
 
