@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "navigation/mark_clearing.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -45,6 +46,7 @@ Span mark_span(std::int32_t x, std::int32_t y, std::int32_t id,
   std::int32_t bottom = y;
   while (is_occupied(x, bottom + 1)) ++bottom;
   for (std::int32_t row = top; row <= bottom; ++row) mark_grid[x][row] = id;
+  note_marked(MarkedBox{x, x, top, bottom});
   return Span{x, top, bottom, parent.x, parent.top, parent.bottom};
 }
 

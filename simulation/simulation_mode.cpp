@@ -4,6 +4,7 @@
 #include "devices/keyboard.h"
 #include "devices/mouse.h"
 #include "navigation/agent_step.h"
+#include "navigation/mark_clearing.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -34,7 +35,7 @@ void retarget_all_agents(std::int32_t goal_x, std::int32_t goal_y) {
 
 void run_movement_tick() {
   mouse_hide();
-  clear_grid(mark_grid);  // marks never outlive the tick that made them
+  clear_marks();  // marks never outlive the tick that made them
   for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) agent_step(id);
   mouse_show();
 }

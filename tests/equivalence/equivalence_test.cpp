@@ -21,6 +21,7 @@
 #include "devices/mouse.h"
 #include "devices/screen.h"
 #include "navigation/line_of_sight.h"
+#include "navigation/mark_clearing.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "tests/support/arena_builders.h"
@@ -31,17 +32,24 @@ namespace {
 using namespace handrail;
 
 // Runs one movement tick in the shipped form, then again from the same start
-// in the straightforward form, and leaves the world as the latter left it.
+// in the straightforward form, and leaves the world as the former left it.
 // Returns the first difference between the two results, "" when none.
+// The shipped form clears only the box it marked in the tick before, so
+// its world goes on with that box as the tick left it, as in the program:
+// a restore alone would have the next tick clear the whole grid and hide a
+// mark left behind.
 class SideBySide {
  public:
   std::string tick() {
     arena::save_world(*before_);
     run_movement_tick();
+    const MarkedBox marked_by_shipped = marked_box;
     arena::save_world(*shipped_);
     arena::restore_world(*before_);
     straightforward::movement_tick();
     arena::save_world(*plain_);
+    arena::restore_world(*shipped_);
+    marked_box = marked_by_shipped;
     ++ticks_;
     return arena::first_difference(*plain_, *shipped_);
   }

@@ -48,6 +48,27 @@ TEST(SavedWorld, RestoringPutsBackWhatTicksChanged) {
   EXPECT_EQ(arena::first_difference(*later, *again), "");
 }
 
+// The tick clears only the box its navigation marked before, so marks that
+// a restore put anywhere must be cleared all the same.
+TEST(SavedWorld, TheTickAfterARestoreClearsEveryMarkItPutBack) {
+  build_world();
+  const auto marked = std::make_unique<arena::SavedWorld>();
+  arena::save_world(*marked);
+  const std::int32_t corners[4][2] = {{1, 1}, {118, 1}, {1, 126}, {118, 126}};
+  for (const auto& corner : corners) {
+    marked->world.marks[harness::WorldSnapshot::index(corner[0], corner[1])] =
+        7;
+  }
+  run_movement_tick();  // the box now covers only what this tick marked
+  arena::restore_world(*marked);
+  stop_all_agents();  // no agent marks anything: the clear alone remains
+  run_movement_tick();
+  for (const auto& corner : corners) {
+    EXPECT_EQ(mark_grid[corner[0]][corner[1]], 0)
+        << corner[0] << ", " << corner[1];
+  }
+}
+
 struct ChangeCase {
   const char* what;
   std::function<void()> change;

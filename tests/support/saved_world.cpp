@@ -5,6 +5,7 @@
 
 #include "devices/mouse.h"
 #include "devices/screen.h"
+#include "navigation/mark_clearing.h"
 #include "shell/world_state.h"
 
 namespace arena {
@@ -31,6 +32,7 @@ void restore_world(const SavedWorld& saved) {
               sizeof handrail::occupancy_grid);
   std::memcpy(handrail::mark_grid, saved.world.marks.data(),
               sizeof handrail::mark_grid);
+  handrail::marks_written_elsewhere();
   std::memcpy(handrail::agents, saved.world.agents.data(),
               sizeof handrail::agents);
   std::memcpy(handrail::VIDEO_BASE, saved.screen.data(), saved.screen.size());
