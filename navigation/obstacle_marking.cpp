@@ -46,7 +46,7 @@ Span mark_span(std::int32_t x, std::int32_t y, std::int32_t id,
   std::int32_t bottom = y;
   while (is_occupied(x, bottom + 1)) ++bottom;
   for (std::int32_t row = top; row <= bottom; ++row) mark_grid[x][row] = id;
-  note_marked(MarkedBox{x, x, top, bottom});
+  column_unmarked[x] = false;
   return Span{x, top, bottom, parent.x, parent.top, parent.bottom};
 }
 

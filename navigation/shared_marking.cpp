@@ -137,7 +137,8 @@ void write_members(std::int32_t s, std::int32_t id) {
   const std::int32_t box_cells =
       (set.max_x - set.min_x + 1) * (set.max_y - set.min_y + 1);
   const std::int32_t stamp = set.stamp;  // mark_grid stores may alias it
-  note_marked(MarkedBox{set.min_x, set.max_x, set.min_y, set.max_y});
+  for (std::int32_t x = set.min_x; x <= set.max_x; ++x)
+    column_unmarked[x] = false;
   if (box_cells <= 4 * set.members) {
     COUNT_WORK(cells_rewritten, box_cells);
     const std::int32_t top = set.min_y;
@@ -211,26 +212,22 @@ constexpr std::int32_t NO_SET = -1;
 
 // Marks the group from (x, y), free or not, as mark_obstacle does, cell by
 // cell, and lists each cell marked in list unless list is null; returns how
-// many cells it marked, and bounds them in box (reported to the clearing
-// too). Depth first, as a corridor is then followed to its end before the
-// next is begun, which keeps the branches predictable (on winding obstacles
-// breadth first took a third longer for the same work). A cell holding id
-// is marked already, as id was nowhere before.
+// many cells it marked. Depth first, as a corridor is then followed to its
+// end before the next is begun, which keeps the branches predictable (on
+// winding obstacles breadth first took a third longer for the same work).
+// A cell holding id is marked already, as id was nowhere before.
 std::int32_t fill_listing(std::int32_t* list, std::int32_t x, std::int32_t y,
-                          std::int32_t id, MarkedBox& box) {
+                          std::int32_t id) {
   mark_grid[x][y] = id;
   std::int32_t marked = 0;
   if (list != nullptr) list[marked] = cell_number(x, y);
   ++marked;
-  std::int32_t min_x = x;
-  std::int32_t max_x = x;
-  std::int32_t min_y = y;
-  std::int32_t max_y = y;
   std::int32_t count = 0;
   unvisited[count++] = cell_number(x, y);
   while (count > 0) {
     const std::int32_t cell = unvisited[--count];
     COUNT_WORK(cells_filled, 1);
+    column_unmarked[column_of(cell)] = false;  // every marked cell comes here
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
@@ -239,43 +236,45 @@ std::int32_t fill_listing(std::int32_t* list, std::int32_t x, std::int32_t y,
         if (list != nullptr) list[marked] = cell_number(nx, ny);
         ++marked;
         unvisited[count++] = cell_number(nx, ny);
-        min_x = nx < min_x ? nx : min_x;
-        max_x = nx > max_x ? nx : max_x;
-        min_y = ny < min_y ? ny : min_y;
-        max_y = ny > max_y ? ny : max_y;
       }
     }
   }
-  box = MarkedBox{min_x, max_x, min_y, max_y};
-  note_marked(box);
   return marked;
 }
 
 // Marks the group from (x, y) and makes it set s unless s is NO_SET: the
-// fill lists its cells in the set's list, and a second pass stamps them,
-// which keeps the fill's own loop nearly as small as a plain one.
+// fill lists its cells in the set's list, and a second pass stamps them
+// and bounds them, which keeps the fill's own loop nearly as small as a
+// plain one.
 void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
-  MarkedBox box{};
   if (s == NO_SET) {
-    fill_listing(nullptr, x, y, id, box);
+    fill_listing(nullptr, x, y, id);
     return;
   }
   begin_set(s);
   RememberedSet& set = sets[s];
-  const std::int32_t count = fill_listing(member_cell[s], x, y, id, box);
+  const std::int32_t count = fill_listing(member_cell[s], x, y, id);
   const std::int32_t stamp = set.stamp;
+  std::int32_t min_x = x;
+  std::int32_t max_x = x;
+  std::int32_t min_y = y;
+  std::int32_t max_y = y;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int32_t cx = column_of(member_cell[s][i]);
     const std::int32_t cy = row_of(member_cell[s][i]);
     member_stamp[s][cx][cy] = stamp;
+    min_x = cx < min_x ? cx : min_x;
+    max_x = cx > max_x ? cx : max_x;
+    min_y = cy < min_y ? cy : min_y;
+    max_y = cy > max_y ? cy : max_y;
   }
   account(-count);
   set.listed = count;
   set.members = count;
-  set.min_x = box.min_x;
-  set.max_x = box.max_x;
-  set.min_y = box.min_y;
-  set.max_y = box.max_y;
+  set.min_x = min_x;
+  set.max_x = max_x;
+  set.min_y = min_y;
+  set.max_y = max_y;
   // A free start cell is no part of the group it reached: keep nothing.
   set.in_use = occupancy_grid[x][y] != 0 && !fill_plainly;
 }

@@ -34,8 +34,8 @@ using namespace handrail;
 // Runs one movement tick in the shipped form, then again from the same start
 // in the straightforward form, and leaves the world as the former left it.
 // Returns the first difference between the two results, "" when none.
-// The shipped form clears only the box it marked in the tick before, so
-// its world goes on with that box as the tick left it, as in the program:
+// The shipped form clears only the columns it marked in the tick before, so
+// its world goes on with those as the tick left them, as in the program:
 // a restore alone would have the next tick clear the whole grid and hide a
 // mark left behind.
 class SideBySide {
@@ -43,13 +43,16 @@ class SideBySide {
   std::string tick() {
     arena::save_world(*before_);
     run_movement_tick();
-    const MarkedBox marked_by_shipped = marked_box;
+    bool marked_by_shipped[ARENA_WIDTH];
+    std::copy(column_unmarked, column_unmarked + ARENA_WIDTH,
+              marked_by_shipped);
     arena::save_world(*shipped_);
     arena::restore_world(*before_);
     straightforward::movement_tick();
     arena::save_world(*plain_);
     arena::restore_world(*shipped_);
-    marked_box = marked_by_shipped;
+    std::copy(marked_by_shipped, marked_by_shipped + ARENA_WIDTH,
+              column_unmarked);
     ++ticks_;
     return arena::first_difference(*plain_, *shipped_);
   }

@@ -48,7 +48,7 @@ TEST(SavedWorld, RestoringPutsBackWhatTicksChanged) {
   EXPECT_EQ(arena::first_difference(*later, *again), "");
 }
 
-// The tick clears only the box its navigation marked before, so marks that
+// The tick clears only the columns its navigation marked, so marks that
 // a restore put anywhere must be cleared all the same.
 TEST(SavedWorld, TheTickAfterARestoreClearsEveryMarkItPutBack) {
   build_world();
@@ -59,7 +59,7 @@ TEST(SavedWorld, TheTickAfterARestoreClearsEveryMarkItPutBack) {
     marked->world.marks[harness::WorldSnapshot::index(corner[0], corner[1])] =
         7;
   }
-  run_movement_tick();  // the box now covers only what this tick marked
+  run_movement_tick();  // only the columns this tick marked count now
   arena::restore_world(*marked);
   stop_all_agents();  // no agent marks anything: the clear alone remains
   run_movement_tick();
