@@ -41,10 +41,22 @@ bool is_occupied(std::int32_t x, std::int32_t y) {
 // one before a free cell; (x, y) itself is marked whether free or not.
 Span mark_span(std::int32_t x, std::int32_t y, std::int32_t id,
                const Span& parent) {
+  // Four cells a test while all four are occupied (the border ring, free,
+  // stops the last tests inside the column), then cell by cell.
+  const std::int32_t* cells = occupancy_grid[x];
   std::int32_t top = y;
-  while (is_occupied(x, top - 1)) --top;
+  while (top >= 4 && ((cells[top - 1] != 0) & (cells[top - 2] != 0) &
+                      (cells[top - 3] != 0) & (cells[top - 4] != 0))) {
+    top -= 4;
+  }
+  while (cells[top - 1] != 0) --top;
   std::int32_t bottom = y;
-  while (is_occupied(x, bottom + 1)) ++bottom;
+  while (bottom < ARENA_HEIGHT - 4 &&
+         ((cells[bottom + 1] != 0) & (cells[bottom + 2] != 0) &
+          (cells[bottom + 3] != 0) & (cells[bottom + 4] != 0))) {
+    bottom += 4;
+  }
+  while (cells[bottom + 1] != 0) ++bottom;
   for (std::int32_t row = top; row <= bottom; ++row) mark_grid[x][row] = id;
   column_unmarked[x] = false;
   return Span{x, top, bottom, parent.x, parent.top, parent.bottom};

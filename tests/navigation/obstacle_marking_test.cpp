@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
@@ -151,6 +153,58 @@ TEST_F(ObstacleMarking, WindingSerpentineIsMarkedCompletely) {
   CellSet with_start = serpentine;
   with_start.insert({2, 1});
   EXPECT_EQ(cells_marked_with(2), with_start);
+}
+
+// The cells a plain breadth-first fill from (x, y) reaches: the start cell
+// and the occupied cells joined to it through their sides.
+CellSet reference_group(std::int32_t x, std::int32_t y) {
+  CellSet group{{x, y}};
+  std::vector<std::pair<std::int32_t, std::int32_t>> queue{{x, y}};
+  for (std::size_t i = 0; i < queue.size(); ++i) {
+    const auto [cx, cy] = queue[i];
+    const std::pair<std::int32_t, std::int32_t> sides[] = {
+        {cx, cy - 1}, {cx + 1, cy}, {cx, cy + 1}, {cx - 1, cy}};
+    for (const auto& side : sides) {
+      if (occupancy_grid[side.first][side.second] != 0 &&
+          group.insert(side).second) {
+        queue.push_back(side);
+      }
+    }
+  }
+  return group;
+}
+
+// Random columns of vertical runs, from short broken ones to runs that fill
+// most of a column up to the ring, so that spans of every length end at
+// every distance from the top and the bottom of the interior.
+TEST_F(ObstacleMarking, RandomRunsMarkWhatAPlainFillReaches) {
+  std::mt19937 random(15);
+  const auto pick = [&random](std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+  };
+  for (const std::int32_t longest_run : {1, 3, 6, 20, 126}) {
+    for (std::int32_t layout = 0; layout < 20; ++layout) {
+      arena::clear_world();
+      for (std::int32_t x = 1; x <= 118; ++x) {
+        for (std::int32_t y = 1; y <= 126;) {
+          const std::int32_t run = pick(1, longest_run);
+          if (pick(0, 2) != 0) {
+            for (std::int32_t r = y; r < y + run && r <= 126; ++r) {
+              arena::add_wall(x, r);
+            }
+          }
+          y += run + pick(0, 1);
+        }
+      }
+      clear_grid(mark_grid);
+      const std::int32_t x = pick(1, 118);
+      const std::int32_t y = pick(1, 126);
+      mark_obstacle(x, y, 3);
+      ASSERT_EQ(cells_marked_with(3), reference_group(x, y))
+          << "runs up to " << longest_run << ", layout " << layout << ", from ("
+          << x << ", " << y << ")";
+    }
+  }
 }
 
 }  // namespace
