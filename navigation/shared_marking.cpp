@@ -101,6 +101,7 @@ void account(std::int32_t quarters) {
 
 void forget_all() {
   for (RememberedSet& set : sets) set.in_use = false;
+  shared_marking_has_made_a_set = false;
   taken_count = 0;
   savings = 0;
   fill_plainly = false;
@@ -112,6 +113,7 @@ void begin_set(std::int32_t s) {
     for (StampGrid& stamps : member_stamp) clear_grid(stamps);
     next_stamp = 1;
   }
+  shared_marking_has_made_a_set = true;
   sets[s] =
       RememberedSet{true,        0,  next_stamp++, 0, 0, 0, taken_count, 0,
                     ARENA_WIDTH, -1, ARENA_HEIGHT, -1};
@@ -299,6 +301,8 @@ std::int32_t set_to_fill() {
 
 }  // namespace
 
+bool shared_marking_has_made_a_set = true;  // until the first tick forgets
+
 void shared_marking_begin_step(bool new_tick) {
   if (new_tick) forget_all();
 }
@@ -332,7 +336,7 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
 // is given a share of the set's cells, beyond which a fill costs less.
 constexpr std::int32_t SEARCH_SHARE = 2;
 
-void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
+void update_sets_for_freed_cell(std::int32_t x, std::int32_t y) {
   if (no_set_in_use()) return;
   for (std::int32_t s = 0; s < SETS; ++s) {
     RememberedSet& set = sets[s];
@@ -356,7 +360,7 @@ void shared_marking_cell_freed(std::int32_t x, std::int32_t y) {
   }
 }
 
-void shared_marking_cell_taken(std::int32_t x, std::int32_t y) {
+void update_sets_for_taken_cell(std::int32_t x, std::int32_t y) {
   // A set begun later starts with the cells taken by then joined.
   if (no_set_in_use()) return;
   if (taken_count == MOST_TAKEN_CELLS) {
