@@ -3,17 +3,16 @@
 // pass, the file keeps whole lines, and the process ends with the status
 // for output lost.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "frontends/headless/exit_status.h"
 #include "support/headless_replay.h"
+#include "support/scratch_dir.h"
 #include "support/window_session.h"
 #include "support/window_stroke.h"
 #include "support/x_client.h"
@@ -28,12 +27,6 @@ constexpr int SCALE = 2;
 // Pointer moves, each a line or two of the recording, before a test gives
 // up on seeing the recording stop: far more than the file can take.
 constexpr int MOST_MOVES = 4000;
-
-std::string temp_path(const std::string& name) {
-  return (std::filesystem::temp_directory_path() /
-          ("handrail-stopped-" + std::to_string(::getpid()) + "-" + name))
-      .string();
-}
 
 // The number after "mark" in text, or -1.
 std::int64_t number_after(const std::string& text, const std::string& mark) {
@@ -77,17 +70,17 @@ class RecordingStopped : public ::testing::TestWithParam<FailingRecording> {
     if (!display_.trouble().empty()) GTEST_SKIP() << display_.trouble();
   }
   XvfbDisplay display_{"1024x768x24"};
+  test_support::ScratchDir scratch_{"handrail_recording_stopped"};
 };
 
 TEST_P(RecordingStopped, TitleAndErrorSayWhereAndTheFileKeepsWholeLines) {
   const FailingRecording& failing = GetParam();
   const std::string record =
-      *failing.path != '\0' ? failing.path : temp_path("session.txt");
-  std::filesystem::remove(temp_path("session.txt"));
+      *failing.path != '\0' ? failing.path : scratch_ / "session.txt";
   WindowSession session(
       display_,
       {"--record", record, "--force", "--scale", std::to_string(SCALE)},
-      temp_path(std::string(failing.name) + ".log"), failing.launcher);
+      scratch_ / "handrail.log", failing.launcher);
   ASSERT_TRUE(session.wait_until_shown()) << session.failure();
 
   // The pointer goes to and fro across the arena, each new cell a line of
@@ -125,7 +118,6 @@ TEST_P(RecordingStopped, TitleAndErrorSayWhereAndTheFileKeepsWholeLines) {
   EXPECT_GT(pass, 0) << title;
   EXPECT_EQ(number_after(log, failing.error_words), pass) << log;
   const std::string kept = test_support::read_file(record);
-  std::filesystem::remove(record);
   ASSERT_FALSE(kept.empty());
   EXPECT_EQ(kept.back(), '\n') << "a line cut short";
   const test_support::Replay replay = test_support::replay_headless(kept);

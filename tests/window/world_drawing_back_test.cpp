@@ -4,11 +4,9 @@
 // session then ends as it went, every pass in its recording.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "frontends/world/map_file.h"
 #include "maps/map_writer.h"
 #include "support/headless_replay.h"
+#include "support/scratch_dir.h"
 #include "support/window_session.h"
 #include "support/window_stroke.h"
 #include "support/x_client.h"
@@ -31,12 +30,6 @@ using test_support::XvfbDisplay;
 constexpr int SCALE = 2;
 constexpr int ARENA_WIDTH = 120;
 constexpr int ARENA_HEIGHT = 128;
-
-std::string temp_path(const std::string& name) {
-  return (std::filesystem::temp_directory_path() /
-          ("handrail-world-back-" + std::to_string(::getpid()) + "-" + name))
-      .string();
-}
 
 std::size_t mouse_lines(const std::string& text) {
   std::size_t count = 0;
@@ -85,12 +78,13 @@ class WorldDrawing : public ::testing::Test {
     if (!display_.trouble().empty()) GTEST_SKIP() << display_.trouble();
   }
   XvfbDisplay display_{"1024x768x24"};
+  test_support::ScratchDir scratch_{"handrail_world_drawing"};
 };
 
 TEST_F(WorldDrawing, BackInTimeIsRefusedUntilTheWorldIsDrawn) {
   // Blocks over nine tenths of the interior: a drawing of some 13,000
   // passes, long enough to be caught in the middle.
-  const std::string map_path = temp_path("blocks.map");
+  const std::string map_path = scratch_ / "blocks.map";
   world::MazeRequest maze;
   maze.kind = world::MazeKind::blocks;
   maze.seed = 1;
@@ -105,11 +99,11 @@ TEST_F(WorldDrawing, BackInTimeIsRefusedUntilTheWorldIsDrawn) {
   const std::size_t drawing_mice = mouse_lines(drawing->text);
   const std::int64_t drawing_passes = script_passes(drawing->text);
 
-  const std::string record = temp_path("session.txt");
+  const std::string record = scratch_ / "session.txt";
   WindowSession session(display_,
                         {"--world", map_path, "--record", record, "--scale",
                          std::to_string(SCALE)},
-                        temp_path("handrail.log"));
+                        scratch_ / "handrail.log");
   // The window shows before the program starts; the title names no mode
   // until the drawing is over.
   ASSERT_TRUE(session.wait_until_shown("handrail")) << session.failure();
@@ -177,8 +171,6 @@ TEST_F(WorldDrawing, BackInTimeIsRefusedUntilTheWorldIsDrawn) {
   // The recording has the drawing once, and replays to the very pass count
   // the window ran, with the world's walls drawn.
   std::string script = test_support::read_file(record);
-  std::filesystem::remove(record);
-  std::filesystem::remove(map_path);
   EXPECT_EQ(presses(script.substr(0, script.find("key 0x3920"))),
             presses(drawing->text))
       << "the drawing should be in the recording once, before the person's";
