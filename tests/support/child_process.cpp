@@ -10,7 +10,7 @@
 #include <thread>
 
 ChildProcess::ChildProcess(std::vector<std::string> argv,
-                           const std::string& log) {
+                           const std::string& log, int kept_fd) {
   pid_ = ::fork();
   if (pid_ != 0) return;
   ::setpgid(0, 0);
@@ -18,6 +18,9 @@ ChildProcess::ChildProcess(std::vector<std::string> argv,
   if (fd >= 0) {
     ::dup2(fd, 1);
     ::dup2(fd, 2);
+  }
+  if (kept_fd >= 0) {
+    ::fcntl(kept_fd, F_SETFD, ::fcntl(kept_fd, F_GETFD) & ~FD_CLOEXEC);
   }
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string options =

@@ -17,7 +17,11 @@ class ChildProcess {
   // system libraries (D-Bus, a GL driver loaded and unloaded at run time)
   // leave allocations the checker reports and cannot even name; our own
   // code's leaks are checked by the other tests.
-  ChildProcess(std::vector<std::string> argv, const std::string& log);
+  // kept_fd, when given, stays open in the child under its own number (a
+  // pipe the child answers on, say); every other descriptor is the parent's
+  // to close on exec.
+  ChildProcess(std::vector<std::string> argv, const std::string& log,
+               int kept_fd = -1);
   // stop(), so an X server removes its lock file and socket.
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;

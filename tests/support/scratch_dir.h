@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -14,10 +15,8 @@ namespace test_support {
 class ScratchDir {
  public:
   explicit ScratchDir(const std::string& prefix)
-      : path_(
-            std::filesystem::temp_directory_path() /
-            (prefix + "_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : path_(std::filesystem::temp_directory_path() /
+              (prefix + "_" + std::to_string(::getpid()) + "_" + test_name())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -34,6 +33,15 @@ class ScratchDir {
   }
 
  private:
+  // A parameterised test's name ("Case/Param") made one folder, not two
+  // (of which only the inner one would be removed).
+  static std::string test_name() {
+    std::string name =
+        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+  }
+
   std::filesystem::path path_;
 };
 

@@ -43,10 +43,12 @@ std::int64_t passes_in_title(const std::string& title) {
 
 WindowSession::WindowSession(const XvfbDisplay& display,
                              std::vector<std::string> arguments,
-                             const std::string& log)
+                             const std::string& log,
+                             std::vector<std::string> launcher)
     : display_(display), log_(log) {
   ::setenv("HANDRAIL_TITLE_PASSES", "1", 1);
   arguments.insert(arguments.begin(), HANDRAIL_BINARY);
+  arguments.insert(arguments.begin(), launcher.begin(), launcher.end());
   process_ = std::make_unique<ChildProcess>(std::move(arguments), log_);
 }
 

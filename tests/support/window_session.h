@@ -29,9 +29,11 @@ std::int64_t passes_in_title(const std::string& title);
 class WindowSession {
  public:
   // Starts handrail with these arguments (--record FILE among them, if the
-  // test watches a recording), its output in a log of its own.
+  // test watches a recording), its output in a log of its own; through the
+  // launcher's command when there is one (a shell that limits it, say),
+  // which gets the program and its arguments after its own.
   WindowSession(const XvfbDisplay& display, std::vector<std::string> arguments,
-                const std::string& log);
+                const std::string& log, std::vector<std::string> launcher = {});
   ~WindowSession();
 
   // Waits for the window to show and the program to reach the mode the

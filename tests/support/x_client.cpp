@@ -5,13 +5,6 @@
 
 namespace x_client {
 
-bool display_answers(const std::string& display) {
-  ::Display* connection = XOpenDisplay(display.c_str());
-  if (connection == nullptr) return false;
-  XCloseDisplay(connection);
-  return true;
-}
-
 bool ask_window_to_close(const std::string& display, unsigned long window) {
   ::Display* connection = XOpenDisplay(display.c_str());
   if (connection == nullptr) return false;

@@ -6,9 +6,6 @@
 
 namespace x_client {
 
-// Whether an X server answers on the display (":99", say).
-bool display_answers(const std::string& display);
-
 // Sends the window what its close button sends: WM_DELETE_WINDOW.
 bool ask_window_to_close(const std::string& display, unsigned long window);
 

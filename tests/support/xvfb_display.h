@@ -1,6 +1,7 @@
-// An Xvfb server of a test's own: a display number claimed from a range
-// (tests side by side never share a server, or one's keys would reach the
-// other's window), the server started, and DISPLAY set once it answers.
+// An Xvfb server of a test's own: the server picks a display number no
+// other server holds (tests side by side never share one, or one's keys
+// would reach the other's window) and says which once it takes
+// connections; DISPLAY is set to it then.
 #pragma once
 
 #include <memory>
@@ -12,16 +13,16 @@ namespace test_support {
 
 class XvfbDisplay {
  public:
-  // Claims a number in first..last, waiting while other tests hold them
-  // all, and starts Xvfb on it with one screen of this size ("1024x768x24").
-  XvfbDisplay(int first, int last, const std::string& screen);
+  // Starts Xvfb with one screen of this size ("1024x768x24") and waits
+  // until it accepts connections.
+  explicit XvfbDisplay(const std::string& screen);
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
   // Empty when the server answers; else why there is none (a reason to skip).
   const std::string& trouble() const { return trouble_; }
-  const std::string& name() const { return name_; }  // ":61", say
+  const std::string& name() const { return name_; }  // ":3", say
 
   // xdotool, import and the like on this display: the command with DISPLAY
   // set in front.
@@ -33,7 +34,6 @@ class XvfbDisplay {
   std::string name_;
   std::string log_;
   std::string trouble_;
-  int claim_ = -1;  // the lock on the number
   std::unique_ptr<ChildProcess> server_;
 };
 

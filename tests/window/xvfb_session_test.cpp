@@ -182,7 +182,7 @@ class XvfbSession : public ::testing::Test {
     return at == std::string::npos ? 0 : std::stoi(out.text.substr(at + 6));
   }
 
-  XvfbDisplay display_{90, 139, "2048x1024x24"};
+  XvfbDisplay display_{"2048x1024x24"};
 };
 
 TEST_F(XvfbSession, RecordedSessionReplaysToTheScreenTheWindowShowed) {

@@ -116,7 +116,7 @@ struct StrokeCase {
 
 class StrokeInTheWindow : public ::testing::TestWithParam<StrokeCase> {
  protected:
-  XvfbDisplay display_{90, 139, "1024x768x24"};
+  XvfbDisplay display_{"1024x768x24"};
 };
 
 TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {

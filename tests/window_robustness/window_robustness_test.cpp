@@ -45,8 +45,6 @@ using test_support::replay_headless;
 using test_support::WindowSession;
 using test_support::XvfbDisplay;
 
-constexpr int FIRST_DISPLAY = 61;
-constexpr int LAST_DISPLAY = 69;
 constexpr int SCALE = 2;  // a 640 x 480 window: 2 across, 2.4 down per pixel
 constexpr int WINDOW_WIDTH = 320 * SCALE;
 constexpr int WINDOW_HEIGHT = 240 * SCALE;
@@ -81,10 +79,8 @@ struct Session {
 class WindowRobustness : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Display numbers of these tests' own, apart from the other window
-    // tests; run in parallel, each waits while all are taken.
-    display_ = std::make_unique<XvfbDisplay>(FIRST_DISPLAY, LAST_DISPLAY,
-                                             "1024x768x24");
+    // A server of each test's own, side by side with the others.
+    display_ = std::make_unique<XvfbDisplay>("1024x768x24");
     if (!display_->trouble().empty()) GTEST_SKIP() << display_->trouble();
   }
 

@@ -1136,6 +1136,10 @@ async function assertDownloadReplaysToTheScreen(page, session, cursor) {
   return script;
 }
 
+// Passes of a session that takes long enough to run again for the status
+// line to count them (the page stays quiet for a tenth of a second).
+const LONG_SESSION_PASSES = 1_000_000;
+
 async function backInTime(page) {
   const session = new Session(page);
   const cursor = { x: 25, y: 5 };  // where the pointer is left throughout
@@ -1237,6 +1241,48 @@ async function backInTime(page) {
     assert.doesNotMatch(script, /^key 0x011B$/m, 'going back typed the session no Esc');
     assert.doesNotMatch(script, /^key 0x1E61$/m, 'the key that went on was swallowed');
     assert.match(script, /^mouse 60 100 1$/m, 'what followed is in the session');
+  });
+
+  await step('going back a long way: the status says how far it has got', async () => {
+    // Run flat out in simulation mode to a session long enough that running
+    // it again takes well over the tenth of a second before the status
+    // shows the count (about two seconds here).
+    await opened(page, pageUrl('?speed=0'));
+    await waitForState(page, (s) => s.mode === 'edit');
+    await page.focus('#screen');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    await waitForState(page, (s, n) => s.checks > n, LONG_SESSION_PASSES);
+    await page.click('#pause');
+    await waitForState(page, (s) => s.activity === 'paused');
+    const paused = await state(page);
+    // Every text the status line takes from here on, as the page sets it.
+    await page.evaluate(() => {
+      window.statusSeen = [];
+      const status = document.getElementById('status');
+      new MutationObserver(() => window.statusSeen.push(status.textContent))
+          .observe(status, { childList: true, characterData: true, subtree: true });
+    });
+    const chosen = paused.ticks - 10;
+    await page.locator('#tick-slider').fill(String(chosen));
+    assert.equal(await pausedInThePast(page, (t, chosen) => t === chosen, chosen), chosen);
+    const seen = await page.evaluate(() => window.statusSeen);
+    const counts = seen.map((text) => /^going back: pass (\d+) of (\d+)$/.exec(text))
+        .filter((m) => m !== null).map((m) => ({ at: Number(m[1]), to: Number(m[2]) }));
+    assert.ok(counts.length > 0, `no count while going back: ${JSON.stringify(seen)}`);
+    const to = counts[0].to;
+    assert.ok(to > LONG_SESSION_PASSES / 2 && to <= paused.checks + 1,
+              `going back to check ${to} of a session of ${paused.checks}`);
+    for (const [i, count] of counts.entries()) {
+      assert.equal(count.to, to, 'one goal throughout');
+      assert.ok(count.at >= 0 && count.at <= count.to, `pass ${count.at} of ${count.to}`);
+      if (i > 0) assert.ok(count.at >= counts[i - 1].at, 'the count never goes back');
+    }
+    assert.match(seen[seen.length - 1], new RegExp(`^back in time at tick ${chosen} · paused`),
+                 'it ends standing at the chosen tick');
+    const there = await state(page);
+    assert.ok(there.inPast && there.tick === chosen && there.checks < to,
+              `stands at tick ${there.tick}, check ${there.checks}`);
   });
 }
 
