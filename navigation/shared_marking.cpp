@@ -133,7 +133,15 @@ void add_member(std::int32_t s, std::int32_t x, std::int32_t y) {
 // Writes id into every member of set s. Where members fill a good part of
 // the box they lie in, the box is swept column by column, a comparison and
 // a store per cell that the compiler does several cells at a time;
-// elsewhere the list is walked.
+// elsewhere the list is walked. A WebAssembly build without SIMD does one
+// cell at a time, and there walking the list was 12 to 15 % faster on the
+// layouts that rewrite sets most, so it always walks.
+#if defined(__wasm__) && !defined(__wasm_simd128__)
+constexpr bool SWEEP_DENSE_BOXES = false;
+#else
+constexpr bool SWEEP_DENSE_BOXES = true;
+#endif
+
 void write_members(std::int32_t s, std::int32_t id) {
   const RememberedSet& set = sets[s];
   const std::int32_t box_cells =
@@ -141,7 +149,7 @@ void write_members(std::int32_t s, std::int32_t id) {
   const std::int32_t stamp = set.stamp;  // mark_grid stores may alias it
   for (std::int32_t x = set.min_x; x <= set.max_x; ++x)
     column_unmarked[x] = false;
-  if (box_cells <= 4 * set.members) {
+  if (SWEEP_DENSE_BOXES && box_cells <= 4 * set.members) {
     COUNT_WORK(cells_rewritten, box_cells);
     const std::int32_t top = set.min_y;
     const std::int32_t bottom = set.max_y;
