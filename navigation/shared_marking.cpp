@@ -37,6 +37,7 @@ struct RememberedSet {
   std::int32_t members;
   std::int32_t removals;
   std::int32_t taken_joined;  // taken cells joined so far
+  std::int32_t freed;         // members freed and not yet taken out
   std::int32_t last_use;
   std::int32_t min_x;
   std::int32_t max_x;
@@ -67,6 +68,13 @@ void drop(RememberedSet& set) { set.in_use = false; }
 constexpr std::int32_t MOST_TAKEN_CELLS = 4 * AGENT_COUNT;
 std::int32_t taken_cell[MOST_TAKEN_CELLS];
 std::int32_t taken_count = 0;
+
+// Members freed from each set, in order, still stamped: taking them out
+// (and what each cuts off) waits, like the joining of taken cells, until
+// the set is used again, so that a set the tick never uses again costs no
+// search. A set with this many waiting takes them out there and then.
+constexpr std::int32_t MOST_FREED = 64;
+std::int32_t freed_cell[SETS][MOST_FREED];
 
 // The cells a freed cell cut off from a set.
 std::int32_t cut_off[MOST_CUT_OFF];
@@ -115,7 +123,7 @@ void begin_set(std::int32_t s) {
   }
   shared_marking_has_made_a_set = true;
   sets[s] =
-      RememberedSet{true,        0,  next_stamp++, 0, 0, 0, taken_count, 0,
+      RememberedSet{true,        0,  next_stamp++, 0, 0, 0, taken_count, 0, 0,
                     ARENA_WIDTH, -1, ARENA_HEIGHT, -1};
 }
 
@@ -289,16 +297,64 @@ void fill(std::int32_t s, std::int32_t x, std::int32_t y, std::int32_t id) {
   set.in_use = occupancy_grid[x][y] != 0 && !fill_plainly;
 }
 
+// A search through a set that cuts off part of it costs about twice that
+// part, and one that finds no split about the whole way round: the search
+// is given a share of the set's cells, beyond which a fill costs less.
+constexpr std::int32_t SEARCH_SHARE = 2;
+
+// Takes freed cell (x, y) out of set s with what it cuts off, or drops
+// the set when finding that out would cost more than a fill.
+void take_out(std::int32_t s, std::int32_t x, std::int32_t y) {
+  RememberedSet& set = sets[s];
+  const std::int32_t cut =
+      set.members == 1
+          ? CUT_OFF_UNKNOWN
+          : members_cut_off_without(member_stamp[s], set.stamp, x, y,
+                                    set.members / SEARCH_SHARE, cut_off);
+  account(-8 * cells_last_searched());
+  if (cut == CUT_OFF_UNKNOWN || set.removals + 1 + cut > MOST_REMOVALS) {
+    drop(set);
+    return;
+  }
+  member_stamp[s][x][y] = 0;
+  for (std::int32_t i = 0; i < cut; ++i) {
+    member_stamp[s][column_of(cut_off[i])][row_of(cut_off[i])] = 0;
+  }
+  set.members -= 1 + cut;
+  set.removals += 1 + cut;
+}
+
+// Takes the cells freed since its last use out of set s in the order they
+// were freed, each as it would have been at once: one that an earlier one
+// cut off is no member by then and is passed over.
+void take_out_freed_cells(std::int32_t s) {
+  RememberedSet& set = sets[s];
+  const std::int32_t count = set.freed;
+  set.freed = 0;
+  for (std::int32_t i = 0; i < count && set.in_use; ++i) {
+    const std::int32_t x = column_of(freed_cell[s][i]);
+    const std::int32_t y = row_of(freed_cell[s][i]);
+    if (is_member(s, x, y)) take_out(s, x, y);
+  }
+}
+
 // The set holding the occupied cell (x, y), NO_SET when none does.
 std::int32_t set_holding(std::int32_t x, std::int32_t y) {
   for (std::int32_t s = 0; s < SETS; ++s) {
+    if (!sets[s].in_use || !is_member(s, x, y)) continue;
+    take_out_freed_cells(s);
     if (sets[s].in_use && is_member(s, x, y)) return s;
   }
   return NO_SET;
 }
 
-// An unused set, else the one used longest ago.
+// An unused set, else the one used longest ago. Sets that the cells freed
+// since their last use would drop are unused: they are taken out first.
 std::int32_t set_to_fill() {
+  for (std::int32_t s = 0; s < SETS; ++s) {
+    if (!sets[s].in_use) return s;
+  }
+  for (std::int32_t s = 0; s < SETS; ++s) take_out_freed_cells(s);
   std::int32_t chosen = 0;
   for (std::int32_t s = 0; s < SETS; ++s) {
     if (!sets[s].in_use) return s;
@@ -339,32 +395,13 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   ++sets[s].uses;
 }
 
-// A search through a set that cuts off part of it costs about twice that
-// part, and one that finds no split about the whole way round: the search
-// is given a share of the set's cells, beyond which a fill costs less.
-constexpr std::int32_t SEARCH_SHARE = 2;
-
 void update_sets_for_freed_cell(std::int32_t x, std::int32_t y) {
   if (no_set_in_use()) return;
   for (std::int32_t s = 0; s < SETS; ++s) {
     RememberedSet& set = sets[s];
     if (!set.in_use || !is_member(s, x, y)) continue;
-    const std::int32_t cut =
-        set.members == 1
-            ? CUT_OFF_UNKNOWN
-            : members_cut_off_without(member_stamp[s], set.stamp, x, y,
-                                      set.members / SEARCH_SHARE, cut_off);
-    account(-8 * cells_last_searched());
-    if (cut == CUT_OFF_UNKNOWN || set.removals + 1 + cut > MOST_REMOVALS) {
-      drop(set);
-      continue;
-    }
-    member_stamp[s][x][y] = 0;
-    for (std::int32_t i = 0; i < cut; ++i) {
-      member_stamp[s][column_of(cut_off[i])][row_of(cut_off[i])] = 0;
-    }
-    set.members -= 1 + cut;
-    set.removals += 1 + cut;
+    if (set.freed == MOST_FREED) take_out_freed_cells(s);
+    freed_cell[s][set.freed++] = cell_number(x, y);
   }
 }
 
