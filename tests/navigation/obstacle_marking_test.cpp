@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "navigation/shared_marking.h"
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
 #include "tests/support/arena_builders.h"
@@ -204,6 +205,37 @@ TEST_F(ObstacleMarking, RandomRunsMarkWhatAPlainFillReaches) {
           << "runs up to " << longest_run << ", layout " << layout << ", from ("
           << x << ", " << y << ")";
     }
+  }
+}
+
+// A remembered set whose cells are freed between its uses, two side by
+// side and one re-taken, still marks exactly the group each marking starts
+// in: the freed cells and what they cut off have left it by then.
+TEST_F(ObstacleMarking, SharedMarkingFollowsCellsFreedBetweenUses) {
+  for (std::int32_t x = 10; x <= 40; ++x) arena::add_wall(x, 50);
+  clear_grid(mark_grid);
+  shared_marking_begin_step(true);
+  mark_obstacle_shared(20, 50, 1);
+  mark_obstacle_shared(20, 50, 2);  // met again: remembered
+  const auto free_cell = [](std::int32_t x, std::int32_t y) {
+    occupancy_grid[x][y] = 0;
+    shared_marking_cell_freed(x, y);
+  };
+  free_cell(25, 50);
+  free_cell(26, 50);
+  free_cell(35, 50);
+  occupancy_grid[26][50] = 9;
+  shared_marking_cell_taken(26, 50);
+  struct Marking {
+    std::int32_t x;
+    std::int32_t id;
+  };
+  for (const Marking marking : {Marking{12, 3}, Marking{30, 4}, Marking{26, 5},
+                                Marking{38, 6}, Marking{14, 7}}) {
+    shared_marking_begin_step(false);
+    mark_obstacle_shared(marking.x, 50, marking.id);
+    EXPECT_EQ(cells_marked_with(marking.id), reference_group(marking.x, 50))
+        << "from (" << marking.x << ", 50)";
   }
 }
 
