@@ -1,12 +1,13 @@
 // Times the shipped tick of layout files natively and in headless
-// Chromium's WebAssembly build, in turn, and prints the medians and their
-// ratio. Both sides run the same timing code (tick_timing_main.cpp): three
-// warm-up ticks, then the median of 41 ticks, the world put back before
-// each.
+// Chromium's WebAssembly builds, in turn, and prints the medians and their
+// ratios to the native one. Every side runs the same timing code
+// (tick_timing_main.cpp): three warm-up ticks, then the median of 41 ticks,
+// the world put back before each.
 //
-//   node compare_ticks.mjs NATIVE_BINARY PAGE_DIR LAYOUT_FILE... [--rounds N]
+//   node compare_ticks.mjs NATIVE_BINARY NAME=PAGE_DIR... LAYOUT_FILE... [--rounds N]
 //
-// PAGE_DIR is the emscripten build's tick-timing folder. Chromium is found
+// Each PAGE_DIR is an emscripten build's tick-timing folder (e.g.
+// plain=build/bench-web/tick-timing), timed under NAME. Chromium is found
 // on PATH (or named by HANDRAIL_CHROMIUM). The page is served with the
 // headers that give it a cross-origin isolated context, whose clock is
 // precise to microseconds rather than to a tenth of a millisecond.
@@ -23,9 +24,15 @@ if (roundsAt >= 0) {
   rounds = Number(args[roundsAt + 1]);
   args.splice(roundsAt, 2);
 }
-const [nativeBinary, pageDir, ...layoutFiles] = args;
-if (!nativeBinary || !pageDir || layoutFiles.length === 0) {
-  console.error('usage: node compare_ticks.mjs NATIVE_BINARY PAGE_DIR LAYOUT_FILE... [--rounds N]');
+const [nativeBinary, ...rest] = args;
+const builds = rest.filter((arg) => arg.includes('=')).map((arg) => {
+  const at = arg.indexOf('=');
+  return { name: arg.slice(0, at), dir: arg.slice(at + 1) };
+});
+const layoutFiles = rest.filter((arg) => !arg.includes('='));
+if (!nativeBinary || builds.length === 0 || layoutFiles.length === 0) {
+  console.error('usage: node compare_ticks.mjs NATIVE_BINARY NAME=PAGE_DIR... LAYOUT_FILE...' +
+                ' [--rounds N]');
   process.exit(2);
 }
 const names = layoutFiles.map((file) => basename(file, '.layout'));
@@ -47,16 +54,20 @@ function findChromium() {
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
-// The page's files, and the layout files under layouts/NAME.layout.
+// Each build's page under /NAME/, and the layout files under
+// /NAME/layouts/LAYOUT.layout.
 function serve() {
   const files = new Map();
-  for (const file of ['index.html', 'handrail_tick_timing.js', 'handrail_tick_timing.wasm']) {
-    files.set(`/${file}`, readFileSync(join(pageDir, file)));
+  for (const { name, dir } of builds) {
+    for (const file of ['index.html', 'handrail_tick_timing.js', 'handrail_tick_timing.wasm']) {
+      files.set(`/${name}/${file}`, readFileSync(join(dir, file)));
+    }
+    layoutFiles.forEach((file, i) =>
+      files.set(`/${name}/layouts/${names[i]}.layout`, readFileSync(file)));
   }
-  layoutFiles.forEach((file, i) => files.set(`/layouts/${names[i]}.layout`, readFileSync(file)));
   const server = createServer((request, response) => {
     const asked = new URL(request.url, 'http://x').pathname;
-    const path = asked === '/' ? '/index.html' : asked;
+    const path = asked.endsWith('/') ? `${asked}index.html` : asked;
     const body = files.get(path);
     if (path === '/favicon.ico') {  // asked for by the browser, not the page
       response.writeHead(204).end();
@@ -125,18 +136,24 @@ const browser = await chromium.launch({ executablePath, headless: true, args: la
 try {
   const page = await browser.newPage();
   const native = names.map(() => []);
-  const wasm = names.map(() => []);
-  for (let round = 0; round < rounds; ++round) {  // the two sides in turn
+  const wasm = builds.map(() => names.map(() => []));
+  for (let round = 0; round < rounds; ++round) {  // every side in turn
     nativeTimes().forEach((t, i) => native[i].push(t));
-    (await browserTimes(page, url)).forEach((t, i) => wasm[i].push(t));
+    for (const [b, { name }] of builds.entries()) {
+      (await browserTimes(page, `${url}${name}/`)).forEach((t, i) => wasm[b][i].push(t));
+    }
   }
   const isolated = await page.evaluate(() => self.crossOriginIsolated);
-  console.log(`layout                native    WebAssembly   ratio   (medians of ${rounds} rounds;` +
-              ` cross-origin isolated: ${isolated})`);
+  console.log(`medians of ${rounds} rounds, in microseconds; cross-origin isolated: ${isolated}`);
+  console.log(['layout'.padEnd(20), 'native'.padStart(9),
+               ...builds.map(({ name }) => `${name.padStart(9)}   ratio`)].join(' '));
   names.forEach((name, i) => {
     const n = median(native[i]);
-    const w = median(wasm[i]);
-    console.log(`${name.padEnd(20)} ${n.toFixed(1).padStart(9)} us ${w.toFixed(1).padStart(9)} us ${(w / n).toFixed(2).padStart(6)}x`);
+    const cells = builds.map((_, b) => {
+      const w = median(wasm[b][i]);
+      return `${w.toFixed(1).padStart(9)} ${(w / n).toFixed(2).padStart(6)}x`;
+    });
+    console.log([name.padEnd(20), n.toFixed(1).padStart(9), ...cells].join(' '));
   });
 } finally {
   await browser.close();
