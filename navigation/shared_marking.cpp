@@ -141,10 +141,10 @@ void add_member(std::int32_t s, std::int32_t x, std::int32_t y) {
 // Writes id into every member of set s. Where members fill a good part of
 // the box they lie in, the box is swept column by column, a comparison and
 // a store per cell that the compiler does several cells at a time;
-// elsewhere the list is walked. A WebAssembly build without SIMD does one
-// cell at a time, and there walking the list was 12 to 15 % faster on the
-// layouts that rewrite sets most, so it always walks.
-#if defined(__wasm__) && !defined(__wasm_simd128__)
+// elsewhere the list is walked. In WebAssembly, with SIMD or without,
+// walking the list was faster on the layouts that rewrite sets most, so
+// there it always walks.
+#if defined(__wasm__)
 constexpr bool SWEEP_DENSE_BOXES = false;
 #else
 constexpr bool SWEEP_DENSE_BOXES = true;
