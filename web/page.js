@@ -4,10 +4,9 @@
 // the window's host controls as buttons, touch controls, and sessions to
 // keep (Download), play (Load, or a file dropped on the page) and share (a
 // link). While the inspector is on, its view goes on a second canvas beside
-// the screen. Loads the program's module itself (handrail-simd.js where the
-// browser has WebAssembly SIMD, else handrail.js), which finds its settings
-// in window.Module. Everything else stays inside this function, clear of
-// the module script's globals.
+// the screen. Loads handrail.js itself, which finds its settings in
+// window.Module. Everything else stays inside this function, clear of the
+// module script's globals.
 (() => {
 'use strict';
 
@@ -69,22 +68,9 @@ window.Module = {
   onSessionEnded: (another) => sessionEnded(another !== 0),
   onProblem: () => showProblem(program.problem()),
 };
-// The smallest module that uses WebAssembly SIMD: one function, of no
-// arguments, that returns a v128 (i32.const 0, i8x16.splat). A browser
-// that validates it runs the SIMD build.
-const SIMD_PROBE = new Uint8Array([
-  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,  // "\0asm", version 1
-  0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b,        // type: () -> v128
-  0x03, 0x02, 0x01, 0x00,                          // one function of type 0
-  0x0a, 0x08, 0x01, 0x06, 0x00,                    // its code, no locals:
-  0x41, 0x00, 0xfd, 0x0f, 0x0b,                    // i32.const 0, i8x16.splat, end
-]);
-const build = typeof WebAssembly === 'object' && WebAssembly.validate(SIMD_PROBE)
-    ? 'simd' : 'plain';
-const moduleFile = build === 'simd' ? 'handrail-simd.js' : 'handrail.js';
 const moduleScript = document.createElement('script');
-moduleScript.src = moduleFile;
-moduleScript.onerror = () => fail(`${moduleFile} could not be loaded.`);
+moduleScript.src = 'handrail.js';
+moduleScript.onerror = () => fail('handrail.js could not be loaded.');
 document.body.appendChild(moduleScript);
 
 function start() {
@@ -152,7 +138,6 @@ function start() {
     tick: program.tick(),
     ticks: program.ticksKnown(),
     inPast: program.inPast() !== 0,
-    build,  // 'simd' or 'plain': the module the page loaded
   });
   window.handrail = program;
   document.body.dataset.state = 'running';

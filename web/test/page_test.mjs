@@ -5,9 +5,7 @@
 // then Esc, and the page says the program has ended. On the way the
 // inspector is switched on: the screen's canvas shows the same pixels with
 // it as without it, and its own canvas shows the arena, the agents and the
-// panel. Both builds of the module: Chromium gets the one with WebAssembly
-// SIMD, a browser that refuses SIMD the plain one, and each plays a session
-// as the headless runner does.
+// panel.
 //   node page_test.mjs PAGE_DIR
 // Exit status 0 passed, 1 failed, 77 skipped (no browser that starts).
 import assert from 'node:assert/strict';
@@ -1104,59 +1102,6 @@ async function worlds(page) {
   });
 }
 
-// --- The two builds: with WebAssembly SIMD and without -----------------
-
-// An init script for a browser without WebAssembly SIMD: it refuses every
-// module with an instruction of the SIMD prefix (0xfd), as such a browser
-// would refuse the page's probe, and counts the modules it was asked about.
-function refuseSimd() {
-  const validate = WebAssembly.validate.bind(WebAssembly);
-  window.simdProbesRefused = 0;
-  WebAssembly.validate = (bytes) => {
-    const view = bytes instanceof ArrayBuffer ? new Uint8Array(bytes)
-        : new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    if (view.includes(0xfd)) {
-      ++window.simdProbesRefused;
-      return false;
-    }
-    return validate(bytes);
-  };
-}
-
-const MODULES = { simd: 'handrail-simd', plain: 'handrail' };
-
-// The page loads the build it says it runs, and only that one, and plays a
-// session with walls and ten goals to the headless runner's output.
-async function builds(page, expected) {
-  const fetched = [];
-  page.on('request', (request) => fetched.push(new URL(request.url()).pathname.slice(1)));
-  await step(`the page runs the ${expected} build`, async () => {
-    await page.goto(pageUrl('?speed=0'));
-    await page.waitForSelector('body[data-state="running"]', { timeout: 30_000 });
-    assert.equal((await state(page)).build, expected);
-    const other = MODULES[expected === 'simd' ? 'plain' : 'simd'];
-    for (const suffix of ['.js', '.wasm']) {
-      assert.ok(fetched.includes(MODULES[expected] + suffix), `${fetched} has ${expected}${suffix}`);
-      assert.ok(!fetched.includes(other + suffix), `${fetched} has no ${other}${suffix}`);
-    }
-    if (expected === 'plain') {
-      assert.ok(await page.evaluate(() => window.simdProbesRefused) >= 1, 'the probe was refused');
-    }
-  });
-
-  await step(`the ${expected} build plays a session as the headless runner does`, async () => {
-    const examples = join(dirname(fileURLToPath(import.meta.url)), '../../examples');
-    const script = `${readFileSync(join(examples, 'walls-and-agents.txt'), 'latin1')}screen\n`;
-    await page.setInputFiles('#file', { name: 'walls.txt', mimeType: 'text/plain',
-                                        buffer: Buffer.from(script, 'latin1') });
-    await waitForState(page, (s) => s.playing);
-    await page.waitForSelector('body[data-state="ended"]', { timeout: 120_000 });
-    const replay = headless(script);
-    assert.equal(replay.status, 0, replay.stderr);
-    assert.equal(await page.evaluate(() => window.handrail.output()), replay.stdout);
-  });
-}
-
 // --- Back in time ------------------------------------------------------
 
 // The tick the status line says the session stands at in its past, once
@@ -1493,8 +1438,7 @@ if (!existsSync(handrailBinary)) {
                 'or name it as the second argument');
   process.exit(1);
 }
-for (const file of ['index.html', 'page.js', 'handrail.js', 'handrail.wasm', 'handrail-simd.js',
-                    'handrail-simd.wasm']) {
+for (const file of ['index.html', 'page.js', 'handrail.js', 'handrail.wasm']) {
   if (!existsSync(join(pageDir, file))) {
     console.error(`browser test: no ${file} in ${pageDir}; build the page first (scripts/build-web)`);
     process.exit(1);
@@ -1534,11 +1478,6 @@ await runInBrowser('browser test', pageDir, async (withPage, url) => {
   await withPage({}, links);
   await withPage({}, worlds);
   await withPage({}, backInTime);
-  await withPage({}, (page) => builds(page, 'simd'));
-  await withPage({}, async (page) => {
-    await page.addInitScript(refuseSimd);
-    await builds(page, 'plain');
-  });
   await withPage({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
                    deviceScaleFactor: 2 }, phone);
 });
