@@ -52,7 +52,8 @@ int expected_changes(const std::vector<std::uint8_t>& before, int px, int py) {
     for (int column = 0; column < pc::CURSOR_SIZE; ++column) {
       const int x = px + column;
       const int y = py + row;
-      if (x >= pc::SCREEN_WIDTH_PIXELS || y >= pc::SCREEN_HEIGHT_PIXELS)
+      if (x < 0 || y < 0 || x >= pc::SCREEN_WIDTH_PIXELS ||
+          y >= pc::SCREEN_HEIGHT_PIXELS)
         continue;
       const unsigned bit = 0x8000u >> column;
       const std::uint8_t old = before[y * pc::SCREEN_WIDTH_PIXELS + x];
@@ -99,6 +100,38 @@ TEST(MouseCursor, DrawnOnlyWhileTheFlagIsZeroAndRestoredExactly) {
 
     call(0x02);
     EXPECT_FALSE(pc::mouse_cursor_drawn());
+    EXPECT_EQ(screen_now(), before);
+  }
+}
+
+// Limits below zero let the pointer leave the screen at the left and the
+// top, so the arrow is drawn from a column or row inside it.
+TEST(MouseCursor, ClippedAtTheLeftAndTopEdgesAndRestoredExactly) {
+  struct Place {
+    int x_units, y;
+  };
+  const Place places[] = {{-14, 5}, {60, -9}, {-9, -12}, {-13, 4}};
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.x_units);
+    const std::vector<std::uint8_t> before = patterned_screen();
+    pc::Registers regs;
+    regs.ax = 0x07;
+    regs.cx = static_cast<std::uint16_t>(-40);
+    regs.dx = 639;
+    pc::int33(regs);
+    regs.ax = 0x08;
+    regs.cx = static_cast<std::uint16_t>(-20);
+    regs.dx = 199;
+    pc::int33(regs);
+    pc::move_mouse(place.x_units, place.y);
+    call(0x01);
+    EXPECT_EQ(changed_pixels(before),
+              expected_changes(before, place.x_units / 2, place.y));
+    EXPECT_GT(changed_pixels(before), 0);
+    std::vector<std::uint8_t> without(pc::FRAME_BUFFER_BYTES);
+    pc::screen_without_cursor(without.data());
+    EXPECT_EQ(without, before);
+    call(0x02);
     EXPECT_EQ(screen_now(), before);
   }
 }
