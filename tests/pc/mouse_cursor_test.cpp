@@ -66,6 +66,19 @@ int expected_changes(const std::vector<std::uint8_t>& before, int px, int py) {
   return changes;
 }
 
+void set_limits(std::uint16_t function, int min, int max) {
+  pc::Registers regs;
+  regs.ax = function;
+  regs.cx = static_cast<std::uint16_t>(min);
+  regs.dx = static_cast<std::uint16_t>(max);
+  pc::int33(regs);
+}
+
+void allow_pointer_beyond_top_left() {
+  set_limits(0x07, -40, 639);
+  set_limits(0x08, -20, 199);
+}
+
 TEST(MouseCursor, ShapeIsAnArrowWithItsTipAtTheHotSpot) {
   const pc::CursorShape& shape = pc::cursor_shape();
   EXPECT_EQ(shape.screen_mask[0] & 0x8000, 0);  // tip is drawn
@@ -81,11 +94,14 @@ TEST(MouseCursor, DrawnOnlyWhileTheFlagIsZeroAndRestoredExactly) {
     int x_units, y;
   };
   // Open screen, the right edge, the bottom edge and the far corner, where
-  // the arrow is clipped.
-  const Place places[] = {{200, 50}, {630, 20}, {100, 190}, {639, 199}, {0, 0}};
+  // the arrow is clipped, and the left and top edges, past which limits
+  // below zero let the pointer go.
+  const Place places[] = {{200, 50}, {630, 20}, {100, 190}, {639, 199}, {0, 0},
+                          {-14, 5},  {60, -9},  {-9, -12},  {-13, 4}};
   for (const Place& place : places) {
-    SCOPED_TRACE(place.x_units);
+    SCOPED_TRACE(testing::Message() << place.x_units << ", " << place.y);
     const std::vector<std::uint8_t> before = patterned_screen();
+    allow_pointer_beyond_top_left();
     pc::move_mouse(place.x_units, place.y);
     call(0x01);
     call(0x01);
@@ -100,38 +116,6 @@ TEST(MouseCursor, DrawnOnlyWhileTheFlagIsZeroAndRestoredExactly) {
 
     call(0x02);
     EXPECT_FALSE(pc::mouse_cursor_drawn());
-    EXPECT_EQ(screen_now(), before);
-  }
-}
-
-// Limits below zero let the pointer leave the screen at the left and the
-// top, so the arrow is drawn from a column or row inside it.
-TEST(MouseCursor, ClippedAtTheLeftAndTopEdgesAndRestoredExactly) {
-  struct Place {
-    int x_units, y;
-  };
-  const Place places[] = {{-14, 5}, {60, -9}, {-9, -12}, {-13, 4}};
-  for (const Place& place : places) {
-    SCOPED_TRACE(place.x_units);
-    const std::vector<std::uint8_t> before = patterned_screen();
-    pc::Registers regs;
-    regs.ax = 0x07;
-    regs.cx = static_cast<std::uint16_t>(-40);
-    regs.dx = 639;
-    pc::int33(regs);
-    regs.ax = 0x08;
-    regs.cx = static_cast<std::uint16_t>(-20);
-    regs.dx = 199;
-    pc::int33(regs);
-    pc::move_mouse(place.x_units, place.y);
-    call(0x01);
-    EXPECT_EQ(changed_pixels(before),
-              expected_changes(before, place.x_units / 2, place.y));
-    EXPECT_GT(changed_pixels(before), 0);
-    std::vector<std::uint8_t> without(pc::FRAME_BUFFER_BYTES);
-    pc::screen_without_cursor(without.data());
-    EXPECT_EQ(without, before);
-    call(0x02);
     EXPECT_EQ(screen_now(), before);
   }
 }
