@@ -4,6 +4,7 @@
 // leg and step count it belongs to, so any change to the record shows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
