@@ -140,11 +140,13 @@ void add_member(std::int32_t s, std::int32_t x, std::int32_t y) {
 
 // Writes id into every member of set s. Where members fill a good part of
 // the box they lie in, the box is swept column by column, a comparison and
-// a store per cell that the compiler does several cells at a time;
-// elsewhere the list is walked. In WebAssembly, with SIMD or without,
-// walking the list was faster on the layouts that rewrite sets most, so
-// there it always walks.
-#if defined(__wasm__)
+// a store per cell that the compiler does several cells at a time (the
+// choice is a mask, not a condition: clang makes a condition a store under
+// a branch, which WebAssembly SIMD then does one cell at a time);
+// elsewhere the list is walked. WebAssembly without SIMD does one cell at
+// a time, and there walking the list was faster on the layouts that
+// rewrite sets most, so it always walks.
+#if defined(__wasm__) && !defined(__wasm_simd128__)
 constexpr bool SWEEP_DENSE_BOXES = false;
 #else
 constexpr bool SWEEP_DENSE_BOXES = true;
@@ -165,7 +167,9 @@ void write_members(std::int32_t s, std::int32_t id) {
       std::int32_t* marks = mark_grid[x];
       const std::int32_t* stamps = member_stamp[s][x];
       for (std::int32_t y = top; y <= bottom; ++y) {
-        marks[y] = stamps[y] == stamp ? id : marks[y];
+        const std::int32_t member =
+            -static_cast<std::int32_t>(stamps[y] == stamp);
+        marks[y] = (id & member) | (marks[y] & ~member);
       }
     }
     return;
