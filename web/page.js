@@ -64,7 +64,8 @@ window.Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onRuntimeInitialized: start,
-  onAbort: (reason) => fail(String(reason)),
+  onAbort: (reason) => fail(String(reason).includes('CompileError') ? cannotCompile(reason)
+      : String(reason)),
   onSessionEnded: (another) => sessionEnded(another !== 0),
   onProblem: () => showProblem(program.problem()),
 };
@@ -175,6 +176,13 @@ function withKeyName(call) {
     Module.HEAPU8[buffer + name.length] = 0;
     return call(modifiers);
   };
+}
+
+// The module uses WebAssembly SIMD: a browser that cannot compile it most
+// likely has none.
+function cannotCompile(reason) {
+  return `${reason} This browser cannot compile the program's WebAssembly, which ` +
+      'uses SIMD: it needs Chrome or Edge 91, Firefox 89, Safari 16.4 or later.';
 }
 
 function fail(reason) {

@@ -53,7 +53,9 @@ export async function runInBrowser(name, pageDir, run) {
     skip(`${executablePath} does not start: ${String(error.message).split('\n')[0]}`);
   }
 
-  async function withPage(options, action) {
+  // Errors on the page fail the action, but for those that match
+  // expectedErrors, which the action brings about on purpose.
+  async function withPage({ expectedErrors, ...options }, action) {
     const context = await browser.newContext({
       viewport: { width: 1000, height: 800 }, deviceScaleFactor: 1,
       acceptDownloads: true, ...options });
@@ -68,7 +70,8 @@ export async function runInBrowser(name, pageDir, run) {
         if (message.type() === 'error') errors.push(message.text());
       });
       await action(page);
-      if (errors.length > 0) throw new Error(`errors on the page: ${errors.join('; ')}`);
+      const unexpected = errors.filter((error) => !expectedErrors?.test(error));
+      if (unexpected.length > 0) throw new Error(`errors on the page: ${unexpected.join('; ')}`);
     } finally {
       await context.close();
     }

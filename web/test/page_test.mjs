@@ -1003,6 +1003,28 @@ async function speeds(page) {
   });
 }
 
+// An init script for a browser that cannot compile the program's module,
+// as one without WebAssembly SIMD: every compile of a module is refused.
+function refuseToCompile() {
+  const refuse = () => Promise.reject(new WebAssembly.CompileError('no SIMD in this browser'));
+  WebAssembly.instantiate = refuse;
+  WebAssembly.instantiateStreaming = refuse;
+  WebAssembly.compile = refuse;
+  WebAssembly.compileStreaming = refuse;
+}
+
+async function cannotCompile(page) {
+  await step('a browser that cannot compile the module is told what the page needs', async () => {
+    await page.addInitScript(refuseToCompile);
+    await page.goto(pageUrl());
+    await page.waitForSelector('body[data-state="failed"]', { timeout: 30_000 });
+    const text = await page.locator('#failed').innerText();
+    assert.match(text, /no SIMD in this browser/);
+    assert.match(text, /uses SIMD: it needs Chrome or Edge 91/);
+    assert.equal(await page.locator('#status').innerText(), 'could not start');
+  });
+}
+
 async function links(page) {
   const session = new Session(page);
   await step('Link makes an address that plays the session when opened', async () => {
@@ -1478,6 +1500,7 @@ await runInBrowser('browser test', pageDir, async (withPage, url) => {
   await withPage({}, links);
   await withPage({}, worlds);
   await withPage({}, backInTime);
+  await withPage({ expectedErrors: /no SIMD in this browser/ }, cannotCompile);
   await withPage({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
                    deviceScaleFactor: 2 }, phone);
 });
