@@ -107,6 +107,16 @@ void account(std::int32_t quarters) {
   for (RememberedSet& set : sets) set.in_use = false;
 }
 
+// The tick in which each agent's marking met a group that an earlier
+// marking of that tick had met, which a later marking that starts on one
+// of its marks learns from them: that group is met a third time.
+std::int32_t tick_number = 0;
+std::int32_t met_again_in_tick[AGENT_COUNT + 1];
+
+// Whether a group's second marking of a tick makes a set: while the last
+// tick whose sets saved or cost anything saved more than they cost.
+bool set_on_second_marking = true;
+
 void forget_all() {
   for (RememberedSet& set : sets) set.in_use = false;
   shared_marking_has_made_a_set = false;
@@ -368,7 +378,10 @@ std::int32_t set_to_fill() {
 bool shared_marking_has_made_a_set = true;  // until the first tick forgets
 
 void shared_marking_begin_step(bool new_tick) {
-  if (new_tick) forget_all();
+  if (!new_tick) return;
+  if (savings != 0) set_on_second_marking = savings > 0;
+  forget_all();
+  ++tick_number;
 }
 
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
@@ -377,8 +390,16 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   std::int32_t s = occupied ? set_holding(x, y) : NO_SET;
   // A group no marking of this tick has met yet is filled plainly: most
   // groups are marked once a tick, and only one met again earns a set.
-  const bool met_before = occupied && mark_grid[x][y] != 0;
-  if (s == NO_SET && (!met_before || fill_plainly)) {
+  // After a tick whose sets cost more than they saved, it takes a third
+  // marking: a set made for a second marking that no third uses costs its
+  // stamps for nothing.
+  const std::int32_t met_last_by = occupied ? mark_grid[x][y] : 0;
+  const bool met_before = met_last_by != 0;
+  const bool met_twice = met_before && met_last_by <= AGENT_COUNT &&
+                         met_again_in_tick[met_last_by] == tick_number;
+  if (met_before) met_again_in_tick[id] = tick_number;
+  const bool earns_a_set = set_on_second_marking ? met_before : met_twice;
+  if (s == NO_SET && (!earns_a_set || fill_plainly)) {
     fill(NO_SET, x, y, id);
     return;
   }
