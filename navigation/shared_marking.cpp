@@ -107,15 +107,23 @@ void account(std::int32_t quarters) {
   for (RememberedSet& set : sets) set.in_use = false;
 }
 
-// The tick in which each agent's marking met a group that an earlier
-// marking of that tick had met, which a later marking that starts on one
-// of its marks learns from them: that group is met a third time.
+// How many markings of this tick each agent's marking made of its group,
+// its own included, with the tick they count in: a later marking that
+// starts on one of its marks meets the same group once more.
+struct GroupMarkings {
+  std::int32_t tick;
+  std::int32_t count;
+};
 std::int32_t tick_number = 0;
-std::int32_t met_again_in_tick[AGENT_COUNT + 1];
+GroupMarkings group_markings[AGENT_COUNT + 1];
 
-// Whether a group's second marking of a tick makes a set: while the last
-// tick whose sets saved or cost anything saved more than they cost.
-bool set_on_second_marking = true;
+// The marking of a group in a tick that makes a set for it: the second
+// after a tick whose sets saved more than they cost, one later after each
+// tick whose sets cost more, so that a set for a group that no later
+// marking meets stops costing its stamps for nothing.
+constexpr std::int32_t FIRST_MARKING_FOR_A_SET = 2;
+constexpr std::int32_t LAST_MARKING_FOR_A_SET = 8;
+std::int32_t marking_for_a_set = FIRST_MARKING_FOR_A_SET;
 
 void forget_all() {
   for (RememberedSet& set : sets) set.in_use = false;
@@ -379,7 +387,10 @@ bool shared_marking_has_made_a_set = true;  // until the first tick forgets
 
 void shared_marking_begin_step(bool new_tick) {
   if (!new_tick) return;
-  if (savings != 0) set_on_second_marking = savings > 0;
+  if (savings > 0) marking_for_a_set = FIRST_MARKING_FOR_A_SET;
+  if (savings < 0 && marking_for_a_set < LAST_MARKING_FOR_A_SET) {
+    ++marking_for_a_set;
+  }
   forget_all();
   ++tick_number;
 }
@@ -390,15 +401,15 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   std::int32_t s = occupied ? set_holding(x, y) : NO_SET;
   // A group no marking of this tick has met yet is filled plainly: most
   // groups are marked once a tick, and only one met again earns a set.
-  // After a tick whose sets cost more than they saved, it takes a third
-  // marking: a set made for a second marking that no third uses costs its
-  // stamps for nothing.
   const std::int32_t met_last_by = occupied ? mark_grid[x][y] : 0;
   const bool met_before = met_last_by != 0;
-  const bool met_twice = met_before && met_last_by <= AGENT_COUNT &&
-                         met_again_in_tick[met_last_by] == tick_number;
-  if (met_before) met_again_in_tick[id] = tick_number;
-  const bool earns_a_set = set_on_second_marking ? met_before : met_twice;
+  const bool counted = met_before && met_last_by <= AGENT_COUNT &&
+                       group_markings[met_last_by].tick == tick_number;
+  const std::int32_t markings = counted ? group_markings[met_last_by].count + 1
+                                : met_before ? 2
+                                             : 1;
+  group_markings[id] = GroupMarkings{tick_number, markings};
+  const bool earns_a_set = markings >= marking_for_a_set;
   if (s == NO_SET && (!earns_a_set || fill_plainly)) {
     fill(NO_SET, x, y, id);
     return;

@@ -240,10 +240,10 @@ TEST_F(ObstacleMarking, SharedMarkingFollowsCellsFreedBetweenUses) {
 }
 
 // Ticks in which sets are made at a group's second marking and ticks after
-// one whose set went unused, in which they wait for its third: every
-// marking of each, with cells freed and re-taken between them, marks
-// exactly the group it starts in.
-TEST_F(ObstacleMarking, SharedMarkingAlikeWhetherSetsComeSecondOrThird) {
+// ones whose sets went unused, in which they wait for a later marking:
+// every marking of each, with cells freed and re-taken between them,
+// marks exactly the group it starts in.
+TEST_F(ObstacleMarking, SharedMarkingAlikeWhicheverMarkingMakesTheSet) {
   for (std::int32_t x = 10; x <= 40; ++x) arena::add_wall(x, 50);
   const auto free_cell = [](std::int32_t x, std::int32_t y) {
     occupancy_grid[x][y] = 0;
