@@ -252,30 +252,39 @@ constexpr std::int32_t NO_SET = -1;
 // end before the next is begun, which keeps the branches predictable (on
 // winding obstacles breadth first took a third longer for the same work).
 // A cell holding id is marked already, as id was nowhere before.
-std::int32_t fill_listing(std::int32_t* list, std::int32_t x, std::int32_t y,
-                          std::int32_t id) {
+template <bool LISTS>
+std::int32_t fill_cells(std::int32_t* list, std::int32_t x, std::int32_t y,
+                        std::int32_t id) {
   mark_grid[x][y] = id;
+  column_unmarked[x] = false;
   std::int32_t marked = 0;
-  if (list != nullptr) list[marked] = cell_number(x, y);
+  if (LISTS) list[marked] = cell_number(x, y);
   ++marked;
   std::int32_t count = 0;
   unvisited[count++] = cell_number(x, y);
   while (count > 0) {
     const std::int32_t cell = unvisited[--count];
     COUNT_WORK(cells_filled, 1);
-    column_unmarked[column_of(cell)] = false;  // every marked cell comes here
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
       if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
         mark_grid[nx][ny] = id;
-        if (list != nullptr) list[marked] = cell_number(nx, ny);
+        // A fill reaches a new column only by a step to the side.
+        if (side.dx != 0) column_unmarked[nx] = false;
+        if (LISTS) list[marked] = cell_number(nx, ny);
         ++marked;
         unvisited[count++] = cell_number(nx, ny);
       }
     }
   }
   return marked;
+}
+
+std::int32_t fill_listing(std::int32_t* list, std::int32_t x, std::int32_t y,
+                          std::int32_t id) {
+  return list == nullptr ? fill_cells<false>(nullptr, x, y, id)
+                         : fill_cells<true>(list, x, y, id);
 }
 
 // Marks the group from (x, y) and makes it set s unless s is NO_SET: the
