@@ -401,7 +401,10 @@ void shared_marking_begin_step(bool new_tick) {
     ++marking_for_a_set;
   }
   forget_all();
-  ++tick_number;
+  if (++tick_number == INT32_MAX) {  // numbering starts over
+    for (GroupMarkings& markings : group_markings) markings.tick = 0;
+    tick_number = 1;
+  }
 }
 
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
