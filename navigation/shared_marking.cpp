@@ -107,6 +107,24 @@ void account(std::int32_t quarters) {
   for (RememberedSet& set : sets) set.in_use = false;
 }
 
+// How many markings of this tick each agent's marking made of its group,
+// its own included, with the tick they count in: a later marking that
+// starts on one of its marks meets the same group once more.
+struct GroupMarkings {
+  std::int32_t tick;
+  std::int32_t count;
+};
+std::int32_t tick_number = 0;
+GroupMarkings group_markings[AGENT_COUNT + 1];
+
+// The marking of a group in a tick that makes a set for it: the second
+// after a tick whose sets saved more than they cost, one later after each
+// tick whose sets cost more, so that a set for a group that no later
+// marking meets stops costing its stamps for nothing.
+constexpr std::int32_t FIRST_MARKING_FOR_A_SET = 2;
+constexpr std::int32_t LAST_MARKING_FOR_A_SET = 8;
+std::int32_t marking_for_a_set = FIRST_MARKING_FOR_A_SET;
+
 void forget_all() {
   for (RememberedSet& set : sets) set.in_use = false;
   shared_marking_has_made_a_set = false;
@@ -238,30 +256,39 @@ constexpr std::int32_t NO_SET = -1;
 // end before the next is begun, which keeps the branches predictable (on
 // winding obstacles breadth first took a third longer for the same work).
 // A cell holding id is marked already, as id was nowhere before.
-std::int32_t fill_listing(std::int32_t* list, std::int32_t x, std::int32_t y,
-                          std::int32_t id) {
+template <bool LISTS>
+std::int32_t fill_cells(std::int32_t* list, std::int32_t x, std::int32_t y,
+                        std::int32_t id) {
   mark_grid[x][y] = id;
+  column_unmarked[x] = false;
   std::int32_t marked = 0;
-  if (list != nullptr) list[marked] = cell_number(x, y);
+  if (LISTS) list[marked] = cell_number(x, y);
   ++marked;
   std::int32_t count = 0;
   unvisited[count++] = cell_number(x, y);
   while (count > 0) {
     const std::int32_t cell = unvisited[--count];
     COUNT_WORK(cells_filled, 1);
-    column_unmarked[column_of(cell)] = false;  // every marked cell comes here
     for (const DirectionStep& side : SIDES) {
       const std::int32_t nx = column_of(cell) + side.dx;
       const std::int32_t ny = row_of(cell) + side.dy;
       if (occupancy_grid[nx][ny] != 0 && mark_grid[nx][ny] != id) {
         mark_grid[nx][ny] = id;
-        if (list != nullptr) list[marked] = cell_number(nx, ny);
+        // A fill reaches a new column only by a step to the side.
+        if (side.dx != 0) column_unmarked[nx] = false;
+        if (LISTS) list[marked] = cell_number(nx, ny);
         ++marked;
         unvisited[count++] = cell_number(nx, ny);
       }
     }
   }
   return marked;
+}
+
+std::int32_t fill_listing(std::int32_t* list, std::int32_t x, std::int32_t y,
+                          std::int32_t id) {
+  return list == nullptr ? fill_cells<false>(nullptr, x, y, id)
+                         : fill_cells<true>(list, x, y, id);
 }
 
 // Marks the group from (x, y) and makes it set s unless s is NO_SET: the
@@ -372,7 +399,16 @@ std::int32_t set_to_fill() {
 bool shared_marking_has_made_a_set = true;  // until the first tick forgets
 
 void shared_marking_begin_step(bool new_tick) {
-  if (new_tick) forget_all();
+  if (!new_tick) return;
+  if (savings > 0) marking_for_a_set = FIRST_MARKING_FOR_A_SET;
+  if (savings < 0 && marking_for_a_set < LAST_MARKING_FOR_A_SET) {
+    ++marking_for_a_set;
+  }
+  forget_all();
+  if (++tick_number == INT32_MAX) {  // numbering starts over
+    for (GroupMarkings& markings : group_markings) markings.tick = 0;
+    tick_number = 1;
+  }
 }
 
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
@@ -381,8 +417,16 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   std::int32_t s = occupied ? set_holding(x, y) : NO_SET;
   // A group no marking of this tick has met yet is filled plainly: most
   // groups are marked once a tick, and only one met again earns a set.
-  const bool met_before = occupied && mark_grid[x][y] != 0;
-  if (s == NO_SET && (!met_before || fill_plainly)) {
+  const std::int32_t met_last_by = occupied ? mark_grid[x][y] : 0;
+  const bool met_before = met_last_by != 0;
+  const bool counted = met_before && met_last_by <= AGENT_COUNT &&
+                       group_markings[met_last_by].tick == tick_number;
+  const std::int32_t markings = counted ? group_markings[met_last_by].count + 1
+                                : met_before ? 2
+                                             : 1;
+  group_markings[id] = GroupMarkings{tick_number, markings};
+  const bool earns_a_set = markings >= marking_for_a_set;
+  if (s == NO_SET && (!earns_a_set || fill_plainly)) {
     fill(NO_SET, x, y, id);
     return;
   }

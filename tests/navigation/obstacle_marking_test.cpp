@@ -239,4 +239,52 @@ TEST_F(ObstacleMarking, SharedMarkingFollowsCellsFreedBetweenUses) {
   }
 }
 
+// Ticks in which sets are made at a group's second marking and ticks after
+// ones whose sets went unused, in which they wait for a later marking:
+// every marking of each, with cells freed and re-taken between them,
+// marks exactly the group it starts in.
+TEST_F(ObstacleMarking, SharedMarkingAlikeWhicheverMarkingMakesTheSet) {
+  for (std::int32_t x = 10; x <= 40; ++x) arena::add_wall(x, 50);
+  const auto free_cell = [](std::int32_t x, std::int32_t y) {
+    occupancy_grid[x][y] = 0;
+    shared_marking_cell_freed(x, y);
+  };
+  const auto take_cell = [](std::int32_t x, std::int32_t y) {
+    occupancy_grid[x][y] = 9;
+    shared_marking_cell_taken(x, y);
+  };
+  struct Marking {
+    std::int32_t x;
+    std::int32_t freed_before;  // a column of row 50 freed first, or 0
+    std::int32_t taken_before;  // a column of row 50 taken first, or 0
+  };
+  const std::vector<std::vector<Marking>> ticks = {
+      {{20, 0, 0}, {20, 0, 0}},  // a set at the second marking, never used
+      {{12, 0, 0},
+       {30, 0, 0},
+       {14, 0, 0},
+       {38, 25, 0},
+       {12, 0, 0},
+       {26, 33, 25},
+       {40, 0, 0},
+       {11, 0, 33}},
+      {{15, 0, 0}, {35, 20, 0}, {36, 0, 0}, {16, 0, 20}, {39, 0, 0}},
+      {{30, 0, 0}, {31, 0, 0}, {33, 0, 0}, {20, 33, 0}, {12, 0, 33}},
+  };
+  for (std::size_t tick = 0; tick < ticks.size(); ++tick) {
+    clear_grid(mark_grid);
+    std::int32_t id = 0;
+    for (const Marking& marking : ticks[tick]) {
+      shared_marking_begin_step(id == 0);
+      ++id;
+      if (marking.freed_before != 0) free_cell(marking.freed_before, 50);
+      if (marking.taken_before != 0) take_cell(marking.taken_before, 50);
+      mark_obstacle_shared(marking.x, 50, id);
+      EXPECT_EQ(cells_marked_with(id), reference_group(marking.x, 50))
+          << "tick " << tick << ", marking " << id << " from (" << marking.x
+          << ", 50)";
+    }
+  }
+}
+
 }  // namespace
