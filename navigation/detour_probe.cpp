@@ -43,12 +43,21 @@ bool seen_before(std::int32_t x, std::int32_t y, std::int32_t heading) {
   return false;
 }
 
+ProbeTrail trails[2];  // FOLLOW_LEFT's, FOLLOW_RIGHT's
+
 }  // namespace
+
+const ProbeTrail& last_probe_trail(std::int32_t side) {
+  return trails[side == FOLLOW_LEFT ? 0 : 1];
+}
 
 std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
                         std::int32_t heading, std::int32_t goal_x,
                         std::int32_t goal_y, std::int32_t id) {
   begin_probe();
+  ProbeTrail& trail = trails[side == FOLLOW_LEFT ? 0 : 1];
+  trail.steps = 0;
+  trail.blocked_lines = 0;
   std::int32_t walker_x = x;
   std::int32_t walker_y = y;
   std::int32_t walker_heading = heading;
@@ -58,6 +67,8 @@ std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
     std::int32_t next_y = 0;
     std::int32_t wall_x = 0;  // not used by a probe
     std::int32_t wall_y = 0;
+    trail.walker_cells[trail.steps++] =
+        line_of_sight_detail::cell_number(walker_x, walker_y);
     const std::int32_t direction =
         wall_step(side, walker_x, walker_y, walker_heading, id, next_x, next_y,
                   wall_x, wall_y);
@@ -69,6 +80,11 @@ std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
     if (line_is_clear(walker_x, walker_y, goal_x, goal_y, id) == 1) {
       return count;
     }
+    // The test just found the line blocked, so it left the cell it was
+    // blocked at remembered for this cell.
+    trail.blocking_cells[trail.blocked_lines++] =
+        line_of_sight_detail::last_blocking_cell[walker_x][walker_y] &
+        ((1 << line_of_sight_detail::CELL_BITS) - 1);
     if (seen_before(walker_x, walker_y, walker_heading)) return NO_ROUTE;
     ++count;
   } while (count < PROBE_LIMIT);

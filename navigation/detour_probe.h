@@ -14,6 +14,18 @@ constexpr std::int32_t NO_ROUTE = 32767;   // probe found no way round
 // the number of steps taken before the step whose cell sees the goal clear
 // (0 to PROBE_LIMIT - 1), or NO_ROUTE when a step fails, leaves the interior
 // or PROBE_LIMIT steps see no clear line. Writes neither grid nor any agent.
+// What the last probe of a side read, enough to tell later whether it would
+// answer the same: the cells it stood on before each step (a step reads
+// only their eight neighbours) and, for each line test that found the line
+// blocked, a marked cell on that line. Cells are numbers x * 128 + y.
+struct ProbeTrail {
+  std::int32_t steps;  // entries of walker_cells
+  std::int32_t walker_cells[PROBE_LIMIT];
+  std::int32_t blocked_lines;  // entries of blocking_cells
+  std::int32_t blocking_cells[PROBE_LIMIT];
+};
+const ProbeTrail& last_probe_trail(std::int32_t side);
+
 std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
                         std::int32_t heading, std::int32_t goal_x,
                         std::int32_t goal_y, std::int32_t id);
