@@ -56,39 +56,45 @@ std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
                         std::int32_t goal_y, std::int32_t id) {
   begin_probe();
   ProbeTrail& trail = trails[side == FOLLOW_LEFT ? 0 : 1];
-  trail.steps = 0;
-  trail.blocked_lines = 0;
   std::int32_t walker_x = x;
   std::int32_t walker_y = y;
   std::int32_t walker_heading = heading;
   std::int32_t count = 0;
-  do {
+  std::int32_t answer = NO_ROUTE;
+  trail.last_blocked_cell = -1;
+  for (; count < PROBE_LIMIT; ++count) {
+    trail.walker_states[count] =
+        line_of_sight_detail::cell_number(walker_x, walker_y) << 3 |
+        walker_heading;
     std::int32_t next_x = 0;
     std::int32_t next_y = 0;
     std::int32_t wall_x = 0;  // not used by a probe
     std::int32_t wall_y = 0;
-    trail.walker_cells[trail.steps++] =
-        line_of_sight_detail::cell_number(walker_x, walker_y);
     const std::int32_t direction =
         wall_step(side, walker_x, walker_y, walker_heading, id, next_x, next_y,
                   wall_x, wall_y);
-    if (direction == -1) return NO_ROUTE;
+    if (direction == -1 || !is_interior(next_x, next_y)) break;
     walker_x = next_x;
     walker_y = next_y;
     walker_heading = direction;
-    if (!is_interior(walker_x, walker_y)) return NO_ROUTE;
     if (line_is_clear(walker_x, walker_y, goal_x, goal_y, id) == 1) {
-      return count;
+      answer = count;
+      break;
     }
-    // The test just found the line blocked, so it left the cell it was
-    // blocked at remembered for this cell.
-    trail.blocking_cells[trail.blocked_lines++] =
-        line_of_sight_detail::last_blocking_cell[walker_x][walker_y] &
-        ((1 << line_of_sight_detail::CELL_BITS) - 1);
-    if (seen_before(walker_x, walker_y, walker_heading)) return NO_ROUTE;
-    ++count;
-  } while (count < PROBE_LIMIT);
-  return NO_ROUTE;
+    if (seen_before(walker_x, walker_y, walker_heading)) {
+      trail.last_blocked_cell =
+          line_of_sight_detail::cell_number(walker_x, walker_y);
+      break;
+    }
+  }
+  if (count == PROBE_LIMIT) {
+    trail.steps = PROBE_LIMIT;
+    trail.last_blocked_cell =
+        line_of_sight_detail::cell_number(walker_x, walker_y);
+  } else {
+    trail.steps = count + 1;
+  }
+  return answer;
 }
 
 }  // namespace handrail

@@ -15,14 +15,16 @@ constexpr std::int32_t NO_ROUTE = 32767;   // probe found no way round
 // (0 to PROBE_LIMIT - 1), or NO_ROUTE when a step fails, leaves the interior
 // or PROBE_LIMIT steps see no clear line. Writes neither grid nor any agent.
 // What the last probe of a side read, enough to tell later whether it would
-// answer the same: the cells it stood on before each step (a step reads
-// only their eight neighbours) and, for each line test that found the line
-// blocked, a marked cell on that line. Cells are numbers x * 128 + y.
+// answer the same: the cell and heading it stood at before each step (a
+// step reads only neighbours of that cell, from the first it tries to the
+// one it moves into). Every cell it stood on after its first step, and the
+// one it stopped on when that cell's line test found the line blocked, had
+// its line test blocked at the cell that the line test remembers for it.
+// Cells are numbers x * 128 + y.
 struct ProbeTrail {
-  std::int32_t steps;  // entries of walker_cells
-  std::int32_t walker_cells[PROBE_LIMIT];
-  std::int32_t blocked_lines;  // entries of blocking_cells
-  std::int32_t blocking_cells[PROBE_LIMIT];
+  std::int32_t steps;  // entries of walker_states: cell * 8 + heading
+  std::int32_t walker_states[PROBE_LIMIT];
+  std::int32_t last_blocked_cell;  // -1 when the last step had no line test
 };
 const ProbeTrail& last_probe_trail(std::int32_t side);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "navigation/detour_probe.h"
+#include "navigation/line_of_sight.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -31,66 +32,108 @@ struct KeptAnswers {
 KeptAnswers kept[AGENT_COUNT + 1];
 
 // What each kept pair of probes read, for when the version has moved on:
-// every cell next to a cell the probes stood on, and every cell that
-// blocked one of their line tests, once each, with what the probes found
-// there (whether it holds the agent's id, whether it is free). The probes
-// read nothing else, so while every listed cell shows the same, they would
-// walk and answer the same; cells that agents left or entered elsewhere
-// do not matter. An entry is the cell number x * 128 + y above those two
-// bits. Pairs that read more cells than an agent's share keep no list.
+// every neighbour that their wall steps tried, and every cell that blocked
+// one of their line tests, once each, with whether it held the agent's id.
+// The probes read nothing else, so while every listed cell shows the same,
+// they would walk and answer the same; cells that agents left or entered
+// elsewhere do not matter. A probe's occupancy reads need no entry of their
+// own: it tests a move cell for being free only when the cell before it in
+// the turn, with which it shares an edge, holds the id, and the marked
+// group is every occupied cell joined by edges to the blocked cell the
+// marking started from; so such a cell is free exactly when it does not
+// hold the id. An entry is the cell number x * 128 + y above that bit.
+// Pairs that read more cells than an agent's share keep no list.
 constexpr std::int32_t READ_CELLS_LIMIT = 4096;
-constexpr std::int32_t HOLDS_ID = 2;
-constexpr std::int32_t IS_FREE = 1;
 std::int32_t read_cells[AGENT_COUNT + 1][READ_CELLS_LIMIT];
 std::int32_t read_cell_count[AGENT_COUNT + 1];  // -1: no list
 
 // Which cells are listed already while a list is made: the list's number.
-std::int32_t listed_in[ARENA_WIDTH][ARENA_HEIGHT];
+std::int32_t listed_in[ARENA_WIDTH * ARENA_HEIGHT];
 std::int32_t list_number = 0;
 
-std::int32_t cell_reading(std::int32_t x, std::int32_t y, std::int32_t id) {
-  return (mark_grid[x][y] == id ? HOLDS_ID : 0) |
-         (occupancy_grid[x][y] == 0 ? IS_FREE : 0);
+std::int32_t holds(std::int32_t cell, std::int32_t id) {
+  return mark_grid[cell >> 7][cell & 127] == id ? 1 : 0;
 }
 
-// Lists the cell with what it holds now; false when the list is full.
-bool list_cell(std::int32_t id, std::int32_t x, std::int32_t y) {
-  if (listed_in[x][y] == list_number) return true;
-  listed_in[x][y] = list_number;
-  std::int32_t& count = read_cell_count[id];
-  if (count == READ_CELLS_LIMIT) return false;
-  read_cells[id][count++] = (x << 7 | y) << 2 | cell_reading(x, y, id);
-  return true;
-}
+struct ReadList {
+  std::int32_t id;
+  std::int32_t* entries;
+  std::int32_t count;
 
-bool list_trail(std::int32_t id, const ProbeTrail& trail) {
+  // Lists the cell with what it holds now; false when the list is full.
+  bool add(std::int32_t cell) {
+    if (listed_in[cell] == list_number) return true;
+    listed_in[cell] = list_number;
+    if (count == READ_CELLS_LIMIT) return false;
+    entries[count++] = cell << 1 | holds(cell, id);
+    return true;
+  }
+};
+
+// A wall step from a heading tries the neighbours from its first probe
+// direction on, turning one way, up to the one it moves into; the next
+// step's heading is that move. The last step's move is not in the trail, so
+// all eight of its neighbours are listed.
+bool list_wall_steps(ReadList& list, const ProbeTrail& trail,
+                     std::int32_t first_probe_turn, std::int32_t turn) {
   for (std::int32_t i = 0; i < trail.steps; ++i) {
-    const std::int32_t x = trail.walker_cells[i] >> 7;
-    const std::int32_t y = trail.walker_cells[i] & 127;
-    for (const DirectionStep& step : DIRECTION_STEP) {
-      if (!list_cell(id, x + step.dx, y + step.dy)) return false;
+    const std::int32_t cell = trail.walker_states[i] >> 3;
+    const std::int32_t heading = trail.walker_states[i] & 7;
+    const std::int32_t first = (heading + first_probe_turn) & 7;
+    std::int32_t tried = 8;
+    if (i + 1 < trail.steps) {
+      const std::int32_t move = trail.walker_states[i + 1] & 7;
+      const std::int32_t turns = ((move - first) * turn) & 7;
+      if (turns != 0) tried = turns + 1;  // 0: the eighth try's move
+    }
+    for (std::int32_t k = 0, direction = first; k < tried;
+         ++k, direction = (direction + turn) & 7) {
+      const DirectionStep& step = DIRECTION_STEP[direction];
+      if (!list.add(cell + (step.dx << 7) + step.dy)) return false;
     }
   }
-  for (std::int32_t i = 0; i < trail.blocked_lines; ++i) {
-    const std::int32_t cell = trail.blocking_cells[i];
-    if (!list_cell(id, cell >> 7, cell & 127)) return false;
-  }
   return true;
+}
+
+// A line test that found the line blocked left the blocking cell
+// remembered for its start cell, which the probes' later tests from there
+// (same goal, same marks) confirmed rather than changed. Lists it, once it
+// is sure to be that: on the line to the goal and holding the id.
+bool list_blocking_cell(ReadList& list, std::int32_t cell,
+                        const ProbeQuestion& question) {
+  const std::int32_t blocking = remembered_blocking_cell(
+      cell >> 7, cell & 127, question.goal_x, question.goal_y);
+  return blocking >= 0 && holds(blocking, list.id) == 1 && list.add(blocking);
+}
+
+bool list_line_tests(ReadList& list, const ProbeTrail& trail,
+                     const ProbeQuestion& question) {
+  for (std::int32_t i = 1; i < trail.steps; ++i) {
+    if (!list_blocking_cell(list, trail.walker_states[i] >> 3, question)) {
+      return false;
+    }
+  }
+  return trail.last_blocked_cell < 0 ||
+         list_blocking_cell(list, trail.last_blocked_cell, question);
 }
 
 // Lists what the two probes just sent read, while the grids are as they
 // read them.
-void list_read_cells(std::int32_t id) {
+void list_read_cells(std::int32_t id, const ProbeQuestion& question) {
   if (list_number == INT32_MAX) {  // numbering starts over
-    clear_grid(listed_in);
+    std::memset(listed_in, 0, sizeof listed_in);
     list_number = 0;
   }
   ++list_number;
-  read_cell_count[id] = 0;
-  if (!list_trail(id, last_probe_trail(FOLLOW_LEFT)) ||
-      !list_trail(id, last_probe_trail(FOLLOW_RIGHT))) {
-    read_cell_count[id] = -1;
-  }
+  ReadList list{id, read_cells[id], 0};
+  const ProbeTrail& left = last_probe_trail(FOLLOW_LEFT);
+  const ProbeTrail& right = last_probe_trail(FOLLOW_RIGHT);
+  // The turns of wall_step_left and wall_step_right.
+  const bool whole = list_wall_steps(list, left, 5, 1) &&
+                     list_wall_steps(list, right, 3, 7) &&
+                     list_line_tests(list, left, question) &&
+                     list_line_tests(list, right, question);
+  read_cell_count[id] = whole ? list.count : -1;
 }
 
 bool read_cells_unchanged(std::int32_t id) {
@@ -98,10 +141,7 @@ bool read_cells_unchanged(std::int32_t id) {
   if (count < 0) return false;
   const std::int32_t* entries = read_cells[id];
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t cell = entries[i] >> 2;
-    if (cell_reading(cell >> 7, cell & 127, id) != (entries[i] & 3)) {
-      return false;
-    }
+    if (holds(entries[i] >> 1, id) != (entries[i] & 1)) return false;
   }
   return true;
 }
@@ -178,7 +218,7 @@ void remember_probes(std::int32_t id, const ProbeQuestion& question,
                      std::int32_t left, std::int32_t right) {
   kept[id] = KeptAnswers{0, question, left, right};
   make_current(id);
-  list_read_cells(id);
+  list_read_cells(id, question);
 }
 
 }  // namespace handrail
