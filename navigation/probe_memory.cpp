@@ -47,6 +47,15 @@ constexpr std::int32_t READ_CELLS_LIMIT = 4096;
 std::int32_t read_cells[AGENT_COUNT + 1][READ_CELLS_LIMIT];
 std::int32_t read_cell_count[AGENT_COUNT + 1];  // -1: no list
 
+// Making a list costs about half as much as the probes it may spare, and
+// where agents keep walking along the obstacle most lists fail. So an agent
+// whose list failed makes none for its next 1, 3, 7, ... up to 63 pairs of
+// probes, as long as its lists keep failing, and lists every pair again
+// once one serves.
+constexpr std::int32_t MOST_FAILED_LISTS = 6;
+std::int32_t failed_lists[AGENT_COUNT + 1];
+std::int32_t lists_to_skip[AGENT_COUNT + 1];
+
 // Which cells are listed already while a list is made: the list's number.
 std::int32_t listed_in[ARENA_WIDTH * ARENA_HEIGHT];
 std::int32_t list_number = 0;
@@ -70,6 +79,15 @@ struct ReadList {
   }
 };
 
+// The cell numbers' difference from a cell to its neighbour in direction d.
+constexpr std::int32_t neighbour_offset(std::int32_t d) {
+  return DIRECTION_STEP[d].dx * 128 + DIRECTION_STEP[d].dy;
+}
+constexpr std::int32_t NEIGHBOUR_OFFSET[8] = {
+    neighbour_offset(0), neighbour_offset(1), neighbour_offset(2),
+    neighbour_offset(3), neighbour_offset(4), neighbour_offset(5),
+    neighbour_offset(6), neighbour_offset(7)};
+
 // A wall step from a heading tries the neighbours from its first probe
 // direction on, turning one way, up to the one it moves into; the next
 // step's heading is that move. The last step's move is not in the trail, so
@@ -88,8 +106,7 @@ bool list_wall_steps(ReadList& list, const ProbeTrail& trail,
     }
     for (std::int32_t k = 0, direction = first; k < tried;
          ++k, direction = (direction + turn) & 7) {
-      const DirectionStep& step = DIRECTION_STEP[direction];
-      if (!list.add(cell + (step.dx << 7) + step.dy)) return false;
+      if (!list.add(cell + NEIGHBOUR_OFFSET[direction])) return false;
     }
   }
   return true;
@@ -120,14 +137,20 @@ bool list_line_tests(ReadList& list, const ProbeTrail& trail,
 // Lists what the two probes just sent read, while the grids are as they
 // read them.
 void list_read_cells(std::int32_t id, const ProbeQuestion& question) {
-  if (list_number == INT32_MAX) {  // numbering starts over
+  read_cell_count[id] = -1;
+  if (lists_to_skip[id] > 0) {
+    --lists_to_skip[id];
+    return;
+  }
+  const ProbeTrail& left = last_probe_trail(FOLLOW_LEFT);
+  const ProbeTrail& right = last_probe_trail(FOLLOW_RIGHT);
+  if (left.id != id || right.id != id) return;  // not recorded
+  if (list_number == INT32_MAX) {               // numbering starts over
     std::memset(listed_in, 0, sizeof listed_in);
     list_number = 0;
   }
   ++list_number;
   ReadList list{id, read_cells[id], 0};
-  const ProbeTrail& left = last_probe_trail(FOLLOW_LEFT);
-  const ProbeTrail& right = last_probe_trail(FOLLOW_RIGHT);
   // The turns of wall_step_left and wall_step_right.
   const bool whole = list_wall_steps(list, left, 5, 1) &&
                      list_wall_steps(list, right, 3, 7) &&
@@ -138,7 +161,6 @@ void list_read_cells(std::int32_t id, const ProbeQuestion& question) {
 
 bool read_cells_unchanged(std::int32_t id) {
   const std::int32_t count = read_cell_count[id];
-  if (count < 0) return false;
   const std::int32_t* entries = read_cells[id];
   for (std::int32_t i = 0; i < count; ++i) {
     if (holds(entries[i] >> 1, id) != (entries[i] & 1)) return false;
@@ -176,6 +198,24 @@ void make_current(std::int32_t id) {
   any_answer_current = true;
 }
 
+// Whether the kept answers are what the probes would say to the question.
+bool answers_serve(std::int32_t id, const ProbeQuestion& question) {
+  KeptAnswers& answers = kept[id];
+  if (answers.version == 0 || !same_question(answers.question, question)) {
+    return false;
+  }
+  if (answers.version == occupancy_version) return true;
+  if (read_cell_count[id] < 0) return false;
+  if (!read_cells_unchanged(id)) {
+    if (failed_lists[id] < MOST_FAILED_LISTS) ++failed_lists[id];
+    lists_to_skip[id] = (1 << failed_lists[id]) - 1;
+    return false;
+  }
+  failed_lists[id] = 0;
+  make_current(id);  // as good as found now
+  return true;
+}
+
 }  // namespace
 
 void probe_memory_begin_step(bool new_tick) {
@@ -201,17 +241,15 @@ void probe_memory_agent_moved(std::int32_t from_x, std::int32_t from_y,
 
 bool recall_probes(std::int32_t id, const ProbeQuestion& question,
                    std::int32_t& left, std::int32_t& right) {
-  KeptAnswers& answers = kept[id];
-  if (answers.version == 0 || !same_question(answers.question, question)) {
-    return false;
+  if (answers_serve(id, question)) {
+    left = kept[id].left;
+    right = kept[id].right;
+    return true;
   }
-  if (answers.version != occupancy_version) {
-    if (!read_cells_unchanged(id)) return false;
-    make_current(id);  // as good as found now
-  }
-  left = answers.left;
-  right = answers.right;
-  return true;
+  // The two probes come next: their trails are wanted if a list will be
+  // made of them.
+  record_probe_trails_of(lists_to_skip[id] == 0 ? id : 0);
+  return false;
 }
 
 void remember_probes(std::int32_t id, const ProbeQuestion& question,
