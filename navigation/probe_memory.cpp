@@ -45,16 +45,25 @@ KeptAnswers kept[AGENT_COUNT + 1];
 // Pairs that read more cells than an agent's share keep no list.
 constexpr std::int32_t READ_CELLS_LIMIT = 4096;
 std::int32_t read_cells[AGENT_COUNT + 1][READ_CELLS_LIMIT];
-std::int32_t read_cell_count[AGENT_COUNT + 1];  // -1: no list
+// 0: no list (a list has an entry for every probe's first step at least).
+std::int32_t read_cell_count[AGENT_COUNT + 1];
 
 // Making a list costs about half as much as the probes it may spare, and
 // where agents keep walking along the obstacle most lists fail. So an agent
-// whose list failed makes none for its next 1, 3, 7, ... up to 63 pairs of
-// probes, as long as its lists keep failing, and lists every pair again
-// once one serves.
+// whose list failed (showed a change, or went unused until its question
+// changed) makes none for its next 1, 3, 7, ... up to 63 pairs of probes,
+// as long as its lists keep failing, and lists every pair again once one
+// serves.
 constexpr std::int32_t MOST_FAILED_LISTS = 6;
 std::int32_t failed_lists[AGENT_COUNT + 1];
 std::int32_t lists_to_skip[AGENT_COUNT + 1];
+bool list_served[AGENT_COUNT + 1];
+
+void list_failed(std::int32_t id) {
+  if (failed_lists[id] < MOST_FAILED_LISTS) ++failed_lists[id];
+  lists_to_skip[id] = (1 << failed_lists[id]) - 1;
+  read_cell_count[id] = 0;
+}
 
 // Which cells are listed already while a list is made: the list's number.
 std::int32_t listed_in[ARENA_WIDTH * ARENA_HEIGHT];
@@ -137,7 +146,7 @@ bool list_line_tests(ReadList& list, const ProbeTrail& trail,
 // Lists what the two probes just sent read, while the grids are as they
 // read them.
 void list_read_cells(std::int32_t id, const ProbeQuestion& question) {
-  read_cell_count[id] = -1;
+  read_cell_count[id] = 0;
   if (lists_to_skip[id] > 0) {
     --lists_to_skip[id];
     return;
@@ -156,7 +165,8 @@ void list_read_cells(std::int32_t id, const ProbeQuestion& question) {
                      list_wall_steps(list, right, 3, 7) &&
                      list_line_tests(list, left, question) &&
                      list_line_tests(list, right, question);
-  read_cell_count[id] = whole ? list.count : -1;
+  read_cell_count[id] = whole ? list.count : 0;
+  list_served[id] = false;
 }
 
 bool read_cells_unchanged(std::int32_t id) {
@@ -205,13 +215,13 @@ bool answers_serve(std::int32_t id, const ProbeQuestion& question) {
     return false;
   }
   if (answers.version == occupancy_version) return true;
-  if (read_cell_count[id] < 0) return false;
+  if (read_cell_count[id] <= 0) return false;
   if (!read_cells_unchanged(id)) {
-    if (failed_lists[id] < MOST_FAILED_LISTS) ++failed_lists[id];
-    lists_to_skip[id] = (1 << failed_lists[id]) - 1;
+    list_failed(id);
     return false;
   }
   failed_lists[id] = 0;
+  list_served[id] = true;
   make_current(id);  // as good as found now
   return true;
 }
@@ -246,8 +256,9 @@ bool recall_probes(std::int32_t id, const ProbeQuestion& question,
     right = kept[id].right;
     return true;
   }
-  // The two probes come next: their trails are wanted if a list will be
-  // made of them.
+  // The two probes come next, and their answers replace the kept ones if
+  // they find no way: their trails are wanted if a list will be made.
+  if (read_cell_count[id] > 0 && !list_served[id]) list_failed(id);
   record_probe_trails_of(lists_to_skip[id] == 0 ? id : 0);
   return false;
 }

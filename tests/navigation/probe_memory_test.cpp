@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// A question asked differently is never answered from memory, even with
-// nothing changed.
+// A question asked differently is never answered from memory, even by
+// answers that hold for the question they were found for.
 TEST(ProbeMemory, OtherQuestionsAreNotRecalled) {
   constexpr std::int32_t ID = 21;
   build_scene(ID);
@@ -145,10 +145,10 @@ TEST(ProbeMemory, OtherQuestionsAreNotRecalled) {
   other_goal.goal_x = 61;
   ProbeQuestion other_heading = QUESTION;
   other_heading.heading = 3;
+  EXPECT_TRUE(recall_probes(ID, QUESTION, left, right));
   EXPECT_FALSE(recall_probes(ID, other_goal, left, right));
   EXPECT_FALSE(recall_probes(ID, other_heading, left, right));
   EXPECT_FALSE(recall_probes(ID + 1, QUESTION, left, right));
-  EXPECT_TRUE(recall_probes(ID, QUESTION, left, right));
 }
 
 // An agent whose lists keep failing makes fewer of them, but its answers
