@@ -58,6 +58,16 @@ bool ask(std::int32_t id, std::int32_t& left, std::int32_t& right) {
   return false;
 }
 
+// The scene, with agent id's first answers found and kept.
+void keep_first_answers(std::int32_t id) {
+  build_scene(id);
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  ASSERT_FALSE(ask(id, left, right));
+  ASSERT_EQ(left, NO_ROUTE);
+  ASSERT_EQ(right, NO_ROUTE);
+}
+
 void set_cell(std::int32_t x, std::int32_t y, std::int32_t occupancy,
               std::int32_t mark) {
   occupancy_grid[x][y] = occupancy;
@@ -82,12 +92,9 @@ class ProbeMemoryAfterAMove : public testing::TestWithParam<ChangeCase> {};
 // they come back they must be what fresh probes say.
 TEST_P(ProbeMemoryAfterAMove, RecallsOnlyWhatFreshProbesWouldSay) {
   const std::int32_t id = GetParam().id;
-  build_scene(id);
+  ASSERT_NO_FATAL_FAILURE(keep_first_answers(id));
   std::int32_t left = 0;
   std::int32_t right = 0;
-  ASSERT_FALSE(ask(id, left, right));
-  ASSERT_EQ(left, NO_ROUTE);
-  ASSERT_EQ(right, NO_ROUTE);
   probe_memory_agent_moved(5, 5, 5, 6, 1);
   GetParam().change(id);
   const bool recalled = recall_probes(id, QUESTION, left, right);
@@ -136,10 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
 // answers that hold for the question they were found for.
 TEST(ProbeMemory, OtherQuestionsAreNotRecalled) {
   constexpr std::int32_t ID = 21;
-  build_scene(ID);
+  ASSERT_NO_FATAL_FAILURE(keep_first_answers(ID));
   std::int32_t left = 0;
   std::int32_t right = 0;
-  ASSERT_FALSE(ask(ID, left, right));
   probe_memory_agent_moved(5, 5, 5, 6, 1);
   ProbeQuestion other_goal = QUESTION;
   other_goal.goal_x = 61;
@@ -156,10 +162,9 @@ TEST(ProbeMemory, OtherQuestionsAreNotRecalled) {
 // again, and once its lists serve again it gets them back.
 TEST(ProbeMemory, FailedListsCostAnswersNeverCorrectness) {
   constexpr std::int32_t ID = 31;
-  build_scene(ID);
+  ASSERT_NO_FATAL_FAILURE(keep_first_answers(ID));
   std::int32_t left = 0;
   std::int32_t right = 0;
-  ASSERT_FALSE(ask(ID, left, right));
   for (std::int32_t round = 0; round < 6; ++round) {
     probe_memory_agent_moved(5, 5, 5, 6, 1);
     // Walled and freed in turn, beside the block's bottom row.
