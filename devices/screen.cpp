@@ -30,10 +30,6 @@ void set_graphics_mode() { set_video_mode(MODE_GRAPHICS_320X200); }
 
 void set_text_mode() { set_video_mode(MODE_TEXT_80X25); }
 
-void put_pixel(std::int32_t x, std::int32_t y, std::int32_t colour) {
-  *pixel_address(x, y) = static_cast<std::uint8_t>(colour & 0xFF);
-}
-
 void draw_frame(std::int32_t x, std::int32_t y, std::int32_t width,
                 std::int32_t height, std::int32_t colour) {
   const auto byte = static_cast<std::uint8_t>(colour & 0xFF);

@@ -17,8 +17,11 @@ void set_graphics_mode();
 void set_text_mode();
 
 // Stores the low byte of colour at pixel (x, y). No bound check and no
-// cursor handling: callers hide the cursor and stay on the screen.
-void put_pixel(std::int32_t x, std::int32_t y, std::int32_t colour);
+// cursor handling: callers hide the cursor and stay on the screen. Defined
+// here, as every agent's move draws two pixels.
+inline void put_pixel(std::int32_t x, std::int32_t y, std::int32_t colour) {
+  VIDEO_BASE[y * SCREEN_WIDTH + x] = static_cast<std::uint8_t>(colour & 0xFF);
+}
 
 // The outline of the rectangle with top-left (x, y); width and height at
 // least 1, the whole rectangle on the screen. Called by main for the frame.

@@ -3,8 +3,8 @@
 
 #include "devices/screen.h"
 #include "navigation/detour_probe.h"
+#include "navigation/leg_progress.h"
 #include "navigation/line_of_sight.h"
-#include "navigation/line_stepping.h"
 #include "navigation/probe_memory.h"
 #include "navigation/shared_marking.h"
 #include "navigation/wall_following.h"
@@ -37,18 +37,13 @@ bool goal_is_marked(const Agent& agent, std::int32_t id) {
   return mark_grid[agent.goal_x][agent.goal_y] == id;
 }
 
-void step_along_leg(Agent& agent, std::int32_t id) {
-  std::int32_t next_x = 0;
-  std::int32_t next_y = 0;
+// The leg's next cell is taken: mark the obstacle and go round it, start a
+// new leg or give up. Kept out of line, so that the step of an agent whose
+// way is free stays small.
+[[gnu::noinline]] void meet_obstacle(Agent& agent, std::int32_t id,
+                                     std::int32_t next_x, std::int32_t next_y) {
   const std::int32_t leg_direction =
-      line_step(agent.leg_x, agent.leg_y, agent.goal_x, agent.goal_y, agent.x,
-                agent.y, agent.leg_steps, next_x, next_y);
-  if (occupancy_grid[next_x][next_y] == 0) {
-    agent.x = next_x;
-    agent.y = next_y;
-    ++agent.leg_steps;
-    return;
-  }
+      direction_of_move(agent.x, agent.y, next_x, next_y);
   mark_obstacle_shared(next_x, next_y, id);
   if (goal_is_marked(agent, id)) {
     give_up(agent);
@@ -92,7 +87,20 @@ void step_along_leg(Agent& agent, std::int32_t id) {
   agent.wall_y = next_wall_y;
 }
 
-void step_along_wall(Agent& agent, std::int32_t id) {
+void step_along_leg(Agent& agent, std::int32_t id) {
+  std::int32_t next_x = 0;
+  std::int32_t next_y = 0;
+  leg_step(id, agent, next_x, next_y);
+  if (occupancy_grid[next_x][next_y] == 0) {
+    agent.x = next_x;
+    agent.y = next_y;
+    ++agent.leg_steps;
+    return;
+  }
+  meet_obstacle(agent, id, next_x, next_y);
+}
+
+[[gnu::noinline]] void step_along_wall(Agent& agent, std::int32_t id) {
   // Re-marked every tick: agents may have joined or left the obstacle.
   mark_obstacle_shared(agent.wall_x, agent.wall_y, id);
   if (goal_is_marked(agent, id)) {
@@ -133,9 +141,9 @@ void agent_step(std::int32_t id) {
   shared_marking_begin_step(new_tick);
   probe_memory_begin_step(new_tick);
   Agent& agent = agents[id];
-  if (agent.x == agent.goal_x && agent.y == agent.goal_y) return;
   const std::int32_t old_x = agent.x;
   const std::int32_t old_y = agent.y;
+  if (old_x == agent.goal_x && old_y == agent.goal_y) return;
   occupancy_grid[old_x][old_y] = 0;  // lifted off: never its own obstacle
   shared_marking_cell_freed(old_x, old_y);
   if (agent.follow == FOLLOW_NONE) {
@@ -143,13 +151,15 @@ void agent_step(std::int32_t id) {
   } else {
     step_along_wall(agent, id);
   }
-  occupancy_grid[agent.x][agent.y] = id;
-  shared_marking_cell_taken(agent.x, agent.y);
-  if (agent.x != old_x || agent.y != old_y) {
-    probe_memory_agent_moved(old_x, old_y, agent.x, agent.y, id);
+  const std::int32_t new_x = agent.x;
+  const std::int32_t new_y = agent.y;
+  occupancy_grid[new_x][new_y] = id;
+  shared_marking_cell_taken(new_x, new_y);
+  if (new_x != old_x || new_y != old_y) {
+    probe_memory_agent_moved(old_x, old_y, new_x, new_y, id);
   }
   put_pixel(old_x, old_y, COLOUR_EMPTY);
-  put_pixel(agent.x, agent.y, COLOUR_AGENT);
+  put_pixel(new_x, new_y, COLOUR_AGENT);
 }
 
 }  // namespace handrail

@@ -39,10 +39,7 @@ std::int32_t line_step(std::int32_t leg_x, std::int32_t leg_y,
   const bool x_major = walk.abs_dx >= walk.abs_dy;
   next_x = leg_x + walk.step_x * (x_major ? steps : minor_moved);
   next_y = leg_y + walk.step_y * (x_major ? minor_moved : steps);
-  const std::int32_t delta_x = next_x - x;
-  const std::int32_t delta_y = next_y - y;
-  if (magnitude(delta_x) > 1 || magnitude(delta_y) > 1) return -1;
-  return DIRECTION_OF_DELTA[(delta_y + 1) * 3 + (delta_x + 1)];
+  return direction_of_move(x, y, next_x, next_y);
 }
 
 }  // namespace handrail

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/world_state.h"
+
 namespace handrail {
 
 // A walk from a start cell towards a goal. The minor coordinate moves on the
@@ -47,6 +49,16 @@ inline void line_walk_advance(LineWalk& walk) {
       walk.x += walk.step_x;
     }
   }
+}
+
+// The direction code of the move from (x, y) to (to_x, to_y); -1 when the
+// two coincide or lie more than one cell apart.
+inline std::int32_t direction_of_move(std::int32_t x, std::int32_t y,
+                                      std::int32_t to_x, std::int32_t to_y) {
+  const std::int32_t delta_x = to_x - x;
+  const std::int32_t delta_y = to_y - y;
+  if (delta_x < -1 || delta_x > 1 || delta_y < -1 || delta_y > 1) return -1;
+  return DIRECTION_OF_DELTA[(delta_y + 1) * 3 + (delta_x + 1)];
 }
 
 // The cell of the leg (leg_x, leg_y) -> (goal_x, goal_y) reached after

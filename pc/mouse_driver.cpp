@@ -47,6 +47,62 @@ constexpr CursorShape ARROW_SHAPE = shape_from_picture();
 constexpr std::uint8_t CURSOR_XOR_COLOUR =
     0x0F;  // white on the default palette
 
+// The shape's masks a byte a pixel, so that a row is drawn with a loop the
+// compiler turns into a few vector operations instead of a bit test a pixel.
+struct CursorBytes {
+  std::uint8_t and_mask[CURSOR_SIZE][CURSOR_SIZE];
+  std::uint8_t xor_mask[CURSOR_SIZE][CURSOR_SIZE];
+};
+
+constexpr CursorBytes bytes_from_shape(const CursorShape& shape) {
+  CursorBytes bytes{};
+  for (int row = 0; row < CURSOR_SIZE; ++row) {
+    for (int column = 0; column < CURSOR_SIZE; ++column) {
+      const auto bit = static_cast<std::uint16_t>(0x8000u >> column);
+      bytes.and_mask[row][column] =
+          (shape.screen_mask[row] & bit) ? 0xFF : 0x00;
+      bytes.xor_mask[row][column] =
+          (shape.cursor_mask[row] & bit) ? CURSOR_XOR_COLOUR : 0x00;
+    }
+  }
+  return bytes;
+}
+constexpr CursorBytes ARROW_BYTES = bytes_from_shape(ARROW_SHAPE);
+
+// Rows of the cursor's rectangle are the arrow's whole width unless the
+// screen's edge clips them; that width is given as a constant, so that the
+// copy and the drawing of a row are a few fixed-size vector operations.
+void copy_row(std::uint8_t* to, const std::uint8_t* from, int width) {
+  if (width == CURSOR_SIZE) {
+    std::memcpy(to, from, CURSOR_SIZE);
+  } else {
+    std::memcpy(to, from, static_cast<std::size_t>(width));
+  }
+}
+
+// The row is computed in a local array, which nothing else can alias, so
+// that the loop is vectorised; the saved copy of the row is its input.
+void mask_pixels(std::uint8_t* pixels, const std::uint8_t* background,
+                 const std::uint8_t* and_mask, const std::uint8_t* xor_mask,
+                 int width) {
+  std::uint8_t drawn[CURSOR_SIZE];
+  for (int i = 0; i < width; ++i) {
+    drawn[i] =
+        static_cast<std::uint8_t>((background[i] & and_mask[i]) ^ xor_mask[i]);
+  }
+  std::memcpy(pixels, drawn, static_cast<std::size_t>(width));
+}
+
+void mask_row(std::uint8_t* pixels, const std::uint8_t* background,
+              const std::uint8_t* and_mask, const std::uint8_t* xor_mask,
+              int width) {
+  if (width == CURSOR_SIZE) {
+    mask_pixels(pixels, background, and_mask, xor_mask, CURSOR_SIZE);
+  } else {
+    mask_pixels(pixels, background, and_mask, xor_mask, width);
+  }
+}
+
 constexpr int FUNCTION_COUNT = 9;  // functions 0..8 exist
 constexpr int CENTRE_X = (MOUSE_FULL_MAX_X + 1) / 2;
 constexpr int CENTRE_Y = (MOUSE_FULL_MAX_Y + 1) / 2;
@@ -79,8 +135,8 @@ void restore_background() {
   std::uint8_t* screen = writable_frame_buffer();
   const SavedBackground& saved = state.saved;
   for (int row = 0; row < saved.height; ++row) {
-    std::memcpy(screen + (saved.top + row) * SCREEN_WIDTH_PIXELS + saved.left,
-                saved.pixels + row * CURSOR_SIZE, saved.width);
+    copy_row(screen + (saved.top + row) * SCREEN_WIDTH_PIXELS + saved.left,
+             saved.pixels + row * CURSOR_SIZE, saved.width);
   }
   state.saved.valid = false;
 }
@@ -96,21 +152,19 @@ void draw_cursor() {
   if (left >= right || top >= bottom) return;
 
   SavedBackground& saved = state.saved;
-  saved = {true, left, top, right - left, bottom - top, {}};
+  const int width = right - left;
+  saved.valid = true;  // the pixels are all written below
+  saved.left = left;
+  saved.top = top;
+  saved.width = width;
+  saved.height = bottom - top;
   std::uint8_t* screen = writable_frame_buffer();
   for (int y = top; y < bottom; ++y) {
-    std::uint8_t* line = screen + y * SCREEN_WIDTH_PIXELS;
-    std::memcpy(saved.pixels + (y - top) * CURSOR_SIZE, line + left,
-                saved.width);
-    const int row = y - py;
-    for (int x = left; x < right; ++x) {
-      const auto bit = static_cast<std::uint16_t>(0x8000u >> (x - px));
-      const std::uint8_t and_mask =
-          (ARROW_SHAPE.screen_mask[row] & bit) ? 0xFF : 0x00;
-      const std::uint8_t xor_mask =
-          (ARROW_SHAPE.cursor_mask[row] & bit) ? CURSOR_XOR_COLOUR : 0x00;
-      line[x] = static_cast<std::uint8_t>((line[x] & and_mask) ^ xor_mask);
-    }
+    std::uint8_t* pixels = screen + y * SCREEN_WIDTH_PIXELS + left;
+    std::uint8_t* background = saved.pixels + (y - top) * CURSOR_SIZE;
+    copy_row(background, pixels, width);
+    mask_row(pixels, background, ARROW_BYTES.and_mask[y - py] + (left - px),
+             ARROW_BYTES.xor_mask[y - py] + (left - px), width);
   }
 }
 
@@ -220,8 +274,8 @@ void screen_without_cursor(std::uint8_t* out) {
   const SavedBackground& saved = state.saved;
   if (!saved.valid) return;
   for (int row = 0; row < saved.height; ++row) {
-    std::memcpy(out + (saved.top + row) * SCREEN_WIDTH_PIXELS + saved.left,
-                saved.pixels + row * CURSOR_SIZE, saved.width);
+    copy_row(out + (saved.top + row) * SCREEN_WIDTH_PIXELS + saved.left,
+             saved.pixels + row * CURSOR_SIZE, saved.width);
   }
 }
 

@@ -52,7 +52,8 @@ int expected_changes(const std::vector<std::uint8_t>& before, int px, int py) {
     for (int column = 0; column < pc::CURSOR_SIZE; ++column) {
       const int x = px + column;
       const int y = py + row;
-      if (x >= pc::SCREEN_WIDTH_PIXELS || y >= pc::SCREEN_HEIGHT_PIXELS)
+      if (x < 0 || y < 0 || x >= pc::SCREEN_WIDTH_PIXELS ||
+          y >= pc::SCREEN_HEIGHT_PIXELS)
         continue;
       const unsigned bit = 0x8000u >> column;
       const std::uint8_t old = before[y * pc::SCREEN_WIDTH_PIXELS + x];
@@ -63,6 +64,19 @@ int expected_changes(const std::vector<std::uint8_t>& before, int px, int py) {
     }
   }
   return changes;
+}
+
+void set_limits(std::uint16_t function, int min, int max) {
+  pc::Registers regs;
+  regs.ax = function;
+  regs.cx = static_cast<std::uint16_t>(min);
+  regs.dx = static_cast<std::uint16_t>(max);
+  pc::int33(regs);
+}
+
+void allow_pointer_beyond_top_left() {
+  set_limits(0x07, -40, 639);
+  set_limits(0x08, -20, 199);
 }
 
 TEST(MouseCursor, ShapeIsAnArrowWithItsTipAtTheHotSpot) {
@@ -80,11 +94,14 @@ TEST(MouseCursor, DrawnOnlyWhileTheFlagIsZeroAndRestoredExactly) {
     int x_units, y;
   };
   // Open screen, the right edge, the bottom edge and the far corner, where
-  // the arrow is clipped.
-  const Place places[] = {{200, 50}, {630, 20}, {100, 190}, {639, 199}, {0, 0}};
+  // the arrow is clipped, and the left and top edges, past which limits
+  // below zero let the pointer go.
+  const Place places[] = {{200, 50}, {630, 20}, {100, 190}, {639, 199}, {0, 0},
+                          {-14, 5},  {60, -9},  {-9, -12},  {-13, 4}};
   for (const Place& place : places) {
-    SCOPED_TRACE(place.x_units);
+    SCOPED_TRACE(testing::Message() << place.x_units << ", " << place.y);
     const std::vector<std::uint8_t> before = patterned_screen();
+    allow_pointer_beyond_top_left();
     pc::move_mouse(place.x_units, place.y);
     call(0x01);
     call(0x01);
