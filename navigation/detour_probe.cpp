@@ -43,17 +43,27 @@ bool seen_before(std::int32_t x, std::int32_t y, std::int32_t heading) {
   return false;
 }
 
-}  // namespace
+ProbeTrail trails[2];  // FOLLOW_LEFT's, FOLLOW_RIGHT's
+std::int32_t recording_id = 0;
 
-std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
-                        std::int32_t heading, std::int32_t goal_x,
-                        std::int32_t goal_y, std::int32_t id) {
-  begin_probe();
+// The walk, in two versions: one that records its trail and one that adds
+// nothing to the loop for probes whose trail nobody wants.
+template <bool RECORD>
+std::int32_t walk(std::int32_t side, std::int32_t x, std::int32_t y,
+                  std::int32_t heading, std::int32_t goal_x,
+                  std::int32_t goal_y, std::int32_t id, ProbeTrail& trail) {
   std::int32_t walker_x = x;
   std::int32_t walker_y = y;
   std::int32_t walker_heading = heading;
   std::int32_t count = 0;
-  do {
+  std::int32_t answer = NO_ROUTE;
+  std::int32_t last_blocked_cell = -1;
+  for (; count < PROBE_LIMIT; ++count) {
+    if constexpr (RECORD) {
+      trail.walker_states[count] =
+          line_of_sight_detail::cell_number(walker_x, walker_y) << 3 |
+          walker_heading;
+    }
     std::int32_t next_x = 0;
     std::int32_t next_y = 0;
     std::int32_t wall_x = 0;  // not used by a probe
@@ -61,18 +71,52 @@ std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
     const std::int32_t direction =
         wall_step(side, walker_x, walker_y, walker_heading, id, next_x, next_y,
                   wall_x, wall_y);
-    if (direction == -1) return NO_ROUTE;
+    if (direction == -1 || !is_interior(next_x, next_y)) break;
     walker_x = next_x;
     walker_y = next_y;
     walker_heading = direction;
-    if (!is_interior(walker_x, walker_y)) return NO_ROUTE;
     if (line_is_clear(walker_x, walker_y, goal_x, goal_y, id) == 1) {
-      return count;
+      answer = count;
+      break;
     }
-    if (seen_before(walker_x, walker_y, walker_heading)) return NO_ROUTE;
-    ++count;
-  } while (count < PROBE_LIMIT);
-  return NO_ROUTE;
+    if (seen_before(walker_x, walker_y, walker_heading)) {
+      last_blocked_cell = line_of_sight_detail::cell_number(walker_x, walker_y);
+      break;
+    }
+  }
+  if constexpr (RECORD) {
+    trail.id = id;
+    if (count == PROBE_LIMIT) {
+      trail.steps = PROBE_LIMIT;
+      trail.last_blocked_cell =
+          line_of_sight_detail::cell_number(walker_x, walker_y);
+    } else {
+      trail.steps = count + 1;
+      trail.last_blocked_cell = last_blocked_cell;
+    }
+  } else {
+    trail.id = 0;
+  }
+  return answer;
+}
+
+}  // namespace
+
+const ProbeTrail& last_probe_trail(std::int32_t side) {
+  return trails[side == FOLLOW_LEFT ? 0 : 1];
+}
+
+void record_probe_trails_of(std::int32_t id) { recording_id = id; }
+
+std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
+                        std::int32_t heading, std::int32_t goal_x,
+                        std::int32_t goal_y, std::int32_t id) {
+  begin_probe();
+  ProbeTrail& trail = trails[side == FOLLOW_LEFT ? 0 : 1];
+  if (id == recording_id) {
+    return walk<true>(side, x, y, heading, goal_x, goal_y, id, trail);
+  }
+  return walk<false>(side, x, y, heading, goal_x, goal_y, id, trail);
 }
 
 }  // namespace handrail

@@ -34,6 +34,18 @@ std::int32_t line_walk_is_clear(std::int32_t x, std::int32_t y,
 
 }  // namespace line_of_sight_detail
 
+// The cell, as x * 128 + y, at which the last walk from (x, y) to the goal
+// met a mark: a cell of the line from (x, y) to the goal. -1 when the last
+// walk from (x, y) went to another goal.
+inline std::int32_t remembered_blocking_cell(std::int32_t x, std::int32_t y,
+                                             std::int32_t goal_x,
+                                             std::int32_t goal_y) {
+  using namespace line_of_sight_detail;
+  const std::int32_t remembered = last_blocking_cell[x][y];
+  if (remembered >> CELL_BITS != cell_number(goal_x, goal_y)) return -1;
+  return remembered & ((1 << CELL_BITS) - 1);
+}
+
 // 1 when no cell of the straight line from (x, y), excluded, to the goal,
 // included, holds id in mark_grid; else 0. Walks the line_step rule, so the
 // cells read are those of the leg (x, y) -> goal. Reads mark_grid only:

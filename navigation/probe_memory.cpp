@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "navigation/detour_probe.h"
+#include "navigation/line_of_sight.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -29,6 +31,153 @@ struct KeptAnswers {
 };
 KeptAnswers kept[AGENT_COUNT + 1];
 
+// What each kept pair of probes read, for when the version has moved on:
+// every neighbour that their wall steps tried, and every cell that blocked
+// one of their line tests, once each, with whether it held the agent's id.
+// The probes read nothing else, so while every listed cell shows the same,
+// they would walk and answer the same; cells that agents left or entered
+// elsewhere do not matter. A probe's occupancy reads need no entry of their
+// own: it tests a move cell for being free only when the cell before it in
+// the turn, with which it shares an edge, holds the id, and the marked
+// group is every occupied cell joined by edges to the blocked cell the
+// marking started from; so such a cell is free exactly when it does not
+// hold the id. An entry is the cell number x * 128 + y above that bit.
+// Pairs that read more cells than an agent's share keep no list.
+constexpr std::int32_t READ_CELLS_LIMIT = 4096;
+std::int32_t read_cells[AGENT_COUNT + 1][READ_CELLS_LIMIT];
+// 0: no list (a list has an entry for every probe's first step at least).
+std::int32_t read_cell_count[AGENT_COUNT + 1];
+
+// Making a list costs about half as much as the probes it may spare, and
+// where agents keep walking along the obstacle most lists fail. So an agent
+// whose list failed (showed a change, or went unused until its question
+// changed) makes none for its next 1, 3, 7, ... up to 63 pairs of probes,
+// as long as its lists keep failing, and lists every pair again once one
+// serves.
+constexpr std::int32_t MOST_FAILED_LISTS = 6;
+std::int32_t failed_lists[AGENT_COUNT + 1];
+std::int32_t lists_to_skip[AGENT_COUNT + 1];
+bool list_served[AGENT_COUNT + 1];
+
+void list_failed(std::int32_t id) {
+  if (failed_lists[id] < MOST_FAILED_LISTS) ++failed_lists[id];
+  lists_to_skip[id] = (1 << failed_lists[id]) - 1;
+  read_cell_count[id] = 0;
+}
+
+// Which cells are listed already while a list is made: the list's number.
+std::int32_t listed_in[ARENA_WIDTH * ARENA_HEIGHT];
+std::int32_t list_number = 0;
+
+std::int32_t holds(std::int32_t cell, std::int32_t id) {
+  return mark_grid[cell >> 7][cell & 127] == id ? 1 : 0;
+}
+
+struct ReadList {
+  std::int32_t id;
+  std::int32_t* entries;
+  std::int32_t count;
+
+  // Lists the cell with what it holds now; false when the list is full.
+  bool add(std::int32_t cell) {
+    if (listed_in[cell] == list_number) return true;
+    listed_in[cell] = list_number;
+    if (count == READ_CELLS_LIMIT) return false;
+    entries[count++] = cell << 1 | holds(cell, id);
+    return true;
+  }
+};
+
+// The cell numbers' difference from a cell to its neighbour in direction d.
+constexpr std::int32_t neighbour_offset(std::int32_t d) {
+  return DIRECTION_STEP[d].dx * 128 + DIRECTION_STEP[d].dy;
+}
+constexpr std::int32_t NEIGHBOUR_OFFSET[8] = {
+    neighbour_offset(0), neighbour_offset(1), neighbour_offset(2),
+    neighbour_offset(3), neighbour_offset(4), neighbour_offset(5),
+    neighbour_offset(6), neighbour_offset(7)};
+
+// A wall step from a heading tries the neighbours from its first probe
+// direction on, turning one way, up to the one it moves into; the next
+// step's heading is that move. The last step's move is not in the trail, so
+// all eight of its neighbours are listed.
+bool list_wall_steps(ReadList& list, const ProbeTrail& trail,
+                     std::int32_t first_probe_turn, std::int32_t turn) {
+  for (std::int32_t i = 0; i < trail.steps; ++i) {
+    const std::int32_t cell = trail.walker_states[i] >> 3;
+    const std::int32_t heading = trail.walker_states[i] & 7;
+    const std::int32_t first = (heading + first_probe_turn) & 7;
+    std::int32_t tried = 8;
+    if (i + 1 < trail.steps) {
+      const std::int32_t move = trail.walker_states[i + 1] & 7;
+      const std::int32_t turns = ((move - first) * turn) & 7;
+      if (turns != 0) tried = turns + 1;  // 0: the eighth try's move
+    }
+    for (std::int32_t k = 0, direction = first; k < tried;
+         ++k, direction = (direction + turn) & 7) {
+      if (!list.add(cell + NEIGHBOUR_OFFSET[direction])) return false;
+    }
+  }
+  return true;
+}
+
+// A line test that found the line blocked left the blocking cell
+// remembered for its start cell, which the probes' later tests from there
+// (same goal, same marks) confirmed rather than changed. Lists it, once it
+// is sure to be that: on the line to the goal and holding the id.
+bool list_blocking_cell(ReadList& list, std::int32_t cell,
+                        const ProbeQuestion& question) {
+  const std::int32_t blocking = remembered_blocking_cell(
+      cell >> 7, cell & 127, question.goal_x, question.goal_y);
+  return blocking >= 0 && holds(blocking, list.id) == 1 && list.add(blocking);
+}
+
+bool list_line_tests(ReadList& list, const ProbeTrail& trail,
+                     const ProbeQuestion& question) {
+  for (std::int32_t i = 1; i < trail.steps; ++i) {
+    if (!list_blocking_cell(list, trail.walker_states[i] >> 3, question)) {
+      return false;
+    }
+  }
+  return trail.last_blocked_cell < 0 ||
+         list_blocking_cell(list, trail.last_blocked_cell, question);
+}
+
+// Lists what the two probes just sent read, while the grids are as they
+// read them.
+void list_read_cells(std::int32_t id, const ProbeQuestion& question) {
+  read_cell_count[id] = 0;
+  if (lists_to_skip[id] > 0) {
+    --lists_to_skip[id];
+    return;
+  }
+  const ProbeTrail& left = last_probe_trail(FOLLOW_LEFT);
+  const ProbeTrail& right = last_probe_trail(FOLLOW_RIGHT);
+  if (left.id != id || right.id != id) return;  // not recorded
+  if (list_number == INT32_MAX) {               // numbering starts over
+    std::memset(listed_in, 0, sizeof listed_in);
+    list_number = 0;
+  }
+  ++list_number;
+  ReadList list{id, read_cells[id], 0};
+  // The turns of wall_step_left and wall_step_right.
+  const bool whole = list_wall_steps(list, left, 5, 1) &&
+                     list_wall_steps(list, right, 3, 7) &&
+                     list_line_tests(list, left, question) &&
+                     list_line_tests(list, right, question);
+  read_cell_count[id] = whole ? list.count : 0;
+  list_served[id] = false;
+}
+
+bool read_cells_unchanged(std::int32_t id) {
+  const std::int32_t count = read_cell_count[id];
+  const std::int32_t* entries = read_cells[id];
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (holds(entries[i] >> 1, id) != (entries[i] & 1)) return false;
+  }
+  return true;
+}
+
 void new_version() {
   ++occupancy_version;
   if (occupancy_version == INT32_MAX) {  // numbering starts over
@@ -42,6 +191,39 @@ bool same_question(const ProbeQuestion& a, const ProbeQuestion& b) {
   return a.x == b.x && a.y == b.y && a.heading == b.heading &&
          a.goal_x == b.goal_x && a.goal_y == b.goal_y && a.mark_x == b.mark_x &&
          a.mark_y == b.mark_y;
+}
+
+// Stamps the answers with the current version, which from now on the grid's
+// copy must keep track of.
+void make_current(std::int32_t id) {
+  const ProbeQuestion& question = kept[id].question;
+  if (!occupancy_seen_valid) {
+    // The agent is lifted off its cell now; the grid the tick leaves has it
+    // back, which its own move or its staying put will write.
+    std::memcpy(occupancy_seen, occupancy_grid, sizeof occupancy_seen);
+    occupancy_seen[question.x][question.y] = id;
+    occupancy_seen_valid = true;
+  }
+  kept[id].version = occupancy_version;
+  any_answer_current = true;
+}
+
+// Whether the kept answers are what the probes would say to the question.
+bool answers_serve(std::int32_t id, const ProbeQuestion& question) {
+  KeptAnswers& answers = kept[id];
+  if (answers.version == 0 || !same_question(answers.question, question)) {
+    return false;
+  }
+  if (answers.version == occupancy_version) return true;
+  if (read_cell_count[id] <= 0) return false;
+  if (!read_cells_unchanged(id)) {
+    list_failed(id);
+    return false;
+  }
+  failed_lists[id] = 0;
+  list_served[id] = true;
+  make_current(id);  // as good as found now
+  return true;
 }
 
 }  // namespace
@@ -69,27 +251,23 @@ void probe_memory_agent_moved(std::int32_t from_x, std::int32_t from_y,
 
 bool recall_probes(std::int32_t id, const ProbeQuestion& question,
                    std::int32_t& left, std::int32_t& right) {
-  const KeptAnswers& answers = kept[id];
-  if (answers.version != occupancy_version ||
-      !same_question(answers.question, question)) {
-    return false;
+  if (answers_serve(id, question)) {
+    left = kept[id].left;
+    right = kept[id].right;
+    return true;
   }
-  left = answers.left;
-  right = answers.right;
-  return true;
+  // The two probes come next, and their answers replace the kept ones if
+  // they find no way: their trails are wanted if a list will be made.
+  if (read_cell_count[id] > 0 && !list_served[id]) list_failed(id);
+  record_probe_trails_of(lists_to_skip[id] == 0 ? id : 0);
+  return false;
 }
 
 void remember_probes(std::int32_t id, const ProbeQuestion& question,
                      std::int32_t left, std::int32_t right) {
-  if (!occupancy_seen_valid) {
-    // The agent is lifted off its cell now; the grid the tick leaves has it
-    // back, which its own move or its staying put will write.
-    std::memcpy(occupancy_seen, occupancy_grid, sizeof occupancy_seen);
-    occupancy_seen[question.x][question.y] = id;
-    occupancy_seen_valid = true;
-  }
-  kept[id] = KeptAnswers{occupancy_version, question, left, right};
-  any_answer_current = true;
+  kept[id] = KeptAnswers{0, question, left, right};
+  make_current(id);
+  list_read_cells(id, question);
 }
 
 }  // namespace handrail

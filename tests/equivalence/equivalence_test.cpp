@@ -340,6 +340,76 @@ INSTANTIATE_TEST_SUITE_P(Gaps, EditBetweenTicks,
                            return std::string(info.param.name);
                          });
 
+// Agents that stand still probing keep their answers while no cell their
+// probes read has changed, and probe again once one has: between ticks one
+// cell is walled or freed, mostly beside an obstacle (on some probe's path
+// or near one), sometimes anywhere, in layouts whose probes walk far.
+struct ProbeReadEditCase {
+  const char* layout_file;
+  std::uint32_t seed;
+};
+
+void PrintTo(const ProbeReadEditCase& c, std::ostream* out) {
+  *out << c.layout_file << " seed " << c.seed;
+}
+
+class ProbeReadEdit : public ::testing::TestWithParam<ProbeReadEditCase> {};
+
+bool has_neighbour(std::int32_t x, std::int32_t y, bool occupied) {
+  for (const DirectionStep& step : DIRECTION_STEP) {
+    if ((occupancy_grid[x + step.dx][y + step.dy] != 0) == occupied) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_P(ProbeReadEdit, EveryTickAlike) {
+  std::string error;
+  const auto layout = bench::load_layout_file(
+      std::string(HANDRAIL_LAYOUT_DIR) + "/" + GetParam().layout_file, error);
+  ASSERT_TRUE(layout) << error;
+  bench::build_layout(*layout);
+  std::mt19937 random(GetParam().seed);
+  const auto pick = [&random](std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+  };
+  SideBySide both;
+  for (std::int32_t i = 0; i < 24; ++i) {
+    ASSERT_EQ(both.tick(), "") << "after tick " << both.ticks();
+    const bool anywhere = pick(0, 3) == 0;
+    for (std::int32_t tries = 0; tries < 1000; ++tries) {
+      const std::int32_t x = pick(INTERIOR_MIN_X, INTERIOR_MAX_X);
+      const std::int32_t y = pick(INTERIOR_MIN_Y, INTERIOR_MAX_Y);
+      const std::int32_t value = occupancy_grid[x][y];
+      if (value != 0 && value != WALL_CELL) continue;  // an agent
+      if (!anywhere && !has_neighbour(x, y, value == 0)) continue;
+      mouse_hide();
+      occupancy_grid[x][y] = value == 0 ? WALL_CELL : 0;
+      put_pixel(x, y, value == 0 ? COLOUR_WALL : COLOUR_EMPTY);
+      mouse_show();
+      break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ProbeReadEdit,
+    ::testing::Values(ProbeReadEditCase{"comb.layout", 1},
+                      ProbeReadEditCase{"comb.layout", 2},
+                      ProbeReadEditCase{"worst-crowd.layout", 3},
+                      ProbeReadEditCase{"worst-maze-2.layout", 4},
+                      ProbeReadEditCase{"worst-stripes-2.layout", 5},
+                      ProbeReadEditCase{"worst-comb-2.layout", 6}),
+    [](const auto& info) {
+      std::string name = std::string(info.param.layout_file) + "_" +
+                         std::to_string(info.param.seed);
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
 // Random layouts of the search's families, with the goal moved and walls
 // drawn and erased between some ticks, so that remembered obstacles and
 // probe answers meet every kind of change.

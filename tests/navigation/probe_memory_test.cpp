@@ -1,0 +1,186 @@
+// Probe memory: kept answers come back only while the probes would give
+// them again, after agents have moved elsewhere.
+#include "navigation/probe_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+
+#include "navigation/detour_probe.h"
+#include "navigation/obstacle_marking.h"
+#include "shell/world_state.h"
+#include "tests/support/arena_builders.h"
+
+namespace {
+
+using namespace handrail;
+
+constexpr std::int32_t AGENT_X = 60;
+constexpr std::int32_t AGENT_Y = 39;
+constexpr std::int32_t HEADING_DOWN = 4;
+constexpr std::int32_t GOAL_X = 60;
+constexpr std::int32_t GOAL_Y = 110;
+
+// A block the agent above it has met going down, and a wall across the
+// arena along row 95, above the goal, marked with the agent's id as well
+// (as a group joined far away would be). Both probes go round the block and
+// come back to where they began; every line test from beside or under it is
+// blocked by row 95, far from any cell next to the probes' paths. So both
+// answer "no route", and row 95 counts only through those line tests.
+void build_scene(std::int32_t id) {
+  arena::clear_world();
+  arena::add_wall_rect(55, 40, 65, 42);
+  arena::add_wall_rect(2, 95, 117, 95);
+  for (std::int32_t x = 55; x <= 65; ++x) {
+    for (std::int32_t y = 40; y <= 42; ++y) mark_grid[x][y] = id;
+  }
+  for (std::int32_t x = 2; x <= 117; ++x) mark_grid[x][95] = id;
+}
+
+constexpr ProbeQuestion QUESTION{AGENT_X, AGENT_Y, HEADING_DOWN, GOAL_X,
+                                 GOAL_Y,  AGENT_X, AGENT_Y + 1};
+
+std::int32_t probe(std::int32_t side, std::int32_t id) {
+  return probe_side(side, AGENT_X, AGENT_Y, HEADING_DOWN, GOAL_X, GOAL_Y, id);
+}
+
+// As the agent step asks: the memory first, and only when it has no answer
+// both probes, whose answers it keeps when neither found a way.
+bool ask(std::int32_t id, std::int32_t& left, std::int32_t& right) {
+  if (recall_probes(id, QUESTION, left, right)) return true;
+  left = probe(FOLLOW_LEFT, id);
+  right = probe(FOLLOW_RIGHT, id);
+  if (left == NO_ROUTE && right == NO_ROUTE) {
+    remember_probes(id, QUESTION, left, right);
+  }
+  return false;
+}
+
+// The scene, with agent id's first answers found and kept.
+void keep_first_answers(std::int32_t id) {
+  build_scene(id);
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  ASSERT_FALSE(ask(id, left, right));
+  ASSERT_EQ(left, NO_ROUTE);
+  ASSERT_EQ(right, NO_ROUTE);
+}
+
+void set_cell(std::int32_t x, std::int32_t y, std::int32_t occupancy,
+              std::int32_t mark) {
+  occupancy_grid[x][y] = occupancy;
+  mark_grid[x][y] = mark;
+}
+
+// Each case is an agent of its own, which has kept no answers before.
+struct ChangeCase {
+  const char* name;
+  std::int32_t id;
+  std::function<void(std::int32_t id)> change;  // after answers are kept
+  bool recalled;
+  bool answers_change;  // fresh probes no longer both find no route
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class ProbeMemoryAfterAMove : public testing::TestWithParam<ChangeCase> {};
+
+// The change comes after an agent's move elsewhere, so that the answers'
+// version is old and only what the probes read can vouch for them. When
+// they come back they must be what fresh probes say.
+TEST_P(ProbeMemoryAfterAMove, RecallsOnlyWhatFreshProbesWouldSay) {
+  const std::int32_t id = GetParam().id;
+  ASSERT_NO_FATAL_FAILURE(keep_first_answers(id));
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  probe_memory_agent_moved(5, 5, 5, 6, 1);
+  GetParam().change(id);
+  const bool recalled = recall_probes(id, QUESTION, left, right);
+  const std::int32_t fresh_left = probe(FOLLOW_LEFT, id);
+  const std::int32_t fresh_right = probe(FOLLOW_RIGHT, id);
+  EXPECT_EQ(fresh_left != NO_ROUTE || fresh_right != NO_ROUTE,
+            GetParam().answers_change);
+  ASSERT_EQ(recalled, GetParam().recalled);
+  if (recalled) {
+    EXPECT_EQ(left, fresh_left);
+    EXPECT_EQ(right, fresh_right);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ProbeMemoryAfterAMove,
+    testing::Values(
+        ChangeCase{"nothing changed", 11, [](std::int32_t) {}, true, false},
+        ChangeCase{"wall drawn far away", 12,
+                   [](std::int32_t id) { set_cell(10, 120, WALL_CELL, id); },
+                   true, false},
+        // Only the line tests read row 95: its marks decide them.
+        ChangeCase{"blocking row no longer marked", 13,
+                   [](std::int32_t) {
+                     for (std::int32_t x = 2; x <= 117; ++x) {
+                       set_cell(x, 95, WALL_CELL, 0);
+                     }
+                   },
+                   false, true},
+        // A cell the probes step into is taken: they go round it too.
+        ChangeCase{"wall drawn beside the block", 14,
+                   [](std::int32_t id) { set_cell(60, 43, WALL_CELL, id); },
+                   false, false},
+        // A cell beside the path is free but no longer counts as obstacle.
+        ChangeCase{"corner of the block freed", 15,
+                   [](std::int32_t) { set_cell(55, 42, 0, 0); }, false, false}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& c : name) {
+        if (c == ' ') c = '_';
+      }
+      return name;
+    });
+
+// A question asked differently is never answered from memory, even by
+// answers that hold for the question they were found for.
+TEST(ProbeMemory, OtherQuestionsAreNotRecalled) {
+  constexpr std::int32_t ID = 21;
+  ASSERT_NO_FATAL_FAILURE(keep_first_answers(ID));
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  probe_memory_agent_moved(5, 5, 5, 6, 1);
+  ProbeQuestion other_goal = QUESTION;
+  other_goal.goal_x = 61;
+  ProbeQuestion other_heading = QUESTION;
+  other_heading.heading = 3;
+  EXPECT_TRUE(recall_probes(ID, QUESTION, left, right));
+  EXPECT_FALSE(recall_probes(ID, other_goal, left, right));
+  EXPECT_FALSE(recall_probes(ID, other_heading, left, right));
+  EXPECT_FALSE(recall_probes(ID + 1, QUESTION, left, right));
+}
+
+// An agent whose lists keep failing makes fewer of them, but its answers
+// are never wrong for it: after each change on its probes' path it probes
+// again, and once its lists serve again it gets them back.
+TEST(ProbeMemory, FailedListsCostAnswersNeverCorrectness) {
+  constexpr std::int32_t ID = 31;
+  ASSERT_NO_FATAL_FAILURE(keep_first_answers(ID));
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  for (std::int32_t round = 0; round < 6; ++round) {
+    probe_memory_agent_moved(5, 5, 5, 6, 1);
+    // Walled and freed in turn, beside the block's bottom row.
+    set_cell(60, 43, round % 2 == 0 ? WALL_CELL : 0, round % 2 == 0 ? ID : 0);
+    EXPECT_FALSE(ask(ID, left, right)) << "round " << round;
+    EXPECT_EQ(left, NO_ROUTE);
+    EXPECT_EQ(right, NO_ROUTE);
+  }
+  std::int32_t recalled = 0;
+  for (std::int32_t round = 0; round < 40; ++round) {
+    probe_memory_agent_moved(5, 5, 5, 6, 1);  // far from the probes
+    if (ask(ID, left, right)) ++recalled;
+    EXPECT_EQ(left, NO_ROUTE);
+    EXPECT_EQ(right, NO_ROUTE);
+  }
+  EXPECT_GE(recalled, 20) << "the list serves again after the failures";
+}
+
+}  // namespace
