@@ -46,41 +46,39 @@ bool seen_before(std::int32_t x, std::int32_t y, std::int32_t heading) {
 ProbeTrail trails[2];  // FOLLOW_LEFT's, FOLLOW_RIGHT's
 std::int32_t recording_id = 0;
 
-// The walk, in two versions: one that records its trail and one that adds
-// nothing to the loop for probes whose trail nobody wants.
-template <bool RECORD>
-std::int32_t walk(std::int32_t side, std::int32_t x, std::int32_t y,
-                  std::int32_t heading, std::int32_t goal_x,
-                  std::int32_t goal_y, std::int32_t id, ProbeTrail& trail) {
-  std::int32_t walker_x = x;
-  std::int32_t walker_y = y;
+// The walk, in versions for each side and for whether it records its trail,
+// so that neither the side nor the recording adds to the loop. The walker's
+// cell is kept as its number x * 128 + y, which its step moves by adding.
+template <bool RECORD, std::int32_t TURN>
+std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
+                  std::int32_t goal_x, std::int32_t goal_y, std::int32_t id,
+                  ProbeTrail& trail) {
+  using line_of_sight_detail::cell_number;
+  std::int32_t walker = cell_number(x, y);
   std::int32_t walker_heading = heading;
   std::int32_t count = 0;
   std::int32_t answer = NO_ROUTE;
   std::int32_t last_blocked_cell = -1;
   for (; count < PROBE_LIMIT; ++count) {
     if constexpr (RECORD) {
-      trail.walker_states[count] =
-          line_of_sight_detail::cell_number(walker_x, walker_y) << 3 |
-          walker_heading;
+      trail.walker_states[count] = walker << 3 | walker_heading;
     }
-    std::int32_t next_x = 0;
-    std::int32_t next_y = 0;
-    std::int32_t wall_x = 0;  // not used by a probe
-    std::int32_t wall_y = 0;
     const std::int32_t direction =
-        wall_step(side, walker_x, walker_y, walker_heading, id, next_x, next_y,
-                  wall_x, wall_y);
-    if (direction == -1 || !is_interior(next_x, next_y)) break;
-    walker_x = next_x;
-    walker_y = next_y;
+        wall_step_of_cell<TURN>(walker, walker_heading, id);
+    if (direction == -1) break;
+    const std::int32_t next =
+        walker + wall_following_detail::cell_step(direction);
+    const std::int32_t walker_x = next >> 7;
+    const std::int32_t walker_y = next & 127;
+    if (!is_interior(walker_x, walker_y)) break;
+    walker = next;
     walker_heading = direction;
     if (line_is_clear(walker_x, walker_y, goal_x, goal_y, id) == 1) {
       answer = count;
       break;
     }
     if (seen_before(walker_x, walker_y, walker_heading)) {
-      last_blocked_cell = line_of_sight_detail::cell_number(walker_x, walker_y);
+      last_blocked_cell = walker;
       break;
     }
   }
@@ -88,8 +86,7 @@ std::int32_t walk(std::int32_t side, std::int32_t x, std::int32_t y,
     trail.id = id;
     if (count == PROBE_LIMIT) {
       trail.steps = PROBE_LIMIT;
-      trail.last_blocked_cell =
-          line_of_sight_detail::cell_number(walker_x, walker_y);
+      trail.last_blocked_cell = walker;
     } else {
       trail.steps = count + 1;
       trail.last_blocked_cell = last_blocked_cell;
@@ -98,6 +95,20 @@ std::int32_t walk(std::int32_t side, std::int32_t x, std::int32_t y,
     trail.id = 0;
   }
   return answer;
+}
+
+template <bool RECORD>
+std::int32_t walk_side(std::int32_t side, std::int32_t x, std::int32_t y,
+                       std::int32_t heading, std::int32_t goal_x,
+                       std::int32_t goal_y, std::int32_t id,
+                       ProbeTrail& trail) {
+  using wall_following_detail::CLOCKWISE;
+  using wall_following_detail::COUNTER_CLOCKWISE;
+  if (side == FOLLOW_LEFT) {
+    return walk<RECORD, CLOCKWISE>(x, y, heading, goal_x, goal_y, id, trail);
+  }
+  return walk<RECORD, COUNTER_CLOCKWISE>(x, y, heading, goal_x, goal_y, id,
+                                         trail);
 }
 
 }  // namespace
@@ -114,9 +125,9 @@ std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
   begin_probe();
   ProbeTrail& trail = trails[side == FOLLOW_LEFT ? 0 : 1];
   if (id == recording_id) {
-    return walk<true>(side, x, y, heading, goal_x, goal_y, id, trail);
+    return walk_side<true>(side, x, y, heading, goal_x, goal_y, id, trail);
   }
-  return walk<false>(side, x, y, heading, goal_x, goal_y, id, trail);
+  return walk_side<false>(side, x, y, heading, goal_x, goal_y, id, trail);
 }
 
 }  // namespace handrail

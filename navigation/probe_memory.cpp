@@ -169,13 +169,28 @@ void list_read_cells(std::int32_t id, const ProbeQuestion& question) {
   list_served[id] = false;
 }
 
+// Compares the list a run of entries at a time, without a branch inside a
+// run: a difference is rare, and a branch per entry costs more than the
+// few entries read past it.
+constexpr std::int32_t ENTRIES_PER_RUN = 16;
+
 bool read_cells_unchanged(std::int32_t id) {
   const std::int32_t count = read_cell_count[id];
   const std::int32_t* entries = read_cells[id];
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (holds(entries[i] >> 1, id) != (entries[i] & 1)) return false;
+  const std::int32_t* marks = &mark_grid[0][0];  // by cell number
+  std::int32_t i = 0;
+  for (; i + ENTRIES_PER_RUN <= count; i += ENTRIES_PER_RUN) {
+    std::int32_t changed = 0;
+    for (std::int32_t k = i; k < i + ENTRIES_PER_RUN; ++k) {
+      changed |= (marks[entries[k] >> 1] == id) ^ (entries[k] & 1);
+    }
+    if (changed != 0) return false;
   }
-  return true;
+  std::int32_t changed = 0;
+  for (; i < count; ++i) {
+    changed |= (marks[entries[i] >> 1] == id) ^ (entries[i] & 1);
+  }
+  return changed == 0;
 }
 
 void new_version() {

@@ -15,34 +15,72 @@ namespace wall_following_detail {
 inline constexpr std::int32_t CLOCKWISE = 1;
 inline constexpr std::int32_t COUNTER_CLOCKWISE = 7;  // -1 modulo 8
 
-// Both sides in one loop: the first probe direction, the move's offset from
-// its probe and the turn after a failed try are the only differences.
-// Direction codes and turns are never negative, so "& 7" is their "% 8",
-// without the sign correction a signed remainder costs.
-inline std::int32_t wall_step_turning(
-    std::int32_t x, std::int32_t y, std::int32_t first_probe, std::int32_t turn,
-    std::int32_t id, std::int32_t& next_x, std::int32_t& next_y,
-    std::int32_t& wall_x, std::int32_t& wall_y) {
+// A cell as one number, x * 128 + y, and each direction's step as the
+// difference it makes to that number. The eight steps are listed twice, so
+// that eight tries from any first direction, either way round, index the
+// list without wrapping.
+static_assert(ARENA_HEIGHT == 128);
+constexpr std::int32_t cell_step(std::int32_t direction) {
+  return DIRECTION_STEP[direction & 7].dx * ARENA_HEIGHT +
+         DIRECTION_STEP[direction & 7].dy;
+}
+inline constexpr std::int32_t CELL_STEP_TWICE[16] = {
+    cell_step(0),  cell_step(1),  cell_step(2),  cell_step(3),
+    cell_step(4),  cell_step(5),  cell_step(6),  cell_step(7),
+    cell_step(8),  cell_step(9),  cell_step(10), cell_step(11),
+    cell_step(12), cell_step(13), cell_step(14), cell_step(15),
+};
+
+// The step from cell number `cell`, trying moves from first_probe + turn
+// on, `turn` at a time; returns the move's direction or -1. The loop is
+// unrolled with the turn known, so every try is two loads at fixed offsets
+// from the cell and one branch.
+template <std::int32_t TURN>
+inline std::int32_t wall_step_from_cell(std::int32_t cell,
+                                        std::int32_t first_probe,
+                                        std::int32_t id) {
+  static_assert(TURN == CLOCKWISE || TURN == COUNTER_CLOCKWISE);
   COUNT_WORK(wall_steps, 1);
-  std::int32_t probe = first_probe;
-  std::int32_t move = (probe + turn) & 7;
+  constexpr std::int32_t sign = TURN == CLOCKWISE ? 1 : -1;
+  const std::int32_t* steps =
+      CELL_STEP_TWICE + first_probe + (TURN == CLOCKWISE ? 0 : 8);
+  const std::int32_t* marks = &mark_grid[0][0];
+  const std::int32_t* occupied = &occupancy_grid[0][0];
   for (std::int32_t tries = 0; tries < 8; ++tries) {
-    const std::int32_t probe_x = x + DIRECTION_STEP[probe].dx;
-    const std::int32_t probe_y = y + DIRECTION_STEP[probe].dy;
-    const std::int32_t move_x = x + DIRECTION_STEP[move].dx;
-    const std::int32_t move_y = y + DIRECTION_STEP[move].dy;
-    if (mark_grid[probe_x][probe_y] == id &&
-        occupancy_grid[move_x][move_y] == 0) {
-      next_x = move_x;
-      next_y = move_y;
-      wall_x = probe_x;
-      wall_y = probe_y;
-      return move;
+    const std::int32_t probe = cell + steps[sign * tries];
+    const std::int32_t move = cell + steps[sign * (tries + 1)];
+    // The probe cell holds id and the move cell is free.
+    if (((marks[probe] ^ id) | occupied[move]) == 0) {
+      return (first_probe + sign * (tries + 1)) & 7;
     }
-    probe = (probe + turn) & 7;
-    move = (move + turn) & 7;
   }
   return -1;
+}
+
+// The first probe of each side, from the heading: 90 degrees to its left
+// for a clockwise walk, to its right for a counter-clockwise one, less one
+// turn (the first move is one turn past it).
+template <std::int32_t TURN>
+constexpr std::int32_t first_probe(std::int32_t heading) {
+  return (heading + (TURN == CLOCKWISE ? 5 : 3)) & 7;
+}
+
+template <std::int32_t TURN>
+inline std::int32_t wall_step_turning(std::int32_t x, std::int32_t y,
+                                      std::int32_t heading, std::int32_t id,
+                                      std::int32_t& next_x,
+                                      std::int32_t& next_y,
+                                      std::int32_t& wall_x,
+                                      std::int32_t& wall_y) {
+  const std::int32_t move = wall_step_from_cell<TURN>(
+      x * ARENA_HEIGHT + y, first_probe<TURN>(heading), id);
+  if (move == -1) return -1;
+  const std::int32_t probe = (move - TURN) & 7;
+  next_x = x + DIRECTION_STEP[move].dx;
+  next_y = y + DIRECTION_STEP[move].dy;
+  wall_x = x + DIRECTION_STEP[probe].dx;
+  wall_y = y + DIRECTION_STEP[probe].dy;
+  return move;
 }
 
 }  // namespace wall_following_detail
@@ -60,9 +98,9 @@ inline std::int32_t wall_step_left(std::int32_t x, std::int32_t y,
                                    std::int32_t heading, std::int32_t id,
                                    std::int32_t& next_x, std::int32_t& next_y,
                                    std::int32_t& wall_x, std::int32_t& wall_y) {
-  return wall_following_detail::wall_step_turning(
-      x, y, (heading + 5) & 7, wall_following_detail::CLOCKWISE, id, next_x,
-      next_y, wall_x, wall_y);
+  return wall_following_detail::wall_step_turning<
+      wall_following_detail::CLOCKWISE>(x, y, heading, id, next_x, next_y,
+                                        wall_x, wall_y);
 }
 
 // The mirror image: obstacle on the right, moves tried counter-clockwise
@@ -73,9 +111,9 @@ inline std::int32_t wall_step_right(std::int32_t x, std::int32_t y,
                                     std::int32_t& next_x, std::int32_t& next_y,
                                     std::int32_t& wall_x,
                                     std::int32_t& wall_y) {
-  return wall_following_detail::wall_step_turning(
-      x, y, (heading + 3) & 7, wall_following_detail::COUNTER_CLOCKWISE, id,
-      next_x, next_y, wall_x, wall_y);
+  return wall_following_detail::wall_step_turning<
+      wall_following_detail::COUNTER_CLOCKWISE>(x, y, heading, id, next_x,
+                                                next_y, wall_x, wall_y);
 }
 
 // wall_step_left for FOLLOW_LEFT, wall_step_right for FOLLOW_RIGHT.
@@ -87,6 +125,16 @@ inline std::int32_t wall_step(std::int32_t side, std::int32_t x, std::int32_t y,
     return wall_step_left(x, y, heading, id, next_x, next_y, wall_x, wall_y);
   }
   return wall_step_right(x, y, heading, id, next_x, next_y, wall_x, wall_y);
+}
+
+// The step of wall_step_left (turn CLOCKWISE) or wall_step_right
+// (COUNTER_CLOCKWISE) from cell number x * 128 + y: the move's direction,
+// or -1. The move cell is cell + cell_step(direction).
+template <std::int32_t TURN>
+inline std::int32_t wall_step_of_cell(std::int32_t cell, std::int32_t heading,
+                                      std::int32_t id) {
+  return wall_following_detail::wall_step_from_cell<TURN>(
+      cell, wall_following_detail::first_probe<TURN>(heading), id);
 }
 
 }  // namespace handrail
