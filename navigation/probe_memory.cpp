@@ -5,6 +5,7 @@
 
 #include "navigation/detour_probe.h"
 #include "navigation/line_of_sight.h"
+#include "navigation/wall_following.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -88,15 +89,6 @@ struct ReadList {
   }
 };
 
-// The cell numbers' difference from a cell to its neighbour in direction d.
-constexpr std::int32_t neighbour_offset(std::int32_t d) {
-  return DIRECTION_STEP[d].dx * 128 + DIRECTION_STEP[d].dy;
-}
-constexpr std::int32_t NEIGHBOUR_OFFSET[8] = {
-    neighbour_offset(0), neighbour_offset(1), neighbour_offset(2),
-    neighbour_offset(3), neighbour_offset(4), neighbour_offset(5),
-    neighbour_offset(6), neighbour_offset(7)};
-
 // A wall step from a heading tries the neighbours from its first probe
 // direction on, turning one way, up to the one it moves into; the next
 // step's heading is that move. The last step's move is not in the trail, so
@@ -115,7 +107,8 @@ bool list_wall_steps(ReadList& list, const ProbeTrail& trail,
     }
     for (std::int32_t k = 0, direction = first; k < tried;
          ++k, direction = (direction + turn) & 7) {
-      if (!list.add(cell + NEIGHBOUR_OFFSET[direction])) return false;
+      if (!list.add(cell + wall_following_detail::CELL_STEP_TWICE[direction]))
+        return false;
     }
   }
   return true;
