@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "navigation/cell_numbers.h"
 #include "navigation/line_of_sight.h"
 #include "navigation/wall_following.h"
 #include "shell/world_state.h"
@@ -53,7 +54,6 @@ template <bool RECORD, std::int32_t TURN>
 std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
                   std::int32_t goal_x, std::int32_t goal_y, std::int32_t id,
                   ProbeTrail& trail) {
-  using line_of_sight_detail::cell_number;
   std::int32_t walker = cell_number(x, y);
   std::int32_t walker_heading = heading;
   std::int32_t count = 0;
@@ -68,8 +68,8 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
     if (direction == -1) break;
     const std::int32_t next =
         walker + wall_following_detail::cell_step(direction);
-    const std::int32_t walker_x = next >> 7;
-    const std::int32_t walker_y = next & 127;
+    const std::int32_t walker_x = column_of(next);
+    const std::int32_t walker_y = row_of(next);
     if (!is_interior(walker_x, walker_y)) break;
     walker = next;
     walker_heading = direction;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "navigation/cell_numbers.h"
 #include "navigation/work_counts.h"
 #include "shell/world_state.h"
 
@@ -22,10 +23,6 @@ namespace line_of_sight_detail {
 static_assert(ARENA_HEIGHT == 128 && ARENA_WIDTH * ARENA_HEIGHT <= 1 << 14);
 inline constexpr std::int32_t CELL_BITS = 14;
 extern std::int32_t last_blocking_cell[ARENA_WIDTH][ARENA_HEIGHT];
-
-inline std::int32_t cell_number(std::int32_t x, std::int32_t y) {
-  return x << 7 | y;
-}
 
 // The walk itself, remembering where it was blocked.
 std::int32_t line_walk_is_clear(std::int32_t x, std::int32_t y,
@@ -64,7 +61,7 @@ inline std::int32_t line_is_clear(std::int32_t x, std::int32_t y,
   const std::int32_t remembered = last_blocking_cell[x][y];
   if (remembered >> CELL_BITS == cell_number(goal_x, goal_y)) {
     const std::int32_t blocking = remembered & ((1 << CELL_BITS) - 1);
-    if (mark_grid[blocking >> 7][blocking & 127] == id) return 0;
+    if (mark_grid[column_of(blocking)][row_of(blocking)] == id) return 0;
   }
   return line_walk_is_clear(x, y, goal_x, goal_y, id);
 }

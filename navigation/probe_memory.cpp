@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "navigation/cell_numbers.h"
 #include "navigation/detour_probe.h"
 #include "navigation/line_of_sight.h"
 #include "navigation/wall_following.h"
@@ -71,7 +72,7 @@ std::int32_t listed_in[ARENA_WIDTH * ARENA_HEIGHT];
 std::int32_t list_number = 0;
 
 std::int32_t holds(std::int32_t cell, std::int32_t id) {
-  return mark_grid[cell >> 7][cell & 127] == id ? 1 : 0;
+  return mark_grid[column_of(cell)][row_of(cell)] == id ? 1 : 0;
 }
 
 struct ReadList {
@@ -121,7 +122,7 @@ bool list_wall_steps(ReadList& list, const ProbeTrail& trail,
 bool list_blocking_cell(ReadList& list, std::int32_t cell,
                         const ProbeQuestion& question) {
   const std::int32_t blocking = remembered_blocking_cell(
-      cell >> 7, cell & 127, question.goal_x, question.goal_y);
+      column_of(cell), row_of(cell), question.goal_x, question.goal_y);
   return blocking >= 0 && holds(blocking, list.id) == 1 && list.add(blocking);
 }
 

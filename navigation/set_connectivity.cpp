@@ -1,6 +1,7 @@
 // Set connectivity: the ring of neighbours first, then searches.
 #include "navigation/set_connectivity.h"
 
+#include "navigation/cell_numbers.h"
 #include "navigation/work_counts.h"
 
 namespace handrail {
@@ -12,11 +13,6 @@ struct Cell {
   std::int32_t x;
   std::int32_t y;
 };
-
-static_assert(ARENA_HEIGHT == 128);
-std::int32_t cell_number(std::int32_t x, std::int32_t y) { return x << 7 | y; }
-std::int32_t column_of(std::int32_t cell) { return cell >> 7; }
-std::int32_t row_of(std::int32_t cell) { return cell & 127; }
 
 // The searches that tell whether a removal splits the set: one from a side
 // neighbour on each run of members round the removed cell, through members

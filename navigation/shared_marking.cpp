@@ -1,6 +1,7 @@
 // Shared marking over a few remembered sets of cells.
 #include "navigation/shared_marking.h"
 
+#include "navigation/cell_numbers.h"
 #include "navigation/mark_clearing.h"
 #include "navigation/set_connectivity.h"
 #include "navigation/work_counts.h"
@@ -80,12 +81,6 @@ std::int32_t freed_cell[SETS][MOST_FREED];
 std::int32_t cut_off[MOST_CUT_OFF];
 
 constexpr DirectionStep SIDES[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-
-// A column is 128 cells, so a cell number splits by a shift and a mask.
-static_assert(ARENA_HEIGHT == 128);
-std::int32_t cell_number(std::int32_t x, std::int32_t y) { return x << 7 | y; }
-std::int32_t column_of(std::int32_t cell) { return cell >> 7; }
-std::int32_t row_of(std::int32_t cell) { return cell & 127; }
 
 bool is_member(std::int32_t s, std::int32_t x, std::int32_t y) {
   return member_stamp[s][x][y] == sets[s].stamp;
