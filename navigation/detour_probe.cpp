@@ -11,39 +11,6 @@
 namespace handrail {
 namespace {
 
-// The walker's states (cell and heading) that the current probe has tested
-// and found blocked: bit h of states_seen[x][y] stands for heading h, and
-// only counts while the bits above the eight hold the current probe's
-// number. A probe writes no grid, so its next step and every test depend
-// only on its state: a state seen again means that the walk goes round a
-// cycle of blocked states until the limit, and the answer is NO_ROUTE at
-// once. One value a cell keeps the table as small as a grid.
-std::int32_t states_seen[ARENA_WIDTH][ARENA_HEIGHT];
-std::int32_t probe_number = 0;
-constexpr std::int32_t HEADING_BITS = 8;
-constexpr std::int32_t LAST_PROBE_NUMBER = INT32_MAX >> HEADING_BITS;
-
-void begin_probe() {
-  if (probe_number == LAST_PROBE_NUMBER) {  // numbering starts over
-    clear_grid(states_seen);
-    probe_number = 0;
-  }
-  ++probe_number;
-}
-
-// Records the state; true when the current probe had it already.
-bool seen_before(std::int32_t x, std::int32_t y, std::int32_t heading) {
-  const std::int32_t bit = 1 << heading;
-  std::int32_t& seen = states_seen[x][y];
-  if (seen >> HEADING_BITS != probe_number) {
-    seen = probe_number << HEADING_BITS | bit;
-    return false;
-  }
-  if ((seen & bit) != 0) return true;
-  seen |= bit;
-  return false;
-}
-
 ProbeTrail trails[2];  // FOLLOW_LEFT's, FOLLOW_RIGHT's
 std::int32_t recording_id = 0;
 
@@ -54,11 +21,22 @@ template <bool RECORD, std::int32_t TURN>
 std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
                   std::int32_t goal_x, std::int32_t goal_y, std::int32_t id,
                   ProbeTrail& trail) {
+  const std::int32_t goal_cell = cell_number(goal_x, goal_y);
   std::int32_t walker = cell_number(x, y);
   std::int32_t walker_heading = heading;
   std::int32_t count = 0;
   std::int32_t answer = NO_ROUTE;
   std::int32_t last_blocked_cell = -1;
+  // A probe writes no grid, so its next step and every test depend only on
+  // its state, cell and heading: a state seen again means that the walk
+  // goes round a cycle of blocked states until the limit, and the answer is
+  // NO_ROUTE at once. Each state is compared with the first, which finds a
+  // cycle through it at its first repeat, and with the one after step
+  // 2, 4, 8, ..., which finds any other within about twice its length and
+  // start: two comparisons a step instead of a table written every step.
+  std::int32_t first_state = -1;
+  std::int32_t kept_state = -1;
+  std::int32_t next_kept_step = 2;
   for (; count < PROBE_LIMIT; ++count) {
     if constexpr (RECORD) {
       trail.walker_states[count] = walker << 3 | walker_heading;
@@ -67,19 +45,23 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
         wall_step_of_cell<TURN>(walker, walker_heading, id);
     if (direction == -1) break;
     const std::int32_t next =
-        walker + wall_following_detail::cell_step(direction);
-    const std::int32_t walker_x = column_of(next);
-    const std::int32_t walker_y = row_of(next);
-    if (!is_interior(walker_x, walker_y)) break;
+        walker + wall_following_detail::CELL_STEP_TWICE[direction];
+    if (!is_interior(column_of(next), row_of(next))) break;
     walker = next;
     walker_heading = direction;
-    if (line_is_clear(walker_x, walker_y, goal_x, goal_y, id) == 1) {
+    if (line_is_clear_from_cell(walker, goal_cell, id) == 1) {
       answer = count;
       break;
     }
-    if (seen_before(walker_x, walker_y, walker_heading)) {
+    const std::int32_t state = walker << 3 | walker_heading;
+    if (state == first_state || state == kept_state) {
       last_blocked_cell = walker;
       break;
+    }
+    if (count == 0) first_state = state;
+    if (count + 1 == next_kept_step) {
+      kept_state = state;
+      next_kept_step *= 2;
     }
   }
   if constexpr (RECORD) {
@@ -122,7 +104,6 @@ void record_probe_trails_of(std::int32_t id) { recording_id = id; }
 std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
                         std::int32_t heading, std::int32_t goal_x,
                         std::int32_t goal_y, std::int32_t id) {
-  begin_probe();
   ProbeTrail& trail = trails[side == FOLLOW_LEFT ? 0 : 1];
   if (id == recording_id) {
     return walk_side<true>(side, x, y, heading, goal_x, goal_y, id, trail);

@@ -43,6 +43,24 @@ inline std::int32_t remembered_blocking_cell(std::int32_t x, std::int32_t y,
   return remembered & ((1 << CELL_BITS) - 1);
 }
 
+// line_is_clear from cell number x * 128 + y to the goal's cell number:
+// the probe's walker, which keeps its cell as a number, asks this way.
+inline std::int32_t line_is_clear_from_cell(std::int32_t cell,
+                                            std::int32_t goal_cell,
+                                            std::int32_t id) {
+  using namespace line_of_sight_detail;
+  if (cell == goal_cell) return 1;  // no cell on the line
+  COUNT_WORK(line_tests, 1);
+  COUNT_WORK(line_cells, 1);
+  const std::int32_t remembered = (&last_blocking_cell[0][0])[cell];
+  if (remembered >> CELL_BITS == goal_cell) {
+    const std::int32_t blocking = remembered & ((1 << CELL_BITS) - 1);
+    if ((&mark_grid[0][0])[blocking] == id) return 0;
+  }
+  return line_walk_is_clear(column_of(cell), row_of(cell), column_of(goal_cell),
+                            row_of(goal_cell), id);
+}
+
 // 1 when no cell of the straight line from (x, y), excluded, to the goal,
 // included, holds id in mark_grid; else 0. Walks the line_step rule, so the
 // cells read are those of the leg (x, y) -> goal. Reads mark_grid only:
@@ -54,16 +72,8 @@ inline std::int32_t remembered_blocking_cell(std::int32_t x, std::int32_t y,
 inline std::int32_t line_is_clear(std::int32_t x, std::int32_t y,
                                   std::int32_t goal_x, std::int32_t goal_y,
                                   std::int32_t id) {
-  using namespace line_of_sight_detail;
-  if (x == goal_x && y == goal_y) return 1;  // no cell on the line
-  COUNT_WORK(line_tests, 1);
-  COUNT_WORK(line_cells, 1);
-  const std::int32_t remembered = last_blocking_cell[x][y];
-  if (remembered >> CELL_BITS == cell_number(goal_x, goal_y)) {
-    const std::int32_t blocking = remembered & ((1 << CELL_BITS) - 1);
-    if (mark_grid[column_of(blocking)][row_of(blocking)] == id) return 0;
-  }
-  return line_walk_is_clear(x, y, goal_x, goal_y, id);
+  return line_is_clear_from_cell(cell_number(x, y), cell_number(goal_x, goal_y),
+                                 id);
 }
 
 }  // namespace handrail

@@ -19,6 +19,17 @@ class DetourProbe : public testing::Test {
   void SetUp() override { arena::clear_world(); }
 };
 
+// The goal inside a closed ring of cells marked 1, far from the obstacle,
+// so that every line to it is blocked.
+constexpr std::int32_t HIDDEN_GOAL_X = 80;
+constexpr std::int32_t HIDDEN_GOAL_Y = 82;
+void hide_the_goal() {
+  for (std::int32_t i = 0; i < 5; ++i) {
+    mark_grid[78 + i][80] = mark_grid[78 + i][84] = 1;
+    mark_grid[78][80 + i] = mark_grid[82][80 + i] = 1;
+  }
+}
+
 TEST_F(DetourProbe, FirstStepAlreadyClearCountsZero) {
   arena::add_wall(30, 50);
   mark_obstacle(30, 50, 1);
@@ -70,12 +81,58 @@ TEST_F(DetourProbe, NoRoute) {
   arena::clear_world();
   arena::add_wall(20, 20);
   mark_obstacle(20, 20, 1);
-  for (std::int32_t i = 0; i < 5; ++i) {
-    mark_grid[78 + i][80] = mark_grid[78 + i][84] = 1;
-    mark_grid[78][80 + i] = mark_grid[82][80 + i] = 1;
+  hide_the_goal();
+  EXPECT_EQ(probe_side(FOLLOW_LEFT, 19, 20, 2, HIDDEN_GOAL_X, HIDDEN_GOAL_Y, 1),
+            NO_ROUTE);
+  EXPECT_EQ(
+      probe_side(FOLLOW_RIGHT, 19, 20, 2, HIDDEN_GOAL_X, HIDDEN_GOAL_Y, 1),
+      NO_ROUTE);
+}
+
+// A probe going round its obstacle with the goal hidden stops once it is
+// back in a state it had: at the first repeat when its first step is on
+// the circuit, and within twice the circuit and the way onto it when the
+// first step is off it (from a start diagonal to a corner, the first step
+// comes onto a side with a heading the circuit never has there). Either way
+// the answer is NO_ROUTE and the trail ends on the circuit.
+TEST_F(DetourProbe, GoingRoundInACircleEndsTheProbeEarly) {
+  const struct {
+    const char* what;
+    std::int32_t start_x, start_y, heading;
+    std::int32_t way_on;   // steps before the first on the circuit
+    std::int32_t circuit;  // states of the circuit
+  } cases[] = {
+      {"first step on the circuit", 19, 21, 2, 0, 16},
+      {"first step off the circuit", 19, 19, 0, 1, 16},
+  };
+  arena::add_wall_rect(20, 20, 24, 22);  // 5 x 3: a circuit of 16 cells
+  mark_obstacle(20, 20, 1);
+  hide_the_goal();
+  record_probe_trails_of(1);
+  for (const auto& c : cases) {
+    for (std::int32_t side : {FOLLOW_LEFT, FOLLOW_RIGHT}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", side " << side);
+      EXPECT_EQ(probe_side(side, c.start_x, c.start_y, c.heading, HIDDEN_GOAL_X,
+                           HIDDEN_GOAL_Y, 1),
+                NO_ROUTE);
+      const ProbeTrail& trail = last_probe_trail(side);
+      ASSERT_EQ(trail.id, 1);
+      if (c.way_on == 0) {
+        // The states after steps 1 .. circuit, then the first again.
+        EXPECT_EQ(trail.steps, c.circuit + 1);
+      } else {
+        EXPECT_GT(trail.steps, c.circuit + c.way_on);
+        EXPECT_LE(trail.steps, 2 * (c.circuit + c.way_on) + 1);
+      }
+      // The last cell stood on is beside the obstacle, on the circuit.
+      const std::int32_t x = trail.last_blocked_cell >> 7;
+      const std::int32_t y = trail.last_blocked_cell & 127;
+      EXPECT_TRUE(x >= 19 && x <= 25 && y >= 19 && y <= 23 &&
+                  occupancy_grid[x][y] == 0)
+          << x << ", " << y;
+    }
   }
-  EXPECT_EQ(probe_side(FOLLOW_LEFT, 19, 20, 2, 80, 82, 1), NO_ROUTE);
-  EXPECT_EQ(probe_side(FOLLOW_RIGHT, 19, 20, 2, 80, 82, 1), NO_ROUTE);
+  record_probe_trails_of(0);
 }
 
 TEST_F(DetourProbe, WritesNothing) {
