@@ -7,6 +7,7 @@
 #include "navigation/line_of_sight.h"
 #include "navigation/probe_memory.h"
 #include "navigation/shared_marking.h"
+#include "navigation/wall_pieces.h"
 #include "navigation/wall_following.h"
 #include "shell/world_state.h"
 
@@ -145,7 +146,6 @@ void agent_step(std::int32_t id) {
   const std::int32_t old_y = agent.y;
   if (old_x == agent.goal_x && old_y == agent.goal_y) return;
   occupancy_grid[old_x][old_y] = 0;  // lifted off: never its own obstacle
-  shared_marking_cell_freed(old_x, old_y);
   if (agent.follow == FOLLOW_NONE) {
     step_along_leg(agent, id);
   } else {
@@ -154,7 +154,7 @@ void agent_step(std::int32_t id) {
   const std::int32_t new_x = agent.x;
   const std::int32_t new_y = agent.y;
   occupancy_grid[new_x][new_y] = id;
-  shared_marking_cell_taken(new_x, new_y);
+  wall_pieces_cell_taken(new_x, new_y);
   if (new_x != old_x || new_y != old_y) {
     probe_memory_agent_moved(old_x, old_y, new_x, new_y, id);
   }
