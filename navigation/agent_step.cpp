@@ -7,8 +7,8 @@
 #include "navigation/line_of_sight.h"
 #include "navigation/probe_memory.h"
 #include "navigation/shared_marking.h"
-#include "navigation/wall_pieces.h"
 #include "navigation/wall_following.h"
+#include "navigation/wall_pieces.h"
 #include "shell/world_state.h"
 
 namespace handrail {

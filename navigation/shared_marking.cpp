@@ -124,43 +124,24 @@ bool find_group(std::int32_t x, std::int32_t y) {
   return true;
 }
 
-// Writes id into every cell of a piece. Where its cells fill a good part of
-// the box they lie in, the box is swept column by column, a comparison and
-// a store per cell that the compiler does several cells at a time (the
-// choice is a mask, not a condition: clang makes a condition a store under
-// a branch, which WebAssembly SIMD then does one cell at a time);
-// elsewhere the list is walked. WebAssembly without SIMD does one cell at
-// a time, and there it always walks.
-#if defined(__wasm__) && !defined(__wasm_simd128__)
-constexpr bool SWEEP_DENSE_BOXES = false;
-#else
-constexpr bool SWEEP_DENSE_BOXES = true;
-#endif
-
+// Writes id into every cell of a piece: down its runs where it has them,
+// a store after another that the compiler does several at a time, else
+// cell by cell from its list.
 void write_piece(const WallPiece& piece, std::int32_t id) {
   for (std::int32_t x = piece.min_x; x <= piece.max_x; ++x) {
     column_unmarked[x] = false;  // a piece reaches every column of its box
   }
-  const std::int32_t box_cells =
-      (piece.max_x - piece.min_x + 1) * (piece.max_y - piece.min_y + 1);
-  if (SWEEP_DENSE_BOXES && box_cells <= 4 * piece.cells) {
-    COUNT_WORK(cells_rewritten, box_cells);
-    const std::int32_t label = piece.label;  // mark_grid stores may alias it
-    const std::int32_t top = piece.min_y;
-    const std::int32_t bottom = piece.max_y;
-    for (std::int32_t x = piece.min_x; x <= piece.max_x; ++x) {
-      std::int32_t* marks = mark_grid[x];
-      const std::int32_t* labels = piece_label[x];
-      for (std::int32_t y = top; y <= bottom; ++y) {
-        const std::int32_t member =
-            -static_cast<std::int32_t>(labels[y] == label);
-        marks[y] = (id & member) | (marks[y] & ~member);
-      }
+  COUNT_WORK(cells_rewritten, piece.cells);
+  std::int32_t* marks = &mark_grid[0][0];
+  if (piece.runs != 0) {
+    const std::int32_t end = piece.first_run + piece.runs;
+    for (std::int32_t r = piece.first_run; r < end; ++r) {
+      std::int32_t* run = marks + run_start[r];
+      const std::int32_t length = run_length[r];
+      for (std::int32_t k = 0; k < length; ++k) run[k] = id;
     }
     return;
   }
-  COUNT_WORK(cells_rewritten, piece.cells);
-  std::int32_t* marks = &mark_grid[0][0];
   const std::int32_t* cell = piece_cells + piece.first_cell;
   const std::int32_t* end = cell + piece.cells;
   for (; cell != end; ++cell) marks[*cell] = id;

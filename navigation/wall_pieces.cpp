@@ -23,6 +23,7 @@ std::int32_t next_label = 1;
 std::int32_t piece_count = 0;
 std::int32_t cells_listed = 0;
 std::int32_t neighbours_listed = 0;
+std::int32_t runs_listed = 0;
 
 // The sides of each cell from which it was listed with the piece there in
 // this tick, bits 0..3 in the order of SIDES below the tick's number: an
@@ -57,12 +58,40 @@ bool is_numbered(std::int32_t x, std::int32_t y) {
   return piece_label[x][y] >= tick_first_label;
 }
 
+// Gives a piece that fills a good part of its box its runs, when they are
+// long enough on average that writing them costs less than walking the
+// cell list: a solid obstacle is a few runs a column. The box is scanned
+// once, which costs no more than a few times the piece's cells.
+void find_runs(WallPiece& piece) {
+  const std::int32_t box_cells =
+      (piece.max_x - piece.min_x + 1) * (piece.max_y - piece.min_y + 1);
+  if (box_cells > 4 * piece.cells) return;
+  std::int32_t runs = 0;
+  for (std::int32_t x = piece.min_x; x <= piece.max_x; ++x) {
+    const std::int32_t* labels = piece_label[x];
+    for (std::int32_t y = piece.min_y; y <= piece.max_y; ++y) {
+      if (labels[y] != piece.label) continue;
+      const std::int32_t top = y;
+      while (y < piece.max_y && labels[y + 1] == piece.label) ++y;
+      if (4 * (runs + 1) > piece.cells) return;  // too short: keep the list
+      run_start[runs_listed + runs] = cell_number(x, top);
+      run_length[runs_listed + runs] = y - top + 1;
+      ++runs;
+    }
+  }
+  piece.first_run = runs_listed;
+  piece.runs = runs;
+  runs_listed += runs;
+}
+
 }  // namespace
 
 std::int32_t piece_label[ARENA_WIDTH][ARENA_HEIGHT];
 std::int32_t tick_first_label = 1;  // the grid's zeros are old
 WallPiece pieces[MOST_PIECES];
 std::int32_t piece_cells[INTERIOR_CELLS];
+std::int32_t run_start[INTERIOR_CELLS];  // at most a run a cell
+std::int32_t run_length[INTERIOR_CELLS];
 std::int32_t neighbour_cell[MOST_NEIGHBOURS];
 std::int32_t neighbour_next[MOST_NEIGHBOURS];
 bool wall_pieces_numbered = false;
@@ -81,6 +110,7 @@ void wall_pieces_begin_tick() {
   piece_count = 0;
   cells_listed = 0;
   neighbours_listed = 0;
+  runs_listed = 0;
   wall_pieces_full = false;
   wall_pieces_numbered = false;
 }
@@ -92,7 +122,7 @@ std::int32_t number_piece(std::int32_t x, std::int32_t y) {
   const std::int32_t piece = piece_count++;
   const std::int32_t label = next_label++;
   WallPiece& numbered = pieces[piece];
-  numbered = WallPiece{cells_listed, 0, label, x, x, y, y, NO_NEIGHBOUR};
+  numbered = WallPiece{cells_listed, 0, label, x, x, y, y, NO_NEIGHBOUR, 0, 0};
   piece_label[x][y] = label;
   std::int32_t count = 0;
   unvisited[count++] = cell_number(x, y);
@@ -122,6 +152,7 @@ std::int32_t number_piece(std::int32_t x, std::int32_t y) {
     }
   }
   numbered.cells = cells_listed - numbered.first_cell;
+  find_runs(numbered);
   return piece;
 }
 

@@ -20,6 +20,10 @@ struct WallPiece {
   std::int32_t min_y;
   std::int32_t max_y;
   std::int32_t first_neighbour;  // NO_NEIGHBOUR or an index of neighbour_*
+  // 0, or its cells as runs down columns: run_start[first_run..+runs) are
+  // the cells that begin them, run_length how many each holds.
+  std::int32_t first_run;
+  std::int32_t runs;
 };
 
 // Every wall is interior and in one piece: a tick numbers at most this many.
@@ -35,6 +39,8 @@ extern std::int32_t piece_label[ARENA_WIDTH][ARENA_HEIGHT];
 extern std::int32_t tick_first_label;
 extern WallPiece pieces[];
 extern std::int32_t piece_cells[];
+extern std::int32_t run_start[];
+extern std::int32_t run_length[];
 
 // Each piece's neighbours: a list, linked by neighbour_next, of cells beside
 // it that held an agent when listed. It holds every cell beside the piece

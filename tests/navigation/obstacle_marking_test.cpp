@@ -251,24 +251,25 @@ TEST_F(ObstacleMarking, SharedMarkingFollowsAgentsJoiningAndSplittingPieces) {
   shared_marking_begin_step(true);
   std::int32_t id = 0;
   for (const Step& step : steps) {
-    if (step.agent != 0 && occupancy_grid[step.from_x][step.from_y] ==
-                               step.agent) {
+    if (step.agent != 0 &&
+        occupancy_grid[step.from_x][step.from_y] == step.agent) {
       move_agent_cell(step.from_x, step.from_y, step.to_x, step.to_y,
                       step.agent);
     }
     shared_marking_begin_step(false);
     ++id;
     mark_obstacle_shared(step.start_x, step.start_y, id);
-    ASSERT_EQ(cells_marked_with(id), reference_group(step.start_x, step.start_y))
-        << "marking " << id << " from (" << step.start_x << ", "
-        << step.start_y << ")";
+    ASSERT_EQ(cells_marked_with(id),
+              reference_group(step.start_x, step.start_y))
+        << "marking " << id << " from (" << step.start_x << ", " << step.start_y
+        << ")";
   }
 }
 
-// Random ticks of agents among wall stripes, each agent lifted off its cell
-// while it marks, as agent_step does, and moved to a free side cell after:
-// every marking marks exactly the group it starts in, in ticks where
-// groups are met again and again and in ticks after ones whose pieces did
+// Random ticks of agents among wall stripes and solid blocks, each agent lifted
+// off its cell while it marks, as agent_step does, and moved to a free side
+// cell after: every marking marks exactly the group it starts in, in ticks
+// where groups are met again and again and in ticks after ones whose pieces did
 // not pay.
 TEST_F(ObstacleMarking, SharedMarkingAlikeInRandomTicks) {
   std::mt19937 random(27);
@@ -281,6 +282,21 @@ TEST_F(ObstacleMarking, SharedMarkingAlikeInRandomTicks) {
     for (std::int32_t y = 4; y <= 122; y += gap) {
       for (std::int32_t x = 3; x <= 116; ++x) {
         if (pick(0, 9) != 0) arena::add_wall(x, y);
+      }
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> block_cells;
+    for (std::int32_t block = 0; block < 4; ++block) {  // solid, with holes
+      const std::int32_t left = pick(3, 100);
+      const std::int32_t top = pick(3, 100);
+      const std::int32_t right = left + pick(3, 16);
+      const std::int32_t bottom = top + pick(3, 16);
+      for (std::int32_t x = left; x < right; ++x) {
+        for (std::int32_t y = top; y < bottom; ++y) {
+          if (occupancy_grid[x][y] == 0 && pick(0, 19) != 0) {
+            arena::add_wall(x, y);
+            block_cells.emplace_back(x, y);
+          }
+        }
       }
     }
     std::vector<std::pair<std::int32_t, std::int32_t>> agent_cells;
@@ -300,21 +316,20 @@ TEST_F(ObstacleMarking, SharedMarkingAlikeInRandomTicks) {
         shared_marking_begin_step(id == 1);
         auto& [x, y] = agent_cells[id - 1];
         occupancy_grid[x][y] = 0;
-        // The obstacle beside the agent, or the start of a stripe.
-        std::int32_t start_x = 3 + pick(0, 3);
-        std::int32_t start_y = 4;
+        // The obstacle beside the agent, else a cell of a block, which
+        // groups are then met by many markings a tick.
+        auto [start_x, start_y] = block_cells[pick(
+            0, static_cast<std::int32_t>(block_cells.size()) - 1)];
         for (const auto& [dx, dy] : {std::pair{0, -1}, std::pair{1, 0},
-                                      std::pair{0, 1}, std::pair{-1, 0}}) {
+                                     std::pair{0, 1}, std::pair{-1, 0}}) {
           if (occupancy_grid[x + dx][y + dy] != 0) {
             start_x = x + dx;
             start_y = y + dy;
           }
         }
-        if (occupancy_grid[start_x][start_y] != 0) {
-          mark_obstacle_shared(start_x, start_y, id);
-          ASSERT_EQ(cells_marked_with(id), reference_group(start_x, start_y))
-              << "layout " << layout << ", tick " << tick << ", agent " << id;
-        }
+        mark_obstacle_shared(start_x, start_y, id);
+        ASSERT_EQ(cells_marked_with(id), reference_group(start_x, start_y))
+            << "layout " << layout << ", tick " << tick << ", agent " << id;
         const std::int32_t side = pick(0, 3);
         const std::int32_t to_x = x + (side == 1) - (side == 3);
         const std::int32_t to_y = y + (side == 2) - (side == 0);
