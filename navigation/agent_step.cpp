@@ -8,7 +8,6 @@
 #include "navigation/probe_memory.h"
 #include "navigation/shared_marking.h"
 #include "navigation/wall_following.h"
-#include "navigation/wall_pieces.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -146,6 +145,7 @@ void agent_step(std::int32_t id) {
   const std::int32_t old_y = agent.y;
   if (old_x == agent.goal_x && old_y == agent.goal_y) return;
   occupancy_grid[old_x][old_y] = 0;  // lifted off: never its own obstacle
+  shared_marking_cell_freed(old_x, old_y);
   if (agent.follow == FOLLOW_NONE) {
     step_along_leg(agent, id);
   } else {
@@ -154,7 +154,7 @@ void agent_step(std::int32_t id) {
   const std::int32_t new_x = agent.x;
   const std::int32_t new_y = agent.y;
   occupancy_grid[new_x][new_y] = id;
-  wall_pieces_cell_taken(new_x, new_y);
+  shared_marking_cell_taken(new_x, new_y);
   if (new_x != old_x || new_y != old_y) {
     probe_memory_agent_moved(old_x, old_y, new_x, new_y, id);
   }

@@ -47,17 +47,30 @@ void fill(std::int32_t x, std::int32_t y, std::int32_t id) {
   }
 }
 
-// The group of a marking as the pieces and the agents' cells it holds,
-// found from the start cell by way of the cells beside each piece: the
-// lists below, in the order found, are also the search's queues. A piece
-// or cell is in them when its stamp holds the search's number.
+// The group of the last marking by pieces, kept for the next: the pieces
+// and the agents' cells it holds, found from the start cell by way of the
+// cells beside each piece. The lists, in the order found, are also the
+// search's queues, which go on from where they stopped when cells taken
+// since join the group. A piece or cell is in the group while its stamp
+// holds the search's number: a cell that leaves loses its stamp and stays
+// listed, so the cell list holds the group's first cells and one more for
+// each cell joined later.
+constexpr std::int32_t MOST_TAKEN_CELLS = 4 * AGENT_COUNT;
 std::int32_t search_number = 0;
 std::int32_t piece_searched[MOST_PIECES];
 std::int32_t cell_searched[ARENA_WIDTH][ARENA_HEIGHT];
 std::int32_t found_piece[MOST_PIECES];
-std::int32_t found_cell[INTERIOR_CELLS];
+std::int32_t found_cell[INTERIOR_CELLS + MOST_TAKEN_CELLS];
 std::int32_t pieces_found = 0;
 std::int32_t cells_found = 0;
+std::int32_t next_piece = 0;  // the queues' heads
+std::int32_t next_cell = 0;
+
+// Whether the lists hold a group that is still whole: every member
+// occupied, and joined to the others, once the cells taken since it was
+// last used that are beside it have joined it (group_kept).
+std::int32_t taken_cell[MOST_TAKEN_CELLS];
+std::int32_t taken_count = 0;
 
 void begin_search() {
   if (search_number == INT32_MAX) {  // numbering starts over
@@ -68,6 +81,9 @@ void begin_search() {
   ++search_number;
   pieces_found = 0;
   cells_found = 0;
+  next_piece = 0;
+  next_cell = 0;
+  taken_count = 0;
 }
 
 void find_piece(std::int32_t piece) {
@@ -82,19 +98,18 @@ void find_cell(std::int32_t x, std::int32_t y) {
   found_cell[cells_found++] = cell_number(x, y);
 }
 
-// Finds the group of the occupied cell (x, y); false, with the lists
-// unfinished, when the tick's pieces cannot serve.
-bool find_group(std::int32_t x, std::int32_t y) {
-  begin_search();
-  if (occupancy_grid[x][y] == WALL_CELL) {
-    const std::int32_t piece = piece_of_wall(x, y);
-    if (piece == NO_PIECE) return false;
-    find_piece(piece);
-  } else {
-    find_cell(x, y);
+// Whether the occupied cell (x, y) is in the kept group.
+bool in_group(std::int32_t x, std::int32_t y) {
+  if (occupancy_grid[x][y] != WALL_CELL) {
+    return cell_searched[x][y] == search_number;
   }
-  std::int32_t next_piece = 0;
-  std::int32_t next_cell = 0;
+  const std::int32_t piece = piece_label[x][y] - tick_first_label;
+  return piece >= 0 && piece_searched[piece] == search_number;
+}
+
+// Runs the search's queues dry; false, with the lists unfinished, when the
+// tick's pieces cannot serve.
+bool search_on() {
   while (next_piece < pieces_found || next_cell < cells_found) {
     while (next_cell < cells_found) {
       const std::int32_t cell = found_cell[next_cell++];
@@ -122,6 +137,90 @@ bool find_group(std::int32_t x, std::int32_t y) {
     }
   }
   return true;
+}
+
+// Finds the group of the occupied cell (x, y) afresh.
+bool find_group(std::int32_t x, std::int32_t y) {
+  begin_search();
+  if (occupancy_grid[x][y] == WALL_CELL) {
+    const std::int32_t piece = piece_of_wall(x, y);
+    if (piece == NO_PIECE) return false;
+    find_piece(piece);
+  } else {
+    find_cell(x, y);
+  }
+  return search_on();
+}
+
+bool beside_group(std::int32_t x, std::int32_t y) {
+  for (const DirectionStep& side : SIDES) {
+    const std::int32_t nx = x + side.dx;
+    const std::int32_t ny = y + side.dy;
+    if (occupancy_grid[nx][ny] != 0 && in_group(nx, ny)) return true;
+  }
+  return false;
+}
+
+// Joins to the kept group what the cells taken since its last use join to
+// it. Every occupied cell beside a member is one of them or is reached
+// from one, so the group is whole again afterwards.
+bool join_taken_cells() {
+  for (std::int32_t i = 0; i < taken_count; ++i) {
+    const std::int32_t x = column_of(taken_cell[i]);
+    const std::int32_t y = row_of(taken_cell[i]);
+    if (is_agent(occupancy_grid[x][y]) && !in_group(x, y) &&
+        beside_group(x, y)) {
+      find_cell(x, y);
+      if (!search_on()) return false;
+    }
+  }
+  taken_count = 0;
+  return true;
+}
+
+// Whether the kept group stays joined without its member (x, y), just
+// freed, as far as its ring of eight neighbours tells: its side
+// neighbours in the group are joined when they lie on one unbroken run of
+// occupied cells round the ring, or when every such run holds a wall of
+// one piece, which stays whole. Anything else may split the group, and the
+// next marking searches afresh.
+bool stays_joined_without(std::int32_t x, std::int32_t y) {
+  std::int32_t ring = 0;  // bit d: the neighbour in direction code d
+  for (std::int32_t d = 0; d < 8; ++d) {
+    if (occupancy_grid[x + DIRECTION_STEP[d].dx][y + DIRECTION_STEP[d].dy] !=
+        0) {
+      ring |= 1 << d;
+    }
+  }
+  if (ring == 0xFF) return true;
+  std::int32_t start = 0;  // a free cell, so every run ends before wrapping
+  while ((ring & (1 << start)) != 0) ++start;
+  std::int32_t side_runs = 0;
+  std::int32_t anchored_runs = 0;  // side runs holding a wall of `piece`
+  std::int32_t piece = NO_PIECE;
+  bool run_has_side = false;
+  bool run_anchored = false;
+  for (std::int32_t i = 1; i <= 8; ++i) {
+    const std::int32_t d = (start + i) % 8;
+    if ((ring & (1 << d)) == 0) {
+      if (run_has_side) {
+        ++side_runs;
+        if (run_anchored) ++anchored_runs;
+      }
+      run_has_side = false;
+      run_anchored = false;
+      continue;
+    }
+    const std::int32_t nx = x + DIRECTION_STEP[d].dx;
+    const std::int32_t ny = y + DIRECTION_STEP[d].dy;
+    run_has_side = run_has_side || d % 2 == 0;  // even codes are sides
+    if (occupancy_grid[nx][ny] == WALL_CELL && in_group(nx, ny)) {
+      const std::int32_t wall_piece = piece_label[nx][ny] - tick_first_label;
+      if (piece == NO_PIECE) piece = wall_piece;
+      run_anchored = run_anchored || wall_piece == piece;
+    }
+  }
+  return side_runs <= 1 || anchored_runs == side_runs;
 }
 
 // Writes id into every cell of a piece: down its runs where it has them,
@@ -154,7 +253,9 @@ void write_group(std::int32_t id) {
   }
   for (std::int32_t i = 0; i < cells_found; ++i) {
     const std::int32_t x = column_of(found_cell[i]);
-    mark_grid[x][row_of(found_cell[i])] = id;
+    const std::int32_t y = row_of(found_cell[i]);
+    if (cell_searched[x][y] != search_number) continue;  // left since
+    mark_grid[x][y] = id;
     column_unmarked[x] = false;
   }
 }
@@ -182,7 +283,7 @@ std::int32_t marking_by_pieces = FIRST_MARKING_BY_PIECES;
 std::int32_t savings = 0;
 
 std::int32_t cells_of_group_found() {
-  std::int32_t cells = cells_found;
+  std::int32_t cells = cells_found;  // or a few more
   for (std::int32_t i = 0; i < pieces_found; ++i) {
     cells += pieces[found_piece[i]].cells;
   }
@@ -191,6 +292,8 @@ std::int32_t cells_of_group_found() {
 
 }  // namespace
 
+bool group_kept = false;
+
 void shared_marking_begin_step(bool new_tick) {
   if (!new_tick) return;
   if (savings > 0) marking_by_pieces = FIRST_MARKING_BY_PIECES;
@@ -198,6 +301,7 @@ void shared_marking_begin_step(bool new_tick) {
     ++marking_by_pieces;
   }
   savings = 0;
+  group_kept = false;
   wall_pieces_begin_tick();
   if (++tick_number == INT32_MAX) {  // numbering starts over
     for (GroupMarkings& markings : group_markings) markings.tick = 0;
@@ -222,13 +326,34 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
     return;
   }
   const std::int32_t numbered_before = cells_numbered();
-  if (!find_group(x, y)) {
+  group_kept =
+      group_kept && in_group(x, y) ? join_taken_cells() : find_group(x, y);
+  if (!group_kept) {
     fill(x, y, id);
     return;
   }
   write_group(id);
   const std::int32_t cells = cells_of_group_found();
   savings += 3 * cells - 5 * (cells_numbered() - numbered_before);
+}
+
+void update_group_for_freed_cell(std::int32_t x, std::int32_t y) {
+  if (cell_searched[x][y] != search_number) return;
+  if (stays_joined_without(x, y)) {
+    cell_searched[x][y] = 0;  // no search's number
+  } else {
+    group_kept = false;
+  }
+}
+
+void update_group_for_taken_cell(std::int32_t x, std::int32_t y) {
+  wall_pieces_cell_taken(x, y);
+  if (!group_kept) return;
+  if (taken_count == MOST_TAKEN_CELLS) {
+    group_kept = false;
+    return;
+  }
+  taken_cell[taken_count++] = cell_number(x, y);
 }
 
 }  // namespace handrail

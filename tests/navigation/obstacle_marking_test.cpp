@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "navigation/shared_marking.h"
-#include "navigation/wall_pieces.h"
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
 #include "tests/support/arena_builders.h"
@@ -215,8 +214,9 @@ TEST_F(ObstacleMarking, RandomRunsMarkWhatAPlainFillReaches) {
 void move_agent_cell(std::int32_t from_x, std::int32_t from_y,
                      std::int32_t to_x, std::int32_t to_y, std::int32_t id) {
   occupancy_grid[from_x][from_y] = 0;
+  shared_marking_cell_freed(from_x, from_y);
   occupancy_grid[to_x][to_y] = id;
-  wall_pieces_cell_taken(to_x, to_y);
+  shared_marking_cell_taken(to_x, to_y);
 }
 
 // Pieces of a wall row joined by agents in its gaps and by one agent to a
@@ -316,6 +316,7 @@ TEST_F(ObstacleMarking, SharedMarkingAlikeInRandomTicks) {
         shared_marking_begin_step(id == 1);
         auto& [x, y] = agent_cells[id - 1];
         occupancy_grid[x][y] = 0;
+        shared_marking_cell_freed(x, y);
         // The obstacle beside the agent, else a cell of a block, which
         // groups are then met by many markings a tick.
         auto [start_x, start_y] = block_cells[pick(
@@ -338,7 +339,7 @@ TEST_F(ObstacleMarking, SharedMarkingAlikeInRandomTicks) {
           y = to_y;
         }
         occupancy_grid[x][y] = id;
-        wall_pieces_cell_taken(x, y);
+        shared_marking_cell_taken(x, y);
       }
     }
   }
