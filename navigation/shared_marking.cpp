@@ -271,13 +271,14 @@ std::int32_t tick_number = 0;
 GroupMarkings group_markings[AGENT_COUNT + 1];
 
 // The marking of a group in a tick from which on it is found by pieces
-// rather than filled: most groups are marked once a tick, and numbering a
-// piece costs a little more than filling it, so only a group met again
-// pays for it. That is its second marking after a tick whose pieces
-// saved more than they cost, one later after each tick whose pieces cost
-// more. Savings are in quarters of a filled cell: a cell numbered costs
-// about five, a cell written one.
-constexpr std::int32_t FIRST_MARKING_BY_PIECES = 2;
+// rather than filled. Numbering a piece costs a little more than filling
+// it, and pays only when the group is met again, as it is on layouts
+// where agents crowd round one obstacle: after a tick whose pieces saved
+// more than they cost, from the first marking on; one marking later after
+// each tick whose pieces cost more, so that where groups are met once a
+// tick they are filled. Savings are in quarters of a filled cell: a cell
+// numbered costs about five, a cell written one.
+constexpr std::int32_t FIRST_MARKING_BY_PIECES = 1;
 constexpr std::int32_t LAST_MARKING_BY_PIECES = 8;
 std::int32_t marking_by_pieces = FIRST_MARKING_BY_PIECES;
 std::int32_t savings = 0;
