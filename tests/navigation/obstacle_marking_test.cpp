@@ -208,82 +208,157 @@ TEST_F(ObstacleMarking, RandomRunsMarkWhatAPlainFillReaches) {
   }
 }
 
-// A remembered set whose cells are freed between its uses, two side by
-// side and one re-taken, still marks exactly the group each marking starts
-// in: the freed cells and what they cut off have left it by then.
-TEST_F(ObstacleMarking, SharedMarkingFollowsCellsFreedBetweenUses) {
-  for (std::int32_t x = 10; x <= 40; ++x) arena::add_wall(x, 50);
-  clear_grid(mark_grid);
+// The world a test of the shared marking steps through: walls that stay,
+// and agents' cells that move as agent_step moves them, each cell taken
+// reported.
+void move_agent_cell(std::int32_t from_x, std::int32_t from_y,
+                     std::int32_t to_x, std::int32_t to_y, std::int32_t id) {
+  occupancy_grid[from_x][from_y] = 0;
+  shared_marking_cell_freed(from_x, from_y);
+  occupancy_grid[to_x][to_y] = id;
+  shared_marking_cell_taken(to_x, to_y);
+}
+
+// Pieces of a wall row joined by agents in its gaps and by one agent to a
+// wall column below it: as agents leave the gaps, step into them and join
+// or leave the column between markings, every marking of the tick marks
+// exactly the group it starts in, whether it fills or finds the group by
+// pieces.
+TEST_F(ObstacleMarking, SharedMarkingFollowsAgentsJoiningAndSplittingPieces) {
+  for (std::int32_t x = 10; x <= 40; ++x) {
+    if (x != 20 && x != 30) arena::add_wall(x, 50);
+  }
+  for (std::int32_t y = 52; y <= 60; ++y) arena::add_wall(25, y);
+  occupancy_grid[20][50] = 7;
+  occupancy_grid[30][50] = 8;
+  occupancy_grid[25][51] = 9;
+  struct Step {
+    std::int32_t from_x, from_y, to_x, to_y, agent;  // agent 0: no move
+    std::int32_t start_x, start_y;
+  };
+  const Step steps[] = {
+      {0, 0, 0, 0, 0, 12, 50},      // filled: the group's first marking
+      {0, 0, 0, 0, 0, 38, 50},      // by pieces: numbers them
+      {0, 0, 0, 0, 0, 25, 58},      // the column, through agent 9
+      {20, 50, 20, 49, 7, 12, 50},  // the row split at 20
+      {20, 50, 20, 49, 7, 25, 55},  // (no move: agent 7 is gone already)
+      {25, 51, 24, 51, 9, 25, 56},  // the column on its own
+      {20, 49, 20, 50, 7, 11, 50},  // the gap closed again
+      {24, 51, 25, 51, 9, 20, 50},  // from an agent's cell: all of it
+      {30, 50, 31, 49, 8, 40, 50},  // the right end cut off
+      {31, 49, 30, 49, 8, 30, 49},  // an agent above the row's end
+  };
   shared_marking_begin_step(true);
-  mark_obstacle_shared(20, 50, 1);
-  mark_obstacle_shared(20, 50, 2);  // met again: remembered
-  const auto free_cell = [](std::int32_t x, std::int32_t y) {
-    occupancy_grid[x][y] = 0;
-    shared_marking_cell_freed(x, y);
-  };
-  free_cell(25, 50);
-  free_cell(26, 50);
-  free_cell(35, 50);
-  occupancy_grid[26][50] = 9;
-  shared_marking_cell_taken(26, 50);
-  struct Marking {
-    std::int32_t x;
-    std::int32_t id;
-  };
-  for (const Marking marking : {Marking{12, 3}, Marking{30, 4}, Marking{26, 5},
-                                Marking{38, 6}, Marking{14, 7}}) {
+  std::int32_t id = 0;
+  for (const Step& step : steps) {
+    if (step.agent != 0 &&
+        occupancy_grid[step.from_x][step.from_y] == step.agent) {
+      move_agent_cell(step.from_x, step.from_y, step.to_x, step.to_y,
+                      step.agent);
+    }
     shared_marking_begin_step(false);
-    mark_obstacle_shared(marking.x, 50, marking.id);
-    EXPECT_EQ(cells_marked_with(marking.id), reference_group(marking.x, 50))
-        << "from (" << marking.x << ", 50)";
+    ++id;
+    mark_obstacle_shared(step.start_x, step.start_y, id);
+    ASSERT_EQ(cells_marked_with(id),
+              reference_group(step.start_x, step.start_y))
+        << "marking " << id << " from (" << step.start_x << ", " << step.start_y
+        << ")";
   }
 }
 
-// Ticks in which sets are made at a group's second marking and ticks after
-// ones whose sets went unused, in which they wait for a later marking:
-// every marking of each, with cells freed and re-taken between them,
-// marks exactly the group it starts in.
-TEST_F(ObstacleMarking, SharedMarkingAlikeWhicheverMarkingMakesTheSet) {
-  for (std::int32_t x = 10; x <= 40; ++x) arena::add_wall(x, 50);
-  const auto free_cell = [](std::int32_t x, std::int32_t y) {
-    occupancy_grid[x][y] = 0;
-    shared_marking_cell_freed(x, y);
+// Random ticks of agents among wall stripes and solid blocks, each agent lifted
+// off its cell while it marks, as agent_step does, and moved to a free side
+// cell after: every marking marks exactly the group it starts in, in ticks
+// where groups are met again and again and in ticks after ones whose pieces did
+// not pay.
+TEST_F(ObstacleMarking, SharedMarkingAlikeInRandomTicks) {
+  std::mt19937 random(27);
+  const auto pick = [&random](std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
   };
-  const auto take_cell = [](std::int32_t x, std::int32_t y) {
-    occupancy_grid[x][y] = 9;
-    shared_marking_cell_taken(x, y);
-  };
-  struct Marking {
-    std::int32_t x;
-    std::int32_t freed_before;  // a column of row 50 freed first, or 0
-    std::int32_t taken_before;  // a column of row 50 taken first, or 0
-  };
-  const std::vector<std::vector<Marking>> ticks = {
-      {{20, 0, 0}, {20, 0, 0}},  // a set at the second marking, never used
-      {{12, 0, 0},
-       {30, 0, 0},
-       {14, 0, 0},
-       {38, 25, 0},
-       {12, 0, 0},
-       {26, 33, 25},
-       {40, 0, 0},
-       {11, 0, 33}},
-      {{15, 0, 0}, {35, 20, 0}, {36, 0, 0}, {16, 0, 20}, {39, 0, 0}},
-      {{30, 0, 0}, {31, 0, 0}, {33, 0, 0}, {20, 33, 0}, {12, 0, 33}},
-  };
-  for (std::size_t tick = 0; tick < ticks.size(); ++tick) {
-    clear_grid(mark_grid);
-    std::int32_t id = 0;
-    for (const Marking& marking : ticks[tick]) {
-      shared_marking_begin_step(id == 0);
-      ++id;
-      if (marking.freed_before != 0) free_cell(marking.freed_before, 50);
-      if (marking.taken_before != 0) take_cell(marking.taken_before, 50);
-      mark_obstacle_shared(marking.x, 50, id);
-      EXPECT_EQ(cells_marked_with(id), reference_group(marking.x, 50))
-          << "tick " << tick << ", marking " << id << " from (" << marking.x
-          << ", 50)";
+  for (std::int32_t layout = 0; layout < 12; ++layout) {
+    arena::clear_world();
+    const std::int32_t gap = pick(2, 4);
+    for (std::int32_t y = 4; y <= 122; y += gap) {
+      for (std::int32_t x = 3; x <= 116; ++x) {
+        if (pick(0, 9) != 0) arena::add_wall(x, y);
+      }
     }
+    std::vector<std::pair<std::int32_t, std::int32_t>> block_cells;
+    for (std::int32_t block = 0; block < 4; ++block) {  // solid, with holes
+      const std::int32_t left = pick(3, 100);
+      const std::int32_t top = pick(3, 100);
+      const std::int32_t right = left + pick(3, 16);
+      const std::int32_t bottom = top + pick(3, 16);
+      for (std::int32_t x = left; x < right; ++x) {
+        for (std::int32_t y = top; y < bottom; ++y) {
+          if (occupancy_grid[x][y] == 0 && pick(0, 19) != 0) {
+            arena::add_wall(x, y);
+            block_cells.emplace_back(x, y);
+          }
+        }
+      }
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> agent_cells;
+    for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) {
+      std::int32_t x = 0;
+      std::int32_t y = 0;
+      do {
+        x = pick(3, 116);
+        y = pick(3, 122);
+      } while (occupancy_grid[x][y] != 0);
+      occupancy_grid[x][y] = id;
+      agent_cells.emplace_back(x, y);
+    }
+    for (std::int32_t tick = 0; tick < 4; ++tick) {
+      clear_grid(mark_grid);
+      for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) {
+        shared_marking_begin_step(id == 1);
+        auto& [x, y] = agent_cells[id - 1];
+        occupancy_grid[x][y] = 0;
+        shared_marking_cell_freed(x, y);
+        // The obstacle beside the agent, else a cell of a block, which
+        // groups are then met by many markings a tick.
+        auto [start_x, start_y] = block_cells[pick(
+            0, static_cast<std::int32_t>(block_cells.size()) - 1)];
+        for (const auto& [dx, dy] : {std::pair{0, -1}, std::pair{1, 0},
+                                     std::pair{0, 1}, std::pair{-1, 0}}) {
+          if (occupancy_grid[x + dx][y + dy] != 0) {
+            start_x = x + dx;
+            start_y = y + dy;
+          }
+        }
+        mark_obstacle_shared(start_x, start_y, id);
+        ASSERT_EQ(cells_marked_with(id), reference_group(start_x, start_y))
+            << "layout " << layout << ", tick " << tick << ", agent " << id;
+        const std::int32_t side = pick(0, 3);
+        const std::int32_t to_x = x + (side == 1) - (side == 3);
+        const std::int32_t to_y = y + (side == 2) - (side == 0);
+        if (is_interior(to_x, to_y) && occupancy_grid[to_x][to_y] == 0) {
+          x = to_x;
+          y = to_y;
+        }
+        occupancy_grid[x][y] = id;
+        shared_marking_cell_taken(x, y);
+      }
+    }
+  }
+}
+
+// A grid holding far more agents' ids beside walls than a tick lists:
+// the pieces give up and the markings fill, still exactly.
+TEST_F(ObstacleMarking, SharedMarkingWithMoreAgentCellsThanListed) {
+  for (std::int32_t x = 1; x <= 118; ++x) {
+    for (std::int32_t y = 1; y <= 126; ++y) {
+      if (y % 2 == 1) arena::add_wall(x, y);
+      if (y % 2 == 0) occupancy_grid[x][y] = 9;
+    }
+  }
+  shared_marking_begin_step(true);
+  for (std::int32_t id = 1; id <= 10; ++id) {
+    shared_marking_begin_step(false);
+    mark_obstacle_shared(5, 5, id);
+    ASSERT_EQ(cells_marked_with(id), reference_group(5, 5)) << "marking " << id;
   }
 }
 
