@@ -30,13 +30,16 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
   // A probe writes no grid, so its next step and every test depend only on
   // its state, cell and heading: a state seen again means that the walk
   // goes round a cycle of blocked states until the limit, and the answer is
-  // NO_ROUTE at once. Each state is compared with the first, which finds a
-  // cycle through it at its first repeat, and with the one after step
-  // 2, 4, 8, ..., which finds any other within about twice its length and
-  // start: two comparisons a step instead of a table written every step.
-  std::int32_t first_state = -1;
+  // NO_ROUTE at once. Each state is compared with the one after the second
+  // step, which finds a cycle through it at most a step after its first
+  // repeat (the first step, from a start diagonal to a corner, may come
+  // onto the circuit with a heading the circuit never has there, the second
+  // is on it), and with the one after step 4, 8, 16, ..., which finds any
+  // other within about twice its length and start: two comparisons a step
+  // instead of a table written every step.
+  std::int32_t second_state = -1;
   std::int32_t kept_state = -1;
-  std::int32_t next_kept_step = 2;
+  std::int32_t next_kept_step = 4;
   for (; count < PROBE_LIMIT; ++count) {
     if constexpr (RECORD) {
       trail.walker_states[count] = walker << 3 | walker_heading;
@@ -54,11 +57,11 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
       break;
     }
     const std::int32_t state = walker << 3 | walker_heading;
-    if (state == first_state || state == kept_state) {
+    if (state == second_state || state == kept_state) {
       last_blocked_cell = walker;
       break;
     }
-    if (count == 0) first_state = state;
+    if (count == 1) second_state = state;
     if (count + 1 == next_kept_step) {
       kept_state = state;
       next_kept_step *= 2;

@@ -90,11 +90,11 @@ TEST_F(DetourProbe, NoRoute) {
 }
 
 // A probe going round its obstacle with the goal hidden stops once it is
-// back in a state it had: at the first repeat when its first step is on
-// the circuit, and within twice the circuit and the way onto it when the
-// first step is off it (from a start diagonal to a corner, the first step
-// comes onto a side with a heading the circuit never has there). Either way
-// the answer is NO_ROUTE and the trail ends on the circuit.
+// back in a state it had, at most a step after the first repeat: when its
+// first step is on the circuit, and when it is off it (from a start
+// diagonal to a corner, the first step comes onto a side with a heading the
+// circuit never has there). Either way the answer is NO_ROUTE and the trail
+// ends on the circuit.
 TEST_F(DetourProbe, GoingRoundInACircleEndsTheProbeEarly) {
   const struct {
     const char* what;
@@ -117,13 +117,10 @@ TEST_F(DetourProbe, GoingRoundInACircleEndsTheProbeEarly) {
                 NO_ROUTE);
       const ProbeTrail& trail = last_probe_trail(side);
       ASSERT_EQ(trail.id, 1);
-      if (c.way_on == 0) {
-        // The states after steps 1 .. circuit, then the first again.
-        EXPECT_EQ(trail.steps, c.circuit + 1);
-      } else {
-        EXPECT_GT(trail.steps, c.circuit + c.way_on);
-        EXPECT_LE(trail.steps, 2 * (c.circuit + c.way_on) + 1);
-      }
+      // The trail holds the start and the states up to the one that repeats.
+      const std::int32_t first_repeat = c.way_on + c.circuit + 1;
+      EXPECT_GE(trail.steps, first_repeat);
+      EXPECT_LE(trail.steps, first_repeat + 1);
       // The last cell stood on is beside the obstacle, on the circuit.
       const std::int32_t x = trail.last_blocked_cell >> 7;
       const std::int32_t y = trail.last_blocked_cell & 127;
