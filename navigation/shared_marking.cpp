@@ -113,6 +113,7 @@ bool search_on() {
   while (next_piece < pieces_found || next_cell < cells_found) {
     while (next_cell < cells_found) {
       const std::int32_t cell = found_cell[next_cell++];
+      COUNT_WORK(connectivity_cells, 1);
       for (const DirectionStep& side : SIDES) {
         const std::int32_t nx = column_of(cell) + side.dx;
         const std::int32_t ny = row_of(cell) + side.dy;
@@ -130,6 +131,7 @@ bool search_on() {
       const WallPiece& piece = pieces[found_piece[next_piece++]];
       for (std::int32_t n = piece.first_neighbour; n != NO_NEIGHBOUR;
            n = neighbour_next[n]) {
+        COUNT_WORK(connectivity_cells, 1);
         const std::int32_t nx = column_of(neighbour_cell[n]);
         const std::int32_t ny = row_of(neighbour_cell[n]);
         if (is_agent(occupancy_grid[nx][ny])) find_cell(nx, ny);
@@ -241,9 +243,10 @@ void write_piece(const WallPiece& piece, std::int32_t id) {
     }
     return;
   }
-  const std::int32_t* cell = piece_cells + piece.first_cell;
-  const std::int32_t* end = cell + piece.cells;
-  for (; cell != end; ++cell) marks[*cell] = id;
+  const std::int32_t* cells = piece_cells + piece.first_cell;
+  const std::int32_t count = piece.cells;
+#pragma GCC unroll 4
+  for (std::int32_t i = 0; i < count; ++i) marks[cells[i]] = id;
 }
 
 // Writes id into every cell of the group found.

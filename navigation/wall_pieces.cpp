@@ -33,6 +33,16 @@ std::int32_t listing_tick = 0;
 constexpr std::int32_t SIDE_BITS = 4;
 constexpr std::int32_t LAST_LISTING_TICK = INT32_MAX >> SIDE_BITS;
 
+// Pieces are kept from tick to tick while the walls stay as they were: a
+// tick that numbers this many cells keeps a snapshot of where the walls
+// are (1 for a wall), and a later tick's first use of pieces compares the
+// grid with it, which costs far less than numbering them again.
+constexpr std::int32_t CELLS_WORTH_KEEPING = 2048;
+std::int32_t wall_snapshot[ARENA_WIDTH][ARENA_HEIGHT];
+bool snapshot_taken = false;
+std::int32_t kept_first_label = 1;
+bool check_pending = false;
+
 // Walls not yet filled whose neighbours are still to be looked at.
 std::int32_t unvisited[INTERIOR_CELLS];
 
@@ -84,6 +94,64 @@ void find_runs(WallPiece& piece) {
   runs_listed += runs;
 }
 
+// Every label is old, and the pieces' lists are empty.
+void number_afresh() {
+  if (next_label > INT32_MAX - MOST_PIECES) {  // numbering starts over
+    clear_grid(piece_label);
+    next_label = 1;
+  }
+  tick_first_label = next_label;
+  piece_count = 0;
+  cells_listed = 0;
+  runs_listed = 0;
+  snapshot_taken = false;
+}
+
+// Whether the walls are those the kept pieces were numbered on, and every
+// agent's id in the grid is where its record says: the grid is read whole
+// in a loop the compiler does several cells at a time.
+bool walls_as_kept() {
+  const std::int32_t* cells = &occupancy_grid[0][0];
+  const std::int32_t* kept = &wall_snapshot[0][0];
+  std::int32_t differs = 0;
+  std::int32_t agents_in_grid = 0;
+  for (std::int32_t i = 0; i < ARENA_WIDTH * ARENA_HEIGHT; ++i) {
+    const std::int32_t wall = cells[i] == WALL_CELL;
+    differs |= wall ^ kept[i];
+    agents_in_grid += (cells[i] != 0) & (wall ^ 1);
+  }
+  if (differs != 0) return false;
+  for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) {
+    agents_in_grid -= occupancy_grid[agents[id].x][agents[id].y] == id;
+  }
+  return agents_in_grid == 0;
+}
+
+// The pieces kept serve this tick: their lists start again from the
+// agents' cells.
+void serve_kept_pieces() {
+  tick_first_label = kept_first_label;
+  for (std::int32_t piece = 0; piece < piece_count; ++piece) {
+    pieces[piece].first_neighbour = NO_NEIGHBOUR;
+  }
+  wall_pieces_numbered = true;
+  for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) {
+    const std::int32_t x = agents[id].x;
+    const std::int32_t y = agents[id].y;
+    if (occupancy_grid[x][y] == id) add_to_neighbours_of_pieces(x, y);
+  }
+}
+
+void take_snapshot() {
+  const std::int32_t* cells = &occupancy_grid[0][0];
+  std::int32_t* kept = &wall_snapshot[0][0];
+  for (std::int32_t i = 0; i < ARENA_WIDTH * ARENA_HEIGHT; ++i) {
+    kept[i] = cells[i] == WALL_CELL;
+  }
+  kept_first_label = tick_first_label;
+  snapshot_taken = true;
+}
+
 }  // namespace
 
 std::int32_t piece_label[ARENA_WIDTH][ARENA_HEIGHT];
@@ -98,25 +166,34 @@ bool wall_pieces_numbered = false;
 bool wall_pieces_full = false;
 
 void wall_pieces_begin_tick() {
-  if (next_label > INT32_MAX - MOST_PIECES) {  // numbering starts over
-    clear_grid(piece_label);
-    next_label = 1;
-  }
-  tick_first_label = next_label;
   if (++listing_tick == LAST_LISTING_TICK) {
     clear_grid(listed_sides);
     listing_tick = 1;
   }
-  piece_count = 0;
-  cells_listed = 0;
   neighbours_listed = 0;
-  runs_listed = 0;
-  wall_pieces_full = false;
   wall_pieces_numbered = false;
+  // Pieces numbered on walls kept in the snapshot, with no list left
+  // unfinished, may serve again: the tick's first use looks. Until then
+  // every label is older than the tick's first.
+  check_pending = snapshot_taken && !wall_pieces_full;
+  wall_pieces_full = false;
+  if (check_pending) {
+    tick_first_label = next_label;
+    return;
+  }
+  number_afresh();
 }
 
 std::int32_t number_piece(std::int32_t x, std::int32_t y) {
   if (wall_pieces_full) return NO_PIECE;
+  if (check_pending) {
+    check_pending = false;
+    if (walls_as_kept()) {
+      serve_kept_pieces();
+    } else {
+      number_afresh();
+    }
+  }
   if (is_numbered(x, y)) return piece_label[x][y] - tick_first_label;
   wall_pieces_numbered = true;
   const std::int32_t piece = piece_count++;
@@ -153,6 +230,7 @@ std::int32_t number_piece(std::int32_t x, std::int32_t y) {
   }
   numbered.cells = cells_listed - numbered.first_cell;
   find_runs(numbered);
+  if (!snapshot_taken && cells_listed >= CELLS_WORTH_KEEPING) take_snapshot();
   return piece;
 }
 

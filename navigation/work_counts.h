@@ -9,9 +9,10 @@
 namespace handrail {
 
 struct WorkCounts {
-  std::int32_t cells_filled;        // cells a fill marked
-  std::int32_t cells_rewritten;     // cells of remembered sets scanned
-  std::int32_t connectivity_cells;  // cells looked at to keep sets whole
+  std::int32_t cells_filled;        // cells a fill marked or numbered
+  std::int32_t cells_rewritten;     // cells of wall pieces written
+  std::int32_t connectivity_cells;  // agents' cells and listed neighbours
+                                    // looked at to find groups by pieces
   std::int32_t wall_steps;          // wall steps of probes and walkers
   std::int32_t line_cells;          // mark cells read by line tests
   std::int32_t line_tests;          // line tests, walked or remembered

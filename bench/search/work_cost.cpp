@@ -25,7 +25,7 @@ std::array<double, COST_TERMS> terms(const handrail::WorkCounts& counts) {
 // markings, and a remembered line test reads one cell, so line cells
 // follow wall steps.
 constexpr std::array<double, COST_TERMS> FITTED_NS = {
-    0, 1490.8, 6.802, 0.148, 15.915, 11.610, 0};
+    0, 135.427, 7.315, 0.618, 7.941, 10.039, 0};
 
 double weighed_us(const std::array<double, COST_TERMS>& ns,
                   const handrail::WorkCounts& counts) {

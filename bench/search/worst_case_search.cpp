@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "bench/layouts/layout_file.h"
@@ -184,6 +185,15 @@ int main(int argc, char** argv) {
   if (options.fit_layouts > 0) {
     print_fit(options.fit_layouts, random);
     return 0;
+  }
+  // The layouts are written only at the end: a directory that cannot be
+  // made should stop the search before it starts, not after.
+  std::error_code made;
+  std::filesystem::create_directories(options.out, made);
+  if (made) {
+    std::fprintf(stderr, "%s: cannot be made: %s\n", options.out.c_str(),
+                 made.message().c_str());
+    return 1;
   }
   std::vector<FamilyPool> pools;
   for (const Family& family : layout_families()) pools.push_back({&family, {}});
