@@ -286,6 +286,12 @@ constexpr std::int32_t LAST_MARKING_BY_PIECES = 8;
 std::int32_t marking_by_pieces = FIRST_MARKING_BY_PIECES;
 std::int32_t savings = 0;
 
+// Cells the tick's markings by pieces wrote: a tick that wrote few would
+// not win back the comparison of the walls that keeping its pieces for
+// the next tick costs (about as much as writing 16,000 cells).
+constexpr std::int32_t CELLS_WORTH_KEEPING_PIECES = 16384;
+std::int32_t cells_written_by_pieces = 0;
+
 std::int32_t cells_of_group_found() {
   std::int32_t cells = cells_found;  // or a few more
   for (std::int32_t i = 0; i < pieces_found; ++i) {
@@ -306,7 +312,9 @@ void shared_marking_begin_step(bool new_tick) {
   }
   savings = 0;
   group_kept = false;
-  wall_pieces_begin_tick();
+  wall_pieces_begin_tick(cells_written_by_pieces >=
+                         CELLS_WORTH_KEEPING_PIECES);
+  cells_written_by_pieces = 0;
   if (++tick_number == INT32_MAX) {  // numbering starts over
     for (GroupMarkings& markings : group_markings) markings.tick = 0;
     tick_number = 1;
@@ -339,6 +347,7 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   write_group(id);
   const std::int32_t cells = cells_of_group_found();
   savings += 3 * cells - 5 * (cells_numbered() - numbered_before);
+  cells_written_by_pieces += cells;
 }
 
 void update_group_for_freed_cell(std::int32_t x, std::int32_t y) {

@@ -165,7 +165,7 @@ std::int32_t neighbour_next[MOST_NEIGHBOURS];
 bool wall_pieces_numbered = false;
 bool wall_pieces_full = false;
 
-void wall_pieces_begin_tick() {
+void wall_pieces_begin_tick(bool keep_if_walls_stay) {
   if (++listing_tick == LAST_LISTING_TICK) {
     clear_grid(listed_sides);
     listing_tick = 1;
@@ -173,9 +173,10 @@ void wall_pieces_begin_tick() {
   neighbours_listed = 0;
   wall_pieces_numbered = false;
   // Pieces numbered on walls kept in the snapshot, with no list left
-  // unfinished, may serve again: the tick's first use looks. Until then
-  // every label is older than the tick's first.
-  check_pending = snapshot_taken && !wall_pieces_full;
+  // unfinished, may serve again when the caller finds that worth a look:
+  // the tick's first use looks. Until then every label is older than the
+  // tick's first.
+  check_pending = keep_if_walls_stay && snapshot_taken && !wall_pieces_full;
   wall_pieces_full = false;
   if (check_pending) {
     tick_first_label = next_label;

@@ -57,8 +57,10 @@ extern bool wall_pieces_numbered;
 // True once the tick's lists are full: pieces cannot serve until the next.
 extern bool wall_pieces_full;
 
-// Called at the start of every tick, before which walls may have changed.
-void wall_pieces_begin_tick();
+// Called at the start of every tick, before which walls may have changed:
+// with keep_if_walls_stay, the pieces numbered before serve again if the
+// walls are where they were.
+void wall_pieces_begin_tick(bool keep_if_walls_stay);
 
 std::int32_t number_piece(std::int32_t x, std::int32_t y);
 
