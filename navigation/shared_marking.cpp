@@ -60,7 +60,8 @@ std::int32_t search_number = 0;
 std::int32_t piece_searched[MOST_PIECES];
 std::int32_t cell_searched[ARENA_WIDTH][ARENA_HEIGHT];
 std::int32_t found_piece[MOST_PIECES];
-std::int32_t found_cell[INTERIOR_CELLS + MOST_TAKEN_CELLS];
+constexpr std::int32_t MOST_FOUND_CELLS = INTERIOR_CELLS + MOST_TAKEN_CELLS;
+std::int32_t found_cell[MOST_FOUND_CELLS];
 std::int32_t pieces_found = 0;
 std::int32_t cells_found = 0;
 std::int32_t next_piece = 0;  // the queues' heads
@@ -92,10 +93,16 @@ void find_piece(std::int32_t piece) {
   found_piece[pieces_found++] = piece;
 }
 
-void find_cell(std::int32_t x, std::int32_t y) {
-  if (cell_searched[x][y] == search_number) return;
+// False when the list is full, which a tick of agent steps never makes it
+// (a cell is listed again only after it left and an agent took it again,
+// and the taken cells a group may wait for are few), but reports of cells
+// taken without end would.
+bool find_cell(std::int32_t x, std::int32_t y) {
+  if (cell_searched[x][y] == search_number) return true;
+  if (cells_found == MOST_FOUND_CELLS) return false;
   cell_searched[x][y] = search_number;
   found_cell[cells_found++] = cell_number(x, y);
+  return true;
 }
 
 // Whether the occupied cell (x, y) is in the kept group.
@@ -122,8 +129,8 @@ bool search_on() {
           const std::int32_t piece = piece_of_wall(nx, ny);
           if (piece == NO_PIECE) return false;
           find_piece(piece);
-        } else if (value != 0) {
-          find_cell(nx, ny);
+        } else if (value != 0 && !find_cell(nx, ny)) {
+          return false;
         }
       }
     }
@@ -134,7 +141,9 @@ bool search_on() {
         COUNT_WORK(connectivity_cells, 1);
         const std::int32_t nx = column_of(neighbour_cell[n]);
         const std::int32_t ny = row_of(neighbour_cell[n]);
-        if (is_agent(occupancy_grid[nx][ny])) find_cell(nx, ny);
+        if (is_agent(occupancy_grid[nx][ny]) && !find_cell(nx, ny)) {
+          return false;
+        }
       }
     }
   }
@@ -172,8 +181,7 @@ bool join_taken_cells() {
     const std::int32_t y = row_of(taken_cell[i]);
     if (is_agent(occupancy_grid[x][y]) && !in_group(x, y) &&
         beside_group(x, y)) {
-      find_cell(x, y);
-      if (!search_on()) return false;
+      if (!find_cell(x, y) || !search_on()) return false;
     }
   }
   taken_count = 0;
@@ -312,8 +320,7 @@ void shared_marking_begin_step(bool new_tick) {
   }
   savings = 0;
   group_kept = false;
-  wall_pieces_begin_tick(cells_written_by_pieces >=
-                         CELLS_WORTH_KEEPING_PIECES);
+  wall_pieces_begin_tick(cells_written_by_pieces >= CELLS_WORTH_KEEPING_PIECES);
   cells_written_by_pieces = 0;
   if (++tick_number == INT32_MAX) {  // numbering starts over
     for (GroupMarkings& markings : group_markings) markings.tick = 0;

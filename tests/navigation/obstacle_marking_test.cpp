@@ -421,6 +421,29 @@ TEST_F(ObstacleMarking, SharedMarkingAcrossTicksWithWallsAndAgentsChanged) {
   }
 }
 
+// One agent leaving its cell beside a kept group and taking it again,
+// thousands of times in one tick with a marking between: the group lists
+// the cell again each time, and still marks exactly its cells once the
+// list would run over.
+TEST_F(ObstacleMarking, SharedMarkingWithOneCellTakenAgainWithoutEnd) {
+  for (std::int32_t x = 10; x <= 40; ++x) arena::add_wall(x, 50);
+  occupancy_grid[25][51] = 9;
+  shared_marking_begin_step(true);
+  for (std::int32_t round = 0; round < 16000; ++round) {
+    occupancy_grid[25][51] = 0;
+    shared_marking_cell_freed(25, 51);
+    occupancy_grid[25][51] = 9;
+    shared_marking_cell_taken(25, 51);
+    const std::int32_t id = 1 + round % AGENT_COUNT;
+    shared_marking_begin_step(false);
+    mark_obstacle_shared(20, 50, id);
+    if (round % 500 == 0 || round > 15200) {
+      ASSERT_EQ(cells_marked_with(id), reference_group(20, 50))
+          << "round " << round;
+    }
+  }
+}
+
 // A grid holding far more agents' ids beside walls than a tick lists:
 // the pieces give up and the markings fill, still exactly.
 TEST_F(ObstacleMarking, SharedMarkingWithMoreAgentCellsThanListed) {
