@@ -163,6 +163,37 @@ bool find_group(std::int32_t x, std::int32_t y) {
   return search_on();
 }
 
+// Finds the groups of the occupied side neighbours of the free cell
+// (x, y) afresh, as one search.
+bool find_groups_round_free_cell(std::int32_t x, std::int32_t y) {
+  begin_search();
+  for (const DirectionStep& side : SIDES) {
+    const std::int32_t nx = x + side.dx;
+    const std::int32_t ny = y + side.dy;
+    const std::int32_t value = occupancy_grid[nx][ny];
+    if (value == WALL_CELL) {
+      const std::int32_t piece = piece_of_wall(nx, ny);
+      if (piece == NO_PIECE) return false;
+      find_piece(piece);
+    } else if (value != 0) {
+      find_cell(nx, ny);
+    }
+  }
+  return search_on();
+}
+
+// The mark on an occupied side neighbour of the free cell (x, y), which
+// tells a marking from it whether it meets a group met before; 0 when
+// none is occupied.
+std::int32_t mark_beside_free_cell(std::int32_t x, std::int32_t y) {
+  for (const DirectionStep& side : SIDES) {
+    if (occupancy_grid[x + side.dx][y + side.dy] != 0) {
+      return mark_grid[x + side.dx][y + side.dy];
+    }
+  }
+  return 0;
+}
+
 bool beside_group(std::int32_t x, std::int32_t y) {
   for (const DirectionStep& side : SIDES) {
     const std::int32_t nx = x + side.dx;
@@ -331,7 +362,8 @@ void shared_marking_begin_step(bool new_tick) {
 void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
   COUNT_WORK(markings, 1);
   const bool occupied = occupancy_grid[x][y] != 0;
-  const std::int32_t met_last_by = occupied ? mark_grid[x][y] : 0;
+  const std::int32_t met_last_by =
+      occupied ? mark_grid[x][y] : mark_beside_free_cell(x, y);
   const bool met_before = met_last_by != 0;
   const bool counted = met_before && met_last_by <= AGENT_COUNT &&
                        group_markings[met_last_by].tick == tick_number;
@@ -339,19 +371,31 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
                                 : met_before ? 2
                                              : 1;
   group_markings[id] = GroupMarkings{tick_number, markings};
-  // A free start cell joins the groups round it: rare, and filled.
-  if (!occupied || markings < marking_by_pieces) {
+  if (markings < marking_by_pieces) {
     fill(x, y, id);
     return;
   }
   const std::int32_t numbered_before = cells_numbered();
-  group_kept =
-      group_kept && in_group(x, y) ? join_taken_cells() : find_group(x, y);
-  if (!group_kept) {
+  bool found = false;
+  if (occupied) {
+    group_kept =
+        group_kept && in_group(x, y) ? join_taken_cells() : find_group(x, y);
+    found = group_kept;
+  } else {
+    // The groups round a free start cell, which is marked with them, are
+    // one group only when they are joined elsewhere: none is kept.
+    found = find_groups_round_free_cell(x, y);
+    group_kept = false;
+  }
+  if (!found) {
     fill(x, y, id);
     return;
   }
   write_group(id);
+  if (!occupied) {
+    mark_grid[x][y] = id;
+    column_unmarked[x] = false;
+  }
   const std::int32_t cells = cells_of_group_found();
   savings += 3 * cells - 5 * (cells_numbered() - numbered_before);
   cells_written_by_pieces += cells;

@@ -242,6 +242,8 @@ TEST_F(ObstacleMarking, SharedMarkingFollowsAgentsJoiningAndSplittingPieces) {
       {0, 0, 0, 0, 0, 25, 58},      // the column, through agent 9
       {20, 50, 20, 49, 7, 12, 50},  // the row split at 20
       {20, 50, 20, 49, 7, 25, 55},  // (no move: agent 7 is gone already)
+      {0, 0, 0, 0, 0, 20, 50},      // free: the row's two parts and agent 7
+      {0, 0, 0, 0, 0, 70, 70},      // free, with nothing round it
       {25, 51, 24, 51, 9, 25, 56},  // the column on its own
       {20, 49, 20, 50, 7, 11, 50},  // the gap closed again
       {24, 51, 25, 51, 9, 20, 50},  // from an agent's cell: all of it
@@ -327,6 +329,10 @@ TEST_F(ObstacleMarking, SharedMarkingAlikeInRandomTicks) {
             start_x = x + dx;
             start_y = y + dy;
           }
+        }
+        if (pick(0, 4) == 0) {  // its own cell, free, as a kept wall can be
+          start_x = x;
+          start_y = y;
         }
         mark_obstacle_shared(start_x, start_y, id);
         ASSERT_EQ(cells_marked_with(id), reference_group(start_x, start_y))
