@@ -284,7 +284,11 @@ void write_piece(const WallPiece& piece, std::int32_t id) {
   }
   const std::int32_t* cells = piece_cells + piece.first_cell;
   const std::int32_t count = piece.cells;
+  // Unrolled natively, where it takes a fifth of the worst ticks'
+  // instructions off; in WebAssembly the plain loop ran a tenth faster.
+#if !defined(__wasm__)
 #pragma GCC unroll 4
+#endif
   for (std::int32_t i = 0; i < count; ++i) marks[cells[i]] = id;
 }
 
