@@ -1393,6 +1393,7 @@ async function phone(page) {
     await touchStroke(page, session, cdp, erased);
     assert.match(await recording(page), /^mouse 35 30 2$/m, 'the finger is the right button');
     await page.tap('#erase');
+    assert.equal(await page.getAttribute('#erase', 'aria-pressed'), 'false');
     await session.moveTo(PARK.x, PARK.y);
     await session.passes(3);
     screen = await session.screen();
@@ -1411,6 +1412,8 @@ async function phone(page) {
     await session.passes(10);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await waitForRecorded(page, `mouse ${goal.x} ${goal.y} 0`);
+    assert.match(await recording(page), new RegExp(`^mouse ${goal.x} ${goal.y} 1$`, 'm'),
+                 'the finger on the goal is the left button');
     await session.moveTo(PARK.x, PARK.y);
     await session.passes(1500);
     const agentsAfter = cellsOf(await session.screen(), 'red', PARK);
