@@ -1,5 +1,6 @@
-// Wall pieces: the 4-connected groups of wall cells, numbered in the tick in
-// which a marking first meets them, with the occupied cells beside each.
+// Wall pieces: the 4-connected groups of wall cells, numbered when a
+// marking first meets them (and kept for later ticks while the walls stay
+// as they were), with the occupied cells beside each.
 // Walls stay as they are for the whole tick, so an obstacle is a few pieces
 // joined by the agents' cells between them, and finding it again after
 // agents have moved takes a look at those cells, not a fill of the walls.
@@ -32,9 +33,9 @@ constexpr std::int32_t MOST_PIECES = (INTERIOR_MAX_X - INTERIOR_MIN_X + 1) *
 constexpr std::int32_t NO_PIECE = -1;
 constexpr std::int32_t NO_NEIGHBOUR = -1;
 
-// The numbering of this tick: piece_label[x][y] - tick_first_label is the
-// piece of wall (x, y) when that is at least 0; anything lower is from an
-// earlier tick. Cells are numbers x * 128 + y.
+// The numbering in use: piece_label[x][y] - tick_first_label is the piece
+// of wall (x, y) when that is at least 0; anything lower is from a
+// numbering dropped since. Cells are numbers x * 128 + y.
 extern std::int32_t piece_label[ARENA_WIDTH][ARENA_HEIGHT];
 extern std::int32_t tick_first_label;
 extern WallPiece pieces[];
@@ -49,9 +50,9 @@ extern std::int32_t run_length[];
 extern std::int32_t neighbour_cell[];
 extern std::int32_t neighbour_next[];
 
-// False from the start of a tick until its first piece is numbered, so that
-// the reports of taken cells cost one read, inlined, in ticks that number
-// none.
+// False from the start of a tick until its first piece is numbered or the
+// pieces kept from before serve, so that the reports of taken cells cost
+// one read, inlined, in ticks that use none.
 extern bool wall_pieces_numbered;
 
 // True once the tick's lists are full: pieces cannot serve until the next.
@@ -74,7 +75,7 @@ inline std::int32_t piece_of_wall(std::int32_t x, std::int32_t y) {
   return number_piece(x, y);
 }
 
-// How many wall cells the pieces of this tick hold so far.
+// How many wall cells the pieces in use hold so far.
 std::int32_t cells_numbered();
 
 void add_to_neighbours_of_pieces(std::int32_t x, std::int32_t y);
