@@ -105,6 +105,16 @@ bool find_cell(std::int32_t x, std::int32_t y) {
   return true;
 }
 
+// Finds the occupied cell (x, y): a wall's piece, or an agent's cell;
+// false when the tick's pieces cannot serve or the cell list is full.
+bool find_occupied(std::int32_t x, std::int32_t y) {
+  if (occupancy_grid[x][y] != WALL_CELL) return find_cell(x, y);
+  const std::int32_t piece = piece_of_wall(x, y);
+  if (piece == NO_PIECE) return false;
+  find_piece(piece);
+  return true;
+}
+
 // Whether the occupied cell (x, y) is in the kept group.
 bool in_group(std::int32_t x, std::int32_t y) {
   if (occupancy_grid[x][y] != WALL_CELL) {
@@ -124,6 +134,8 @@ bool search_on() {
       for (const DirectionStep& side : SIDES) {
         const std::int32_t nx = column_of(cell) + side.dx;
         const std::int32_t ny = row_of(cell) + side.dy;
+        // find_occupied, with the value read once: this is the loop that
+        // a marking's search spends its time in.
         const std::int32_t value = occupancy_grid[nx][ny];
         if (value == WALL_CELL) {
           const std::int32_t piece = piece_of_wall(nx, ny);
@@ -153,14 +165,7 @@ bool search_on() {
 // Finds the group of the occupied cell (x, y) afresh.
 bool find_group(std::int32_t x, std::int32_t y) {
   begin_search();
-  if (occupancy_grid[x][y] == WALL_CELL) {
-    const std::int32_t piece = piece_of_wall(x, y);
-    if (piece == NO_PIECE) return false;
-    find_piece(piece);
-  } else {
-    find_cell(x, y);
-  }
-  return search_on();
+  return find_occupied(x, y) && search_on();
 }
 
 // Finds the groups of the occupied side neighbours of the free cell
@@ -170,14 +175,7 @@ bool find_groups_round_free_cell(std::int32_t x, std::int32_t y) {
   for (const DirectionStep& side : SIDES) {
     const std::int32_t nx = x + side.dx;
     const std::int32_t ny = y + side.dy;
-    const std::int32_t value = occupancy_grid[nx][ny];
-    if (value == WALL_CELL) {
-      const std::int32_t piece = piece_of_wall(nx, ny);
-      if (piece == NO_PIECE) return false;
-      find_piece(piece);
-    } else if (value != 0) {
-      find_cell(nx, ny);
-    }
+    if (occupancy_grid[nx][ny] != 0 && !find_occupied(nx, ny)) return false;
   }
   return search_on();
 }
