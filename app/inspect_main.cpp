@@ -13,17 +13,17 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/headless/runner.h"
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/panel.h"
-#include "frontends/inspector/png_file.h"
-#include "frontends/inspector/session_movie.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/timeline.h"
 #include "frontends/inspector/view_model.h"
 #include "harness/world_snapshot.h"
 #include "pc/front_end.h"
+#include "tools/figures/png_file.h"
+#include "tools/figures/session_movie.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
@@ -344,8 +344,8 @@ int main(int argc, char** argv) {
   NullBuffer null_buffer;
   std::ostream dumps(&null_buffer);
   const int status =
-      headless::run_script(script, options->script, dumps, std::cerr,
-                           [&] { observe(*capture, *options); });
+      replay::run_script(script, options->script, dumps, std::cerr,
+                         [&] { observe(*capture, *options); });
   if (status == 2) return 2;
   if (!write_session_outputs(*capture, *options)) return 3;
   if (options->out.empty()) return 0;

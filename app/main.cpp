@@ -7,25 +7,25 @@
 #include "app/command_line.h"
 #include "app/play_in_window.h"
 #include "app/standard_streams.h"
-#include "frontends/headless/exit_status.h"
-#include "frontends/headless/runner.h"
-#include "frontends/headless/script_file.h"
 #include "frontends/window/run_window.h"
-#include "frontends/world/map_file.h"
+#include "tools/maps/map_file.h"
+#include "tools/replay/exit_status.h"
+#include "tools/replay/runner.h"
+#include "tools/replay/script_file.h"
 
 namespace {
 
 int fail(const std::string& message) {
   std::cerr << "handrail: " << message << '\n';
-  return headless::EXIT_BAD_INPUT;
+  return replay::EXIT_BAD_INPUT;
 }
 
 int run_headless(const std::string& file) {
-  const std::optional<headless::Script> script =
-      headless::load_script_file(file, std::cerr);
-  if (!script) return headless::EXIT_BAD_INPUT;
-  return headless::run_checked_script(*script, headless::script_name(file),
-                                      std::cout, std::cerr);
+  const std::optional<replay::Script> script =
+      replay::load_script_file(file, std::cerr);
+  if (!script) return replay::EXIT_BAD_INPUT;
+  return replay::run_checked_script(*script, replay::script_name(file),
+                                    std::cout, std::cerr);
 }
 
 window::WindowOptions window_options(const app::Options& options) {
@@ -44,8 +44,8 @@ window::WindowOptions window_options(const app::Options& options) {
 // over. Walls under the agents' start cells cannot be drawn; saying so.
 bool draw_world_first(const std::string& map, window::WindowOptions& window) {
   std::string error;
-  const auto script = world::start_script_for_map(map, world::Fit::center,
-                                                  "handrail --world", error);
+  const auto script = maps::start_script_for_map(map, maps::Fit::center,
+                                                 "handrail --world", error);
   if (!script) {
     std::cerr << "handrail: " << error << '\n';
     return false;
@@ -65,16 +65,16 @@ int run(const app::ParsedCommandLine& parsed) {
   }
   if (options.help) {
     std::cout << app::usage_text();
-    return headless::EXIT_ENDED;
+    return replay::EXIT_ENDED;
   }
   if (options.version) {
     std::cout << "handrail " HANDRAIL_VERSION "\n";
-    return headless::EXIT_ENDED;
+    return replay::EXIT_ENDED;
   }
   if (app::needs_window(options)) {
     window::WindowOptions window = window_options(options);
     if (!options.world.empty() && !draw_world_first(options.world, window)) {
-      return headless::EXIT_BAD_INPUT;
+      return replay::EXIT_BAD_INPUT;
     }
     if (options.mode == app::Mode::play) {
       return app::play_in_window(window, options.file, std::cout, std::cerr);

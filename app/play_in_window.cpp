@@ -5,11 +5,11 @@
 #include <optional>
 #include <ostream>
 
-#include "frontends/headless/exit_status.h"
-#include "frontends/headless/runner.h"
-#include "frontends/headless/script_file.h"
 #include "frontends/window/window_front_end.h"
 #include "pc/front_end.h"
+#include "tools/replay/exit_status.h"
+#include "tools/replay/runner.h"
+#include "tools/replay/script_file.h"
 
 namespace app {
 namespace {
@@ -17,25 +17,25 @@ namespace {
 // The window paces, takes its events and presents; the runner reads the
 // script. A person who closes the window ends the play early: the script
 // is not at fault for the lines left.
-int play(window::WindowFrontEnd& front_end, const headless::Script& script,
+int play(window::WindowFrontEnd& front_end, const replay::Script& script,
          const std::string& name, std::ostream& out, std::ostream& err) {
   // Dumps reach out as they are made, for a person watching the play.
   const std::int64_t unread =
-      headless::run_commands(script.commands, out, [&front_end, &out] {
+      replay::run_commands(script.commands, out, [&front_end, &out] {
         out.flush();
         front_end.at_key_check();
       });
   front_end.program_ended();
-  if (unread == 0) return headless::EXIT_ENDED;
+  if (unread == 0) return replay::EXIT_ENDED;
   out.flush();  // the ended line comes first when both go to one terminal
   if (front_end.closing()) {
     err << "handrail: the window was closed after " << pc::key_checks_answered()
         << " passes; " << name << " from line " << unread
         << " on was not played\n";
-    return headless::EXIT_ENDED;
+    return replay::EXIT_ENDED;
   }
-  headless::report(err, name, unread, "the program has already ended");
-  return headless::EXIT_LINES_AFTER_END;
+  replay::report(err, name, unread, "the program has already ended");
+  return replay::EXIT_LINES_AFTER_END;
 }
 
 }  // namespace
@@ -43,10 +43,10 @@ int play(window::WindowFrontEnd& front_end, const headless::Script& script,
 int play_in_window(const window::WindowOptions& options,
                    const std::string& file, std::ostream& out,
                    std::ostream& err) {
-  const std::optional<headless::Script> script =
-      headless::load_script_file(file, err);
-  if (!script) return headless::EXIT_BAD_INPUT;
-  const std::string name = headless::script_name(file);
+  const std::optional<replay::Script> script =
+      replay::load_script_file(file, err);
+  if (!script) return replay::EXIT_BAD_INPUT;
+  const std::string name = replay::script_name(file);
   return window::run_window_driven(
       options,
       [&](window::WindowFrontEnd& front_end) {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "frontends/headless/exit_status.h"
+#include "tools/replay/exit_status.h"
 
 namespace app {
 
@@ -41,8 +41,7 @@ int CheckedStandardOutput::finish(int status) {
   const int error = writer_.error() != 0 ? writer_.error() : EIO;
   std::cerr << "handrail: cannot write standard output: "
             << std::strerror(error) << '\n';
-  return status == headless::EXIT_BAD_INPUT ? status
-                                            : headless::EXIT_OUTPUT_LOST;
+  return status == replay::EXIT_BAD_INPUT ? status : replay::EXIT_OUTPUT_LOST;
 }
 
 }  // namespace app

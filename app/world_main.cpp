@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/world/arena.h"
-#include "frontends/world/generators.h"
-#include "frontends/world/map_file.h"
-#include "frontends/world/program_run.h"
-#include "frontends/world/world_script.h"
-#include "maps/map_writer.h"
+#include "tools/maps/arena.h"
+#include "tools/maps/generators.h"
+#include "tools/maps/map_file.h"
+#include "tools/maps/map_script.h"
+#include "tools/maps/map_writer.h"
+#include "tools/maps/program_run.h"
 
 namespace {
 
@@ -140,25 +140,25 @@ int write_out(const std::optional<std::string>& path, const std::string& text) {
   return 0;
 }
 
-void report_under_agents(const std::vector<world::Cell>& cells) {
+void report_under_agents(const std::vector<maps::Cell>& cells) {
   if (cells.empty()) return;
   std::cerr << "handrail-world: " << cells.size()
             << " wall cells stay free when drawn, agents start there: "
-            << world::cell_list(cells) << '\n';
+            << maps::cell_list(cells) << '\n';
 }
 
 int script_command(const std::vector<std::string>& words) {
   Arguments args = split(words, {"--fit", "-o"});
   if (!args.error.empty()) return bad_use(args.error);
   if (args.positional.size() != 1) return bad_use("script takes one MAP");
-  world::Fit fit = world::Fit::center;
+  maps::Fit fit = maps::Fit::center;
   if (const auto name = args.take("--fit")) {
-    const auto parsed = world::parse_fit(*name);
+    const auto parsed = maps::parse_fit(*name);
     if (!parsed) return bad_use("--fit takes center, crop or scale");
     fit = *parsed;
   }
   std::string error;
-  const auto script = world::start_script_for_map(
+  const auto script = maps::start_script_for_map(
       args.positional[0], fit, "handrail-world script", error);
   if (!script) {
     std::cerr << error << '\n';
@@ -182,13 +182,12 @@ int maze_command(const std::vector<std::string>& words) {
   if (!args.positional.empty()) {
     return bad_use("unexpected argument '" + args.positional[0] + "'");
   }
-  world::MazeRequest request;
+  maps::MazeRequest request;
   const auto kind_name = args.take("--kind");
   const auto kind =
-      kind_name ? world::parse_maze_kind(*kind_name) : std::nullopt;
+      kind_name ? maps::parse_maze_kind(*kind_name) : std::nullopt;
   if (!kind) {
-    return bad_use("maze needs --kind " +
-                   std::string{world::maze_kind_names()});
+    return bad_use("maze needs --kind " + std::string{maps::maze_kind_names()});
   }
   request.kind = *kind;
   const auto seed_text = args.take("--seed");
@@ -197,14 +196,14 @@ int maze_command(const std::vector<std::string>& words) {
   if (!seed) return bad_use("maze needs --seed N, a whole number");
   request.seed = *seed;
   if (const auto text = args.take("--corridor")) {
-    const auto width = parse_number(*text, world::MAX_CORRIDOR);
+    const auto width = parse_number(*text, maps::MAX_CORRIDOR);
     if (!width || *width < 1) return bad_use("--corridor takes 1..16");
     request.corridor = static_cast<std::int32_t>(*width);
   }
   if (const auto text = args.take("--density")) {
     const auto percent = parse_number(*text, 90);
     if (!percent || *percent < 1) return bad_use("--density takes 1..90");
-    if (request.kind != world::MazeKind::blocks) {
+    if (request.kind != maps::MazeKind::blocks) {
       return bad_use("--density is for --kind blocks");
     }
     request.density_percent = static_cast<std::int32_t>(*percent);
@@ -216,18 +215,18 @@ int maze_command(const std::vector<std::string>& words) {
   }
   const bool as_map = as ? *as == "map" : out && out->ends_with(".map");
 
-  const maps::GridMap maze = world::generate_maze(request);
-  world::WorldScriptRequest drawing;
+  const maps::GridMap maze = maps::generate_maze(request);
+  maps::MapScriptRequest drawing;
   drawing.target = maze;
-  drawing.agents = world::agent_start_cells();
+  drawing.agents = maps::agent_start_cells();
   const std::string what = "a " +
-                           std::string{world::maze_kind_name(request.kind)} +
+                           std::string{maps::maze_kind_name(request.kind)} +
                            " maze, seed " + std::to_string(request.seed) +
                            ", corridor " + std::to_string(request.corridor);
   drawing.comments = {"handrail world: " + what,
                       "drawn in edit mode by handrail-world maze; the program "
                       "is left in edit mode"};
-  const world::WorldScript script = world::make_world_script(drawing);
+  const maps::MapScript script = maps::make_map_script(drawing);
   const int status = write_out(out, as_map ? map_text(maze) : script.text);
   if (status == 0) report_under_agents(script.under_agents);
   return status;
@@ -243,7 +242,7 @@ int save_command(const std::vector<std::string>& words) {
     in.open(path, std::ios::binary);
     if (!in) return bad_use("cannot open '" + path + "'");
   }
-  const world::SavedWalls saved = world::walls_after_script(
+  const maps::SavedWalls saved = maps::walls_after_script(
       path == "-" ? std::cin : in, path == "-" ? "<stdin>" : path, std::cerr);
   if (saved.status == 2) return EXIT_BAD_USE;
   if (!saved.walls)

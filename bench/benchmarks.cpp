@@ -1,6 +1,6 @@
 // The benchmark suite. Every tick and marking scenario runs twice: in the
-// shipped navigation and, under the same name with "/straightforward", in
-// the plain form kept in bench/straightforward. Times are medians of
+// shipped navigation and, under the same name with "/reference", in
+// the plain form kept in bench/reference. Times are medians of
 // repetitions; compare within one run, the machine's pace drifts.
 #include <benchmark/benchmark.h>
 
@@ -16,16 +16,16 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/layouts/layout_file.h"
-#include "bench/layouts/layouts.h"
 #include "bench/speed_up_reporter.h"
-#include "bench/straightforward/movement_tick.h"
-#include "bench/straightforward/obstacle_marking.h"
-#include "frontends/headless/runner.h"
+#include "fixtures/layouts/layout_file.h"
+#include "fixtures/layouts/layouts.h"
+#include "fixtures/saved_world.h"
 #include "navigation/obstacle_marking.h"
+#include "navigation/reference/movement_tick.h"
+#include "navigation/reference/obstacle_marking.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
-#include "tests/support/saved_world.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ using Tick = void (*)();
 using Marking = void (*)(std::int32_t, std::int32_t, std::int32_t);
 
 void shipped_tick() { handrail::run_movement_tick(); }
-void straightforward_tick() { handrail::straightforward::movement_tick(); }
+void reference_tick() { handrail::reference::movement_tick(); }
 
 void time_ticks(benchmark::State& state, const Builder& build, Tick tick) {
   build();
@@ -97,7 +97,7 @@ void time_edit_passes(benchmark::State& state) {
     std::istringstream script(text);
     std::ostringstream out;
     std::ostringstream err;
-    if (headless::run_script(script, "edit", out, err) != 0) {
+    if (replay::run_script(script, "edit", out, err) != 0) {
       state.SkipWithError(err.str().c_str());
       return;
     }
@@ -117,9 +117,8 @@ void register_tick(const std::string& scenario, Builder build) {
                                shipped_tick)
       ->UseManualTime()
       ->Apply(repeated);
-  benchmark::RegisterBenchmark(
-      ("tick/" + scenario + "/straightforward").c_str(), time_ticks, build,
-      straightforward_tick)
+  benchmark::RegisterBenchmark(("tick/" + scenario + "/reference").c_str(),
+                               time_ticks, build, reference_tick)
       ->UseManualTime()
       ->Apply(repeated);
 }
@@ -129,9 +128,9 @@ void register_marking(const std::string& scenario, Builder build,
   benchmark::RegisterBenchmark(("mark/" + scenario).c_str(), time_marking,
                                build, handrail::mark_obstacle, x, y)
       ->Apply(repeated);
-  benchmark::RegisterBenchmark(
-      ("mark/" + scenario + "/straightforward").c_str(), time_marking, build,
-      handrail::straightforward::mark_obstacle, x, y)
+  benchmark::RegisterBenchmark(("mark/" + scenario + "/reference").c_str(),
+                               time_marking, build,
+                               handrail::reference::mark_obstacle, x, y)
       ->Apply(repeated);
 }
 

@@ -7,7 +7,7 @@
 namespace bench {
 namespace {
 
-constexpr std::string_view PLAIN_SUFFIX = "/straightforward";
+constexpr std::string_view PLAIN_SUFFIX = "/reference";
 
 double in_microseconds(double time, benchmark::TimeUnit unit) {
   switch (unit) {
@@ -50,8 +50,8 @@ void SpeedUpReporter::ReportRuns(const std::vector<Run>& reports) {
 
 void SpeedUpReporter::Finalize() {
   ConsoleReporter::Finalize();
-  std::printf("\n%-20s %16s %12s %9s\n", "scenario", "straightforward",
-              "shipped", "speed-up");
+  std::printf("\n%-20s %16s %12s %9s\n", "scenario", "reference", "shipped",
+              "speed-up");
   for (const std::string& name : order_) {
     if (ends_with(name, PLAIN_SUFFIX)) continue;
     const auto plain = medians_.find(name + std::string(PLAIN_SUFFIX));

@@ -1,5 +1,5 @@
 // The console table, followed by one line per scenario comparing the median
-// of the shipped form with the median of its "/straightforward" twin.
+// of the shipped form with the median of its "/reference" twin.
 #pragma once
 
 #include <benchmark/benchmark.h>

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/headless/runner.h"
-#include "frontends/headless/script.h"
 #include "fuzz_check.h"
 #include "soak/session_watch.h"
+#include "tools/replay/runner.h"
+#include "tools/replay/script.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ constexpr int MAX_SCREENS = 4;
 constexpr std::int64_t WORLD_CHECK_INTERVAL = 10;
 
 // Whether the run is cheap enough to be worth a fuzz input.
-bool affordable(const headless::Script& script) {
+bool affordable(const replay::Script& script) {
   std::int64_t passes = 1;  // the runner's Esc
   int screens = 0;
-  for (const headless::Command& c : script.commands) {
-    if (c.kind == headless::CommandKind::passes) passes += c.a;
-    if (c.kind == headless::CommandKind::screen) ++screens;
+  for (const replay::Command& c : script.commands) {
+    if (c.kind == replay::CommandKind::passes) passes += c.a;
+    if (c.kind == replay::CommandKind::screen) ++screens;
     if (passes > MAX_PASSES || screens > MAX_SCREENS) return false;
   }
   return true;
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream check_in(text);
-  const headless::Script script = headless::read_script(check_in);
+  const replay::Script script = replay::read_script(check_in);
   if (!script.error && !affordable(script)) return -1;
 
   std::istringstream in(text);
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   soak::SessionWatch watch(WORLD_CHECK_INTERVAL);
   int status = 0;
   try {
-    status = headless::run_script(in, "s.txt", out, err,
-                                  [&watch] { watch.at_check(); });
+    status = replay::run_script(in, "s.txt", out, err,
+                                [&watch] { watch.at_check(); });
   } catch (const soak::InvariantBroken& broken) {
     std::fprintf(stderr, "%s\n", broken.what());
     FUZZ_CHECK(false, "a world invariant broke");

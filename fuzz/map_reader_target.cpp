@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "frontends/world/arena.h"
 #include "fuzz_check.h"
-#include "maps/map_reader.h"
-#include "maps/map_writer.h"
+#include "tools/maps/arena.h"
+#include "tools/maps/map_reader.h"
+#include "tools/maps/map_writer.h"
 
 namespace {
 
@@ -21,17 +21,16 @@ constexpr std::int64_t HEADER_LINES = 4;  // type, height, width, map
 void check_fits(const maps::GridMap& map) {
   // Large maps take long to fit three ways; small ones carry every case.
   if (std::int64_t{map.width()} * map.height() > 512 * 512) return;
-  for (world::Fit fit :
-       {world::Fit::center, world::Fit::crop, world::Fit::scale}) {
-    const maps::GridMap arena = world::fit_to_arena(map, fit);
-    FUZZ_CHECK(arena.width() == world::ARENA_WIDTH &&
-                   arena.height() == world::ARENA_HEIGHT,
+  for (maps::Fit fit : {maps::Fit::center, maps::Fit::crop, maps::Fit::scale}) {
+    const maps::GridMap arena = maps::fit_to_arena(map, fit);
+    FUZZ_CHECK(arena.width() == maps::ARENA_WIDTH &&
+                   arena.height() == maps::ARENA_HEIGHT,
                "a fitted map is the arena's size");
-    for (std::int32_t x = 0; x < world::ARENA_WIDTH; ++x) {
+    for (std::int32_t x = 0; x < maps::ARENA_WIDTH; ++x) {
       FUZZ_CHECK(arena.is_wall(x, 0) && arena.is_wall(x, 127),
                  "the ring stays walled");
     }
-    for (std::int32_t y = 0; y < world::ARENA_HEIGHT; ++y) {
+    for (std::int32_t y = 0; y < maps::ARENA_HEIGHT; ++y) {
       FUZZ_CHECK(arena.is_wall(0, y) && arena.is_wall(119, y),
                  "the ring stays walled");
     }

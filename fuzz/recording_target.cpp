@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/script.h"
 #include "frontends/input/recorder.h"
 #include "frontends/window/recording_file.h"
 #include "fuzz_check.h"
 #include "support/recorded_session.h"
+#include "tools/replay/script.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   } else {
     FUZZ_CHECK(read(path) == kept, "the file holds other than what fitted");
     std::istringstream script(kept);
-    FUZZ_CHECK(!headless::read_script(script).error, "a recording refused");
+    FUZZ_CHECK(!replay::read_script(script).error, "a recording refused");
   }
   FUZZ_CHECK(std::distance(std::filesystem::directory_iterator(dir),
                            std::filesystem::directory_iterator()) <= 1,

@@ -9,22 +9,22 @@
 #include <string>
 #include <string_view>
 
-#include "frontends/headless/script.h"
 #include "fuzz_check.h"
+#include "tools/replay/script.h"
 
 namespace {
 
-using headless::Command;
-using headless::CommandKind;
+using replay::Command;
+using replay::CommandKind;
 
 bool in_range(const Command& c) {
   switch (c.kind) {
     case CommandKind::mouse:
-      return c.a >= 0 && c.a <= headless::MAX_MOUSE_X && c.b >= 0 &&
-             c.b <= headless::MAX_MOUSE_Y && c.c >= 0 &&
-             c.c <= headless::MAX_MOUSE_BUTTONS;
+      return c.a >= 0 && c.a <= replay::MAX_MOUSE_X && c.b >= 0 &&
+             c.b <= replay::MAX_MOUSE_Y && c.c >= 0 &&
+             c.c <= replay::MAX_MOUSE_BUTTONS;
     case CommandKind::key:
-      return c.a >= 0 && c.a <= headless::MAX_KEY_CODE && c.b == 0 && c.c == 0;
+      return c.a >= 0 && c.a <= replay::MAX_KEY_CODE && c.b == 0 && c.c == 0;
     case CommandKind::passes: return c.a >= 1 && c.b == 0 && c.c == 0;
     case CommandKind::agents:
     case CommandKind::screen:
@@ -46,7 +46,7 @@ std::string plain_form(const Command& c) {
   return "";
 }
 
-bool same_commands(const headless::Script& x, const headless::Script& y,
+bool same_commands(const replay::Script& x, const replay::Script& y,
                    bool compare_lines) {
   if (x.commands.size() != y.commands.size()) return false;
   for (std::size_t i = 0; i < x.commands.size(); ++i) {
@@ -59,9 +59,9 @@ bool same_commands(const headless::Script& x, const headless::Script& y,
   return true;
 }
 
-headless::Script read(std::string_view text) {
+replay::Script read(std::string_view text) {
   std::istringstream in{std::string(text)};
-  return headless::read_script(in);
+  return replay::read_script(in);
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ headless::Script read(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const headless::Script script = read(text);
+  const replay::Script script = read(text);
 
   std::int64_t previous_line = 0;
   for (const Command& c : script.commands) {
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
 
   if (script.error) {
-    const headless::ScriptError& error = *script.error;
+    const replay::ScriptError& error = *script.error;
     FUZZ_CHECK(error.line >= 1, "an error in memory names no line");
     FUZZ_CHECK(!error.message.empty(), "an error without a message");
     FUZZ_CHECK(error.line > previous_line, "an error before its commands");
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       FUZZ_CHECK(start != std::string_view::npos, "an error past the end");
       ++start;
     }
-    const headless::Script before = read(text.substr(0, start));
+    const replay::Script before = read(text.substr(0, start));
     FUZZ_CHECK(!before.error, "the lines before an error do not read");
     FUZZ_CHECK(same_commands(before, script, true),
                "the commands before an error differ from those lines'");
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
 
   std::string plain;
   for (const Command& c : script.commands) plain += plain_form(c) + "\n";
-  const headless::Script again = read(plain);
+  const replay::Script again = read(plain);
   FUZZ_CHECK(!again.error, "a script written out again does not read");
   FUZZ_CHECK(same_commands(again, script, false),
              "a script written out again reads differently");

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "bench/straightforward/movement_tick.h"
+#include "fixtures/saved_world.h"
+#include "navigation/reference/movement_tick.h"
 #include "simulation/simulation_mode.h"
-#include "tests/support/saved_world.h"
 
 namespace bench {
 namespace {
@@ -23,7 +23,7 @@ double timed_tick(Form form) {
   if (form == Form::shipped) {
     handrail::run_movement_tick();
   } else {
-    handrail::straightforward::movement_tick();
+    handrail::reference::movement_tick();
   }
   const auto end = std::chrono::steady_clock::now();
   return std::chrono::duration<double, std::micro>(end - begin).count();
@@ -44,15 +44,14 @@ TickTimes time_layout_tick(const Layout& layout, std::int32_t warm_up,
     shipped.push_back(timed_tick(Form::shipped));
     if (!both_forms) continue;
     arena::restore_world(*start);
-    plain.push_back(timed_tick(Form::straightforward));
+    plain.push_back(timed_tick(Form::reference));
   }
   TickTimes result;
   result.shipped_fastest_us = *std::min_element(shipped.begin(), shipped.end());
   result.shipped_median_us = median(shipped);
   if (both_forms) {
-    result.straightforward_fastest_us =
-        *std::min_element(plain.begin(), plain.end());
-    result.straightforward_median_us = median(plain);
+    result.reference_fastest_us = *std::min_element(plain.begin(), plain.end());
+    result.reference_median_us = median(plain);
   }
   return result;
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/layouts/layout.h"
+#include "fixtures/layouts/layout.h"
 #include "navigation/work_counts.h"
 
 namespace bench {

@@ -2,7 +2,7 @@
 // climbing from the slowest of each, scored by a cost model of the work
 // the navigation counts in a tick (work_cost.h), which a loaded machine
 // does not disturb. The slowest layout of each family is confirmed by
-// timing it side by side with the straightforward form and saved as a
+// timing it side by side with the reference form and saved as a
 // layout file. Its navigation is the counting build, a few per cent slower
 // than the program's; the suite times the saved files in the program's.
 //
@@ -23,11 +23,11 @@
 #include <system_error>
 #include <vector>
 
-#include "bench/layouts/layout_file.h"
-#include "bench/layouts/layouts.h"
-#include "bench/search/layout_families.h"
 #include "bench/search/tick_timing.h"
 #include "bench/search/work_cost.h"
+#include "fixtures/layout_families.h"
+#include "fixtures/layouts/layout_file.h"
+#include "fixtures/layouts/layouts.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ Scored score(const Layout& layout, bool timed) {
   const TickTimes times =
       time_layout_tick(layout, WARM_UP_TICKS, SCORING_TIMES, true);
   scored.shipped_us = times.shipped_fastest_us;
-  scored.plain_us = times.straightforward_fastest_us;
+  scored.plain_us = times.reference_fastest_us;
   return scored;
 }
 
@@ -167,7 +167,7 @@ bool print_counts(const std::vector<std::string>& paths) {
                 counts.cells_filled, counts.cells_rewritten,
                 counts.connectivity_cells, counts.wall_steps, counts.line_cells,
                 counts.line_tests, modelled_tick_us(counts),
-                times.shipped_median_us, times.straightforward_median_us);
+                times.shipped_median_us, times.reference_median_us);
   }
   return true;
 }
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
   }
   std::vector<FamilyPool> pools;
   for (const Family& family : layout_families()) pools.push_back({&family, {}});
-  Scored worst_ratio;  // the layout where shipped / straightforward is worst
+  Scored worst_ratio;  // the layout where shipped / reference is worst
   double worst_ratio_value = 0;
 
   const auto start = std::chrono::steady_clock::now();
@@ -263,8 +263,7 @@ int main(int argc, char** argv) {
 
   std::int64_t total = 0;
   std::printf("%-10s %9s %13s %9s %16s %9s %9s\n", "family", "layouts",
-              "improvements", "modelled", "straightforward", "shipped",
-              "ratio");
+              "improvements", "modelled", "reference", "shipped", "ratio");
   for (FamilyPool& pool : pools) {
     total += pool.evaluated;
     const Scored* slowest = &pool.slowest.front();
@@ -273,12 +272,11 @@ int main(int argc, char** argv) {
     }
     const TickTimes confirmed = time_layout_tick(slowest->layout, WARM_UP_TICKS,
                                                  CONFIRMING_TIMES, true);
-    std::printf(
-        "%-10s %9lld %13lld %6.0f us %13.0f us %6.0f us %8.2fx\n",
-        pool.family->name, static_cast<long long>(pool.evaluated),
-        static_cast<long long>(pool.improvements), slowest->modelled_us,
-        confirmed.straightforward_median_us, confirmed.shipped_median_us,
-        confirmed.straightforward_median_us / confirmed.shipped_median_us);
+    std::printf("%-10s %9lld %13lld %6.0f us %13.0f us %6.0f us %8.2fx\n",
+                pool.family->name, static_cast<long long>(pool.evaluated),
+                static_cast<long long>(pool.improvements), slowest->modelled_us,
+                confirmed.reference_median_us, confirmed.shipped_median_us,
+                confirmed.reference_median_us / confirmed.shipped_median_us);
     std::string error;
     const std::string path =
         options.out + "/worst-" + pool.family->name + ".layout";
@@ -291,10 +289,10 @@ int main(int argc, char** argv) {
     const TickTimes confirmed = time_layout_tick(
         worst_ratio.layout, WARM_UP_TICKS, CONFIRMING_TIMES, true);
     std::printf(
-        "least speed-up of the random layouts: straightforward %.0f us, "
+        "least speed-up of the random layouts: reference %.0f us, "
         "shipped %.0f us (%.2fx), saved as least-speed-up.layout\n",
-        confirmed.straightforward_median_us, confirmed.shipped_median_us,
-        confirmed.straightforward_median_us / confirmed.shipped_median_us);
+        confirmed.reference_median_us, confirmed.shipped_median_us,
+        confirmed.reference_median_us / confirmed.shipped_median_us);
     std::string error;
     if (!save_layout_file(worst_ratio.layout,
                           options.out + "/least-speed-up.layout", error)) {

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "bench/layouts/layout_file.h"
 #include "bench/search/tick_timing.h"
+#include "fixtures/layouts/layout_file.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

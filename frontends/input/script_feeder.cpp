@@ -5,7 +5,7 @@
 
 namespace input {
 
-ScriptFeeder::ScriptFeeder(std::vector<headless::Command> commands)
+ScriptFeeder::ScriptFeeder(std::vector<replay::Command> commands)
     : commands_(std::move(commands)) {}
 
 bool ScriptFeeder::feed(std::int64_t check, MachineInput& machine) {
@@ -14,15 +14,15 @@ bool ScriptFeeder::feed(std::int64_t check, MachineInput& machine) {
   if (check < due_) return true;  // passes granted earlier still run
   // As the runner: every line up to the next passes takes effect at once.
   while (next_ < commands_.size()) {
-    const headless::Command& command = commands_[next_++];
+    const replay::Command& command = commands_[next_++];
     switch (command.kind) {
-      case headless::CommandKind::mouse:
+      case replay::CommandKind::mouse:
         machine.mouse(check, command.a, command.b, command.c);
         break;
-      case headless::CommandKind::key:
+      case replay::CommandKind::key:
         machine.key(check, static_cast<std::uint16_t>(command.a));
         break;
-      case headless::CommandKind::passes: due_ = check + command.a; return true;
+      case replay::CommandKind::passes: due_ = check + command.a; return true;
       default: break;  // dumps
     }
   }

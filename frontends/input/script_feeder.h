@@ -9,14 +9,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontends/headless/script.h"
 #include "frontends/input/machine_input.h"
+#include "tools/replay/script.h"
 
 namespace input {
 
 class ScriptFeeder {
  public:
-  explicit ScriptFeeder(std::vector<headless::Command> commands);
+  explicit ScriptFeeder(std::vector<replay::Command> commands);
 
   // Called at check `check` before it is answered. When the script has
   // lines for this check, applies them and returns true; returns false once
@@ -26,7 +26,7 @@ class ScriptFeeder {
   bool done() const { return done_; }
 
  private:
-  std::vector<headless::Command> commands_;
+  std::vector<replay::Command> commands_;
   std::size_t next_ = 0;
   std::int64_t due_ = -1;  // the check that reads the next lines; -1: first
   bool done_ = false;

@@ -27,8 +27,8 @@
 #include "frontends/inspector/live_view.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/view_model.h"
+#include "frontends/web/map_feed.h"
 #include "frontends/web/page_controls.h"
-#include "frontends/web/world_feed.h"
 #include "pc/front_end.h"
 
 namespace web {

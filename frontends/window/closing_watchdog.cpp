@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "frontends/headless/exit_status.h"
+#include "tools/replay/exit_status.h"
 
 namespace window {
 
@@ -43,7 +43,7 @@ void ClosingWatchdog::start() {
       }
     }
     std::fflush(stdout);
-    std::_Exit(headless::EXIT_FORCED);
+    std::_Exit(replay::EXIT_FORCED);
   }).detach();
 }
 

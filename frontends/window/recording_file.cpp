@@ -14,7 +14,7 @@
 namespace window {
 namespace {
 
-using headless::FdLineWriter;
+using replay::FdLineWriter;
 
 std::string cannot(const std::string& what, const std::string& path,
                    int error) {

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "frontends/headless/fd_line_writer.h"
+#include "tools/replay/fd_line_writer.h"
 
 namespace window {
 
@@ -23,7 +23,7 @@ class RecordingFile {
   // null with the reason in error when the path cannot be recorded to.
   static std::unique_ptr<RecordingFile> claim(
       const std::string& path, bool replace, std::string& error,
-      headless::FdLineWriter::WriteCall write_call = nullptr);
+      replay::FdLineWriter::WriteCall write_call = nullptr);
   ~RecordingFile();
   RecordingFile(const RecordingFile&) = delete;
   RecordingFile& operator=(const RecordingFile&) = delete;
@@ -51,13 +51,13 @@ class RecordingFile {
 
  private:
   RecordingFile(std::string path, std::string temporary, int fd,
-                headless::FdLineWriter::OnFailure on_failure,
-                headless::FdLineWriter::WriteCall write_call);
+                replay::FdLineWriter::OnFailure on_failure,
+                replay::FdLineWriter::WriteCall write_call);
 
   std::string path_;
   std::string temporary_;  // empty: written in place
   int fd_;
-  headless::FdLineWriter writer_;
+  replay::FdLineWriter writer_;
   std::ostream stream_;
 };
 

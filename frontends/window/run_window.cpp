@@ -13,8 +13,6 @@
 #include <sstream>
 #include <vector>
 
-#include "frontends/headless/exit_status.h"
-#include "frontends/headless/script.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/session_log.h"
 #include "frontends/window/display.h"
@@ -23,6 +21,8 @@
 #include "frontends/window/window_loss.h"
 #include "harness/run_program.h"
 #include "pc/front_end.h"
+#include "tools/replay/exit_status.h"
+#include "tools/replay/script.h"
 
 namespace window {
 namespace {
@@ -137,7 +137,7 @@ class Recording {
           << "lost\n";
       lost_ = true;
     }
-    return lost_ ? headless::EXIT_OUTPUT_LOST : status;
+    return lost_ ? replay::EXIT_OUTPUT_LOST : status;
   }
 
  private:
@@ -152,7 +152,7 @@ class Recording {
 // in time leaves the program, which starts again from power-on and is fed
 // the session's input up to the pass asked for.
 void run_interactive(Display& display, const WindowOptions& options,
-                     std::vector<headless::Command> first, Recording* recording,
+                     std::vector<replay::Command> first, Recording* recording,
                      std::ostream& err) {
   input::Recorder* recorder =
       recording != nullptr ? &recording->begin(err) : nullptr;
@@ -197,7 +197,7 @@ int in_window(const WindowOptions& options, std::optional<Recording>& recording,
   }
   if (!error.empty()) {
     err << "handrail: cannot open a window: " << error << '\n';
-    return headless::EXIT_BAD_INPUT;
+    return replay::EXIT_BAD_INPUT;
   }
   end_on_hangup_as_on_terminate();
 
@@ -205,7 +205,7 @@ int in_window(const WindowOptions& options, std::optional<Recording>& recording,
       Display::open(display_options(options), error);
   if (display == nullptr) {
     err << "handrail: cannot open a window: " << error << '\n';
-    return headless::EXIT_BAD_INPUT;
+    return replay::EXIT_BAD_INPUT;
   }
   const WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
   int status = session(*display);
@@ -236,25 +236,25 @@ int run_window(const WindowOptions& options, std::ostream& out,
         options.record_path, options.replace_recording, refusal);
     if (file == nullptr) {
       err << "handrail: " << refusal << '\n';
-      return headless::EXIT_BAD_INPUT;
+      return replay::EXIT_BAD_INPUT;
     }
     recording.emplace(std::move(file));
   }
 
-  headless::Script first;
+  replay::Script first;
   if (!options.first_script.empty()) {
     std::istringstream text(options.first_script);
-    first = headless::read_script(text);
+    first = replay::read_script(text);
     if (first.error) {
       err << "handrail: the world's script: line " << first.error->line << ": "
           << first.error->message << '\n';
-      return headless::EXIT_BAD_INPUT;
+      return replay::EXIT_BAD_INPUT;
     }
   }
   return in_window(options, recording, out, err, [&](Display& display) {
     run_interactive(display, options, std::move(first.commands),
                     recording ? &*recording : nullptr, err);
-    return headless::EXIT_ENDED;
+    return replay::EXIT_ENDED;
   });
 }
 

@@ -108,7 +108,7 @@ void WindowFrontEnd::at_key_check() {
   inspector_->pass_begins();
 }
 
-void WindowFrontEnd::play_first(std::vector<headless::Command> commands) {
+void WindowFrontEnd::play_first(std::vector<replay::Command> commands) {
   prelude_ = std::make_unique<input::ScriptFeeder>(std::move(commands));
 }
 

@@ -62,7 +62,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // Before the person takes over, this script drives the machine at full
   // speed from the first check (a world's walls drawn, say); what it does
   // goes into the recording like the person's input.
-  void play_first(std::vector<headless::Command> commands);
+  void play_first(std::vector<replay::Command> commands);
 
   // The program has ended: the recording gets its end, the closing
   // watchdog has nothing left to do, and the window closes with it.

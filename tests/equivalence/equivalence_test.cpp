@@ -1,4 +1,4 @@
-// The shipped navigation against the straightforward form it was made fast
+// The shipped navigation against the reference form it was made fast
 // from: every tick runs in both from the same world, and both must leave the
 // same grids, agent records and screen.
 #include <gtest/gtest.h>
@@ -13,26 +13,26 @@
 #include <string>
 #include <vector>
 
-#include "bench/layouts/layout_file.h"
-#include "bench/layouts/layouts.h"
-#include "bench/search/layout_families.h"
-#include "bench/straightforward/line_of_sight.h"
-#include "bench/straightforward/movement_tick.h"
 #include "devices/mouse.h"
 #include "devices/screen.h"
+#include "fixtures/arena_builders.h"
+#include "fixtures/layout_families.h"
+#include "fixtures/layouts/layout_file.h"
+#include "fixtures/layouts/layouts.h"
+#include "fixtures/saved_world.h"
 #include "navigation/line_of_sight.h"
 #include "navigation/mark_clearing.h"
+#include "navigation/reference/line_of_sight.h"
+#include "navigation/reference/movement_tick.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
-#include "tests/support/arena_builders.h"
-#include "tests/support/saved_world.h"
 
 namespace {
 
 using namespace handrail;
 
 // Runs one movement tick in the shipped form, then again from the same start
-// in the straightforward form, and leaves the world as the former left it.
+// in the reference form, and leaves the world as the former left it.
 // Returns the first difference between the two results, "" when none.
 // The shipped form clears only the columns it marked in the tick before, so
 // its world goes on with those as the tick left them, as in the program:
@@ -48,7 +48,7 @@ class SideBySide {
               marked_by_shipped);
     arena::save_world(*shipped_);
     arena::restore_world(*before_);
-    straightforward::movement_tick();
+    reference::movement_tick();
     arena::save_world(*plain_);
     arena::restore_world(*shipped_);
     std::copy(marked_by_shipped, marked_by_shipped + ARENA_WIDTH,
@@ -488,7 +488,7 @@ TEST(LineOfSight, RepeatedTestsAnswerAsFreshWalks) {
     const std::int32_t id = pick(1, 2);
     mark_grid[pick(40, 70)][pick(40, 70)] = pick(0, 3);
     ASSERT_EQ(line_is_clear(x, y, goal_x, goal_y, id),
-              straightforward::line_is_clear(x, y, goal_x, goal_y, id))
+              reference::line_is_clear(x, y, goal_x, goal_y, id))
         << "test " << i << " from (" << x << ", " << y << ") to (" << goal_x
         << ", " << goal_y << ") for id " << id;
   }

@@ -1,7 +1,7 @@
 // The saved world the equivalence test and the benchmarks rely on: putting
 // it back restores every table a tick changes, and the comparison names the
 // first thing that differs.
-#include "tests/support/saved_world.h"
+#include "fixtures/saved_world.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "devices/screen.h"
+#include "fixtures/arena_builders.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

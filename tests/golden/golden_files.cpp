@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "frontends/headless/runner.h"
+#include "tools/replay/runner.h"
 
 namespace golden {
 namespace {
@@ -140,7 +140,7 @@ ReplayOutput run_replay(const GoldenScript& script) {
   std::ostringstream out;
   std::ostringstream err;
   ReplayOutput output;
-  output.status = headless::run_script(file, path, out, err);
+  output.status = replay::run_script(file, path, out, err);
   output.out = out.str();
   output.err = err.str();
   return output;

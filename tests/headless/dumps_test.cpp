@@ -1,5 +1,5 @@
 // The dump formats, byte for byte.
-#include "frontends/headless/dumps.h"
+#include "tools/replay/dumps.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(HeadlessDumps, ScreenTextIsOneHexDigitOrPlusPerPixel) {
   for (int x = 0; x < 256; ++x) pixels[x] = static_cast<std::uint8_t>(x);
   pixels[pc::FRAME_BUFFER_BYTES - 1] = 0x0A;  // bottom right corner
 
-  const std::string text = headless::screen_text(pixels.data());
+  const std::string text = replay::screen_text(pixels.data());
   ASSERT_EQ(text.size(), 200u * 321u);
   EXPECT_EQ(text.substr(0, 16), "0123456789abcdef");
   EXPECT_EQ(text.substr(16, 240), std::string(240, '+'));
@@ -29,7 +29,7 @@ TEST(HeadlessDumps, ScreenTextIsOneHexDigitOrPlusPerPixel) {
 TEST(HeadlessDumps, MachineLineBeforeAnyModeShowsDashes) {
   pc::power_on();
   std::ostringstream out;
-  headless::print_machine_line(out, "status");
+  replay::print_machine_line(out, "status");
   EXPECT_EQ(out.str(), "status video=-- cursor=-1 pointer=160,100 passes=0\n");
 }
 

@@ -1,6 +1,6 @@
 // The runner's timing: when lines take effect, what dumps show, running out
 // of script, lines after the end, and the example session.
-#include "frontends/headless/runner.h"
+#include "tools/replay/runner.h"
 
 #include <gtest/gtest.h>
 

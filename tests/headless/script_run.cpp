@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "frontends/headless/runner.h"
+#include "tools/replay/runner.h"
 
 namespace headless_test {
 namespace {
@@ -17,7 +17,7 @@ ScriptRun run(std::string_view script) {
   std::istringstream in{std::string{script}};
   std::ostringstream out;
   std::ostringstream err;
-  const int status = headless::run_script(in, "s.txt", out, err);
+  const int status = replay::run_script(in, "s.txt", out, err);
   return {status, out.str(), err.str()};
 }
 

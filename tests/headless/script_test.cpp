@@ -1,6 +1,6 @@
 // Reading scripts: what a line may say, and the message and status 2 for
 // everything it may not, with nothing run.
-#include "frontends/headless/script.h"
+#include "tools/replay/script.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/runner.h"
 #include "pc/front_end.h"
 #include "script_run.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
-using headless::CommandKind;
-using headless::MAX_LINE_CHARACTERS;
+using replay::CommandKind;
+using replay::MAX_LINE_CHARACTERS;
 
-headless::Script read(const std::string& text) {
+replay::Script read(const std::string& text) {
   std::istringstream in{text};
-  return headless::read_script(in);
+  return replay::read_script(in);
 }
 
 struct Expected {
@@ -30,7 +30,7 @@ struct Expected {
 };
 
 TEST(HeadlessScript, ReadsEveryNumberFormAndLineShape) {
-  const headless::Script script = read(
+  const replay::Script script = read(
       "# a comment line\n"
       "mouse 0X13f 0199 7\r\n"  // hex of either case, leading zeros decimal
       "\t mouse\t5  6 \t# B left out, comment after\n"
@@ -59,7 +59,7 @@ TEST(HeadlessScript, ReadsEveryNumberFormAndLineShape) {
   };
   ASSERT_EQ(script.commands.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const headless::Command& got = script.commands[i];
+    const replay::Command& got = script.commands[i];
     const Expected& want = expected[i];
     EXPECT_EQ(got.kind, want.kind) << i;
     EXPECT_EQ(got.a, want.a) << i;
@@ -73,7 +73,7 @@ TEST(HeadlessScript, TakesLinesUpToTheLengthCap) {
   const std::string longest = "#" + std::string(MAX_LINE_CHARACTERS - 1, 'x');
   for (const std::string& text :
        {longest + "\n", longest + "\r\n", longest, "key 1\n" + longest}) {
-    const headless::Script script = read(text);
+    const replay::Script script = read(text);
     EXPECT_FALSE(script.error) << script.error->message;
   }
 }
@@ -187,7 +187,7 @@ class EndlessLine : public std::streambuf {
 TEST(HeadlessScript, RejectsAnEndlessLineWithoutReadingItAll) {
   EndlessLine line;
   std::istream in{&line};
-  const headless::Script script = headless::read_script(in);
+  const replay::Script script = replay::read_script(in);
   ASSERT_TRUE(script.error);
   EXPECT_EQ(script.error->line, 1);
   EXPECT_EQ(script.error->message, LONG_LINE_MESSAGE);
@@ -212,7 +212,7 @@ class FailingStream : public std::streambuf {
 TEST(HeadlessScript, ReportsAReadErrorForTheWholeScript) {
   FailingStream failing;
   std::istream in{&failing};
-  const headless::Script script = headless::read_script(in);
+  const replay::Script script = replay::read_script(in);
   ASSERT_TRUE(script.error);
   EXPECT_EQ(script.error->line, 0);
   EXPECT_EQ(script.error->message, "reading failed after line 1");
@@ -221,7 +221,7 @@ TEST(HeadlessScript, ReportsAReadErrorForTheWholeScript) {
   std::istream run_in{&again};
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(headless::run_script(run_in, "s.txt", out, err), 2);
+  EXPECT_EQ(replay::run_script(run_in, "s.txt", out, err), 2);
   EXPECT_EQ(err.str(), "s.txt: reading failed after line 1\n");
   EXPECT_EQ(out.str(), "");
 }

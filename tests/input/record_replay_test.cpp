@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/dumps.h"
-#include "frontends/headless/runner.h"
-#include "frontends/headless/script.h"
 #include "frontends/input/host_pointer.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/recorder.h"
@@ -24,6 +21,9 @@
 #include "pc/machine_reads.h"
 #include "shell/world_state.h"
 #include "support/program_runner.h"
+#include "tools/replay/dumps.h"
+#include "tools/replay/runner.h"
+#include "tools/replay/script.h"
 
 namespace {
 
@@ -125,13 +125,13 @@ struct FinalState {
 FinalState final_state() {
   FinalState state;
   std::ostringstream agents;
-  headless::print_agents(agents);
+  replay::print_agents(agents);
   state.agents = agents.str();
   std::vector<std::uint8_t> pixels(pc::FRAME_BUFFER_BYTES);
   pc::screen_without_cursor(pixels.data());
-  state.screen = headless::screen_text(pixels.data());
+  state.screen = replay::screen_text(pixels.data());
   std::ostringstream machine;
-  headless::print_machine_line(machine, "ended");
+  replay::print_machine_line(machine, "ended");
   state.machine = machine.str();
   for (const auto& column : handrail::occupancy_grid) {
     for (std::int32_t cell : column) state.walls += cell == handrail::WALL_CELL;
@@ -191,7 +191,7 @@ TEST(RecordAndReplay, TheReplayEndsInTheStateTheSessionEndedIn) {
   std::istringstream script(recording.str());
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(headless::run_script(script, "recording", out, err), 0)
+  ASSERT_EQ(replay::run_script(script, "recording", out, err), 0)
       << err.str() << recording.str();
   const FinalState replayed = final_state();
   EXPECT_EQ(replayed.machine, live.machine);
@@ -219,7 +219,7 @@ TEST(RecordAndReplay, AScreenDumpInsertedBeforeTheEndShowsTheLastScreen) {
       if (check == 700) {
         std::vector<std::uint8_t> pixels(pc::FRAME_BUFFER_BYTES);
         pc::screen_without_cursor(pixels.data());
-        screen_before_escape = headless::screen_text(pixels.data());
+        screen_before_escape = replay::screen_text(pixels.data());
         machine.key(check, 0x011B);
       }
     });
@@ -232,7 +232,7 @@ TEST(RecordAndReplay, AScreenDumpInsertedBeforeTheEndShowsTheLastScreen) {
   std::istringstream in(script);
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(headless::run_script(in, "recording", out, err), 0) << err.str();
+  ASSERT_EQ(replay::run_script(in, "recording", out, err), 0) << err.str();
   EXPECT_EQ(out.str().substr(0, 7), "screen\n");
   EXPECT_EQ(out.str().substr(7, screen_before_escape.size()),
             screen_before_escape);
@@ -318,8 +318,7 @@ TEST_P(StrokeThroughFrames, WallsTheCellsItsPassesSaw) {
   std::istringstream script(recording.str());
   std::ostringstream out;
   std::ostringstream err;
-  ASSERT_EQ(headless::run_script(script, "recording", out, err), 0)
-      << err.str();
+  ASSERT_EQ(replay::run_script(script, "recording", out, err), 0) << err.str();
   for (int i = 0; i < CELLS; ++i) {
     EXPECT_EQ(handrail::occupancy_grid[10 + i][row], walls_live[i])
         << "replayed cell " << 10 + i << "," << row;
@@ -342,13 +341,13 @@ TEST(RecordAndReplay, AScriptFedFirstActsAsTheRunnerWouldAndIsRecorded) {
       "passes 2\nagents\nmouse 32 30 0\nkey 0x3920\npasses 1\n"
       "mouse 40 90 1\npasses 7\nmouse 40 90 0\nkey 0x3920\npasses 3\n";
   std::istringstream lines(first);
-  headless::Script script = headless::read_script(lines);
+  replay::Script script = replay::read_script(lines);
   ASSERT_FALSE(script.error);
 
   // The script alone, headless: the runner types Esc where it runs out.
   std::istringstream alone(first);
   std::ostringstream ignored;
-  ASSERT_EQ(headless::run_script(alone, "first", ignored, ignored), 0);
+  ASSERT_EQ(replay::run_script(alone, "first", ignored, ignored), 0);
   const FinalState by_runner = final_state();
 
   for (const bool person_after : {false, true}) {
@@ -378,7 +377,7 @@ TEST(RecordAndReplay, AScriptFedFirstActsAsTheRunnerWouldAndIsRecorded) {
       EXPECT_EQ(live.walls, by_runner.walls + 3) << "the person's three cells";
     }
     std::istringstream replay(recording.str());
-    ASSERT_EQ(headless::run_script(replay, "recording", ignored, ignored), 0)
+    ASSERT_EQ(replay::run_script(replay, "recording", ignored, ignored), 0)
         << recording.str();
     const FinalState replayed = final_state();
     EXPECT_EQ(replayed.machine, live.machine);

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/runner.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/recorder.h"
 #include "pc/front_end.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 #include "support/program_runner.h"
+#include "tools/replay/runner.h"
 
 namespace input {
 namespace {
@@ -162,7 +162,7 @@ TEST(GoingBack, GoingOnLeavesARecordingThatReplaysToTheSession) {
   std::istringstream script(recording.str());
   std::ostringstream out;
   std::ostringstream err;
-  const int status = headless::run_script(script, "r.txt", out, err, [&] {
+  const int status = replay::run_script(script, "r.txt", out, err, [&] {
     if (pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) {
       pc::screen_without_cursor(replayed.data());
     }

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "frontends/headless/runner.h"
 #include "frontends/inspector/timeline.h"
 #include "pc/front_end.h"
 #include "shell/world_state.h"
+#include "tools/replay/runner.h"
 
 namespace inspector {
 namespace {
@@ -104,7 +104,7 @@ ViewRun run_view(const std::string& script) {
   std::ostringstream out;
   std::ostringstream err;
   bool pointed = false;
-  headless::run_script(in, "s.txt", out, err, [&] {
+  replay::run_script(in, "s.txt", out, err, [&] {
     view.at_check(Clock::now());
     view.pass_begins();
     if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;

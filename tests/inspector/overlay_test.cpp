@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/arena_builders.h"
 #include "frontends/inspector/panel.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/tick_replay.h"
@@ -16,7 +17,6 @@
 #include "pc/front_end.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // PNG output, read back with libpng.
-#include "frontends/inspector/png_file.h"
+#include "tools/figures/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/runner.h"
-#include "frontends/inspector/session_movie.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/timeline.h"
 #include "pc/front_end.h"
 #include "shell/world_state.h"
+#include "tools/figures/session_movie.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ TEST_P(TimelineAgainstDumps, EveryTickCountsTheDumpedTable) {
   std::istringstream in(script);
   std::ostringstream out;
   std::ostringstream err;
-  headless::run_script(in, "s.txt", out, err, [&] {
+  replay::run_script(in, "s.txt", out, err, [&] {
     ++check;
     tracker.at_check();
     if (tracker.last_pass_ticked()) rows.push_back({check, tracker.last_row()});
@@ -232,7 +232,7 @@ MovieRun make_movie(const std::string& script,
   std::istringstream in(script);
   std::ostringstream out;
   std::ostringstream err;
-  headless::run_script(in, "s.txt", out, err, [&] {
+  replay::run_script(in, "s.txt", out, err, [&] {
     tracker.at_check();
     run.ticks += tracker.last_pass_ticked();
     if (pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) movie.at_check(tracker);
@@ -339,7 +339,7 @@ TEST(InspectorWatching, LeavesEveryDumpAsItWas) {
     std::istringstream in(script);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = headless::run_script(in, "s.txt", out, err, [&] {
+    const int status = replay::run_script(in, "s.txt", out, err, [&] {
       if (!watched) return;
       tracker.at_check();
       if (tracker.last_pass_ticked()) {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/runner.h"
 #include "harness/world_snapshot.h"
 #include "pc/front_end.h"
 #include "pc/machine_reads.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
 #include "support/program_runner.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ TEST(SessionTracker, OutcomesLastUntilTheGoalChanges) {
   std::istringstream script(block_session(600));
   std::ostringstream out;
   std::ostringstream err;
-  const int status = headless::run_script(script, "s.txt", out, err, [&] {
+  const int status = replay::run_script(script, "s.txt", out, err, [&] {
     tracker.at_check();
     if (!tracker.last_pass_ticked()) return;
     const inspector::TickReport& tick = tracker.last_tick();

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures/arena_builders.h"
 #include "frontends/inspector/session_tracker.h"
 #include "harness/world_snapshot.h"
 #include "navigation/detour_probe.h"
@@ -23,7 +24,6 @@
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "support/program_runner.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "fixtures/arena_builders.h"
 #include "harness/world_snapshot.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

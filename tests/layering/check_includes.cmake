@@ -1,45 +1,74 @@
-# Checks who includes whom, over every source file outside build trees:
+# Checks who includes whom, over every source file of the rooms listed in
+# rooms.cmake (read from ROOMS_FILE):
 #   the emulated PC includes only its own headers;
 #   the program sees the PC only through its interrupts;
 #   the harness includes the program only in its sources, never its headers;
-#   front ends and entry points include no program header;
-#   the window and the page include nothing of each other, and the shared
-#   rooms of the front ends (headless, input, inspector, world) nothing of
-#   either.
-# Run with -DSOURCE_DIR=<repository root>; prints every breach and fails.
+#   tools, front ends and entry points include no program header;
+#   the window and the page include nothing of each other, and tools and
+#   the shared front-end rooms (input, inspector) nothing of either;
+#   a folder with sources that is in no layer is a breach of its own, so a
+#   new room is checked from its first file.
+# Run with -DSOURCE_DIR=<tree> -DROOMS_FILE=<rooms.cmake>; prints every
+# breach, one line each, and fails.
 cmake_minimum_required(VERSION 3.20)
+include(${ROOMS_FILE})
 
-set(program_rooms shell devices editor navigation simulation)
-list(JOIN program_rooms "|" program_pattern)
+set(every_room "")
+foreach(layer IN LISTS HANDRAIL_LAYERS)
+  list(APPEND every_room ${HANDRAIL_ROOMS_${layer}})
+endforeach()
+list(JOIN HANDRAIL_ROOMS_program "|" program_pattern)
+string(REPLACE "/" "\\/" program_pattern "${program_pattern}")
 set(breaches "")
+
+# The layer of a file's folder: the room that holds it most closely.
+function(layer_of folder out_layer out_room)
+  set(found "")
+  set(found_room "")
+  foreach(layer IN LISTS HANDRAIL_LAYERS)
+    foreach(room IN LISTS HANDRAIL_ROOMS_${layer})
+      if(folder STREQUAL room OR folder MATCHES "^${room}/")
+        string(LENGTH "${room}" length)
+        string(LENGTH "${found_room}" found_length)
+        if(length GREATER found_length)
+          set(found ${layer})
+          set(found_room ${room})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out_layer} "${found}" PARENT_SCOPE)
+  set(${out_room} "${found_room}" PARENT_SCOPE)
+endfunction()
 
 function(check_file path)
   file(RELATIVE_PATH relative ${SOURCE_DIR} ${path})
-  file(STRINGS ${path} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-  string(REGEX MATCH "^[^/]+" room "${relative}")
-  set(front_end "")
-  if(relative MATCHES "^frontends/([^/]+)/")
-    set(front_end ${CMAKE_MATCH_1})
+  get_filename_component(folder ${relative} DIRECTORY)
+  layer_of("${folder}" layer room)
+  if(NOT layer)
+    set(breaches "${breaches}${relative}: in no room of rooms.cmake\n" PARENT_SCOPE)
+    return()
   endif()
+  file(STRINGS ${path} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" included "${line}")
     set(why "")
-    if(room STREQUAL "pc" AND NOT included MATCHES "^pc/")
+    if(layer STREQUAL "pc" AND NOT included MATCHES "^pc/")
       set(why "the emulated PC includes only its own headers")
-    elseif(room MATCHES "^(${program_pattern})$" AND included MATCHES "^pc/"
+    elseif(layer STREQUAL "program" AND included MATCHES "^pc/"
            AND NOT included MATCHES "^pc/(interrupts|registers)\\.h$")
       set(why "the program sees the PC only through its interrupts")
-    elseif(room STREQUAL "harness" AND relative MATCHES "\\.h$"
+    elseif(layer STREQUAL "seam" AND relative MATCHES "\\.h$"
            AND included MATCHES "^(${program_pattern})/")
       set(why "a harness header must not expose the program")
-    elseif(room MATCHES "^(frontends|app|maps)$"
+    elseif(layer MATCHES "^(tools|front_ends|entry)$"
            AND included MATCHES "^(${program_pattern})/")
       set(why "outside the program, the world is read through the harness")
-    elseif(front_end STREQUAL "window" AND included MATCHES "^frontends/web/")
+    elseif(room STREQUAL "frontends/window" AND included MATCHES "^frontends/web/")
       set(why "the window includes nothing of the page")
-    elseif(front_end STREQUAL "web" AND included MATCHES "^frontends/window/")
+    elseif(room STREQUAL "frontends/web" AND included MATCHES "^frontends/window/")
       set(why "the page includes nothing of the window")
-    elseif(front_end MATCHES "^(headless|input|inspector|world)$"
+    elseif((layer STREQUAL "tools" OR room MATCHES "^frontends/(input|inspector)$")
            AND included MATCHES "^frontends/(window|web)/")
       set(why "a shared room includes nothing of the window or the page")
     endif()
@@ -50,19 +79,13 @@ function(check_file path)
   set(breaches "${breaches}" PARENT_SCOPE)
 endfunction()
 
+# Every C++ source of the tree but build trees, the breaches' own fixture
+# (when the real tree is checked) and installed packages.
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
-     ${SOURCE_DIR}/pc/*.h ${SOURCE_DIR}/pc/*.cpp
-     ${SOURCE_DIR}/harness/*.h ${SOURCE_DIR}/harness/*.cpp
-     ${SOURCE_DIR}/frontends/*.h ${SOURCE_DIR}/frontends/*.cpp
-     ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp
-     ${SOURCE_DIR}/maps/*.h ${SOURCE_DIR}/maps/*.cpp
-     ${SOURCE_DIR}/shell/*.h ${SOURCE_DIR}/shell/*.cpp
-     ${SOURCE_DIR}/devices/*.h ${SOURCE_DIR}/devices/*.cpp
-     ${SOURCE_DIR}/editor/*.h ${SOURCE_DIR}/editor/*.cpp
-     ${SOURCE_DIR}/navigation/*.h ${SOURCE_DIR}/navigation/*.cpp
-     ${SOURCE_DIR}/simulation/*.h ${SOURCE_DIR}/simulation/*.cpp)
+     RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
+list(FILTER sources EXCLUDE REGEX "^(build[^/]*|\\.git)/|/node_modules/|^tests/layering/breaches/")
 foreach(path IN LISTS sources)
-  check_file(${path})
+  check_file(${SOURCE_DIR}/${path})
 endforeach()
 
 # A front end's build compiles only its own folder's files, and the window

@@ -1,14 +1,14 @@
 // Layout files: what they hold comes back as written, the built-in
 // scenarios' files match their builders, and a bad file is refused with
 // the line at fault.
-#include "bench/layouts/layout_file.h"
+#include "fixtures/layouts/layout_file.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "bench/layouts/layouts.h"
+#include "fixtures/layouts/layouts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The map reader over a table of good and bad map texts.
-#include "maps/map_reader.h"
+#include "tools/maps/map_reader.h"
 
 #include <gtest/gtest.h>
 

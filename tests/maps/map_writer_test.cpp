@@ -1,12 +1,12 @@
 // The map writer, read back by the reader.
-#include "maps/map_writer.h"
+#include "tools/maps/map_writer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "maps/map_reader.h"
+#include "tools/maps/map_reader.h"
 
 namespace {
 

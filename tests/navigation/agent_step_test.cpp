@@ -11,13 +11,13 @@
 #include <string_view>
 
 #include "devices/screen.h"
+#include "fixtures/arena_builders.h"
 #include "navigation/detour_probe.h"
 #include "navigation/obstacle_marking.h"
 #include "pc/front_end.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "support/arena_fixture.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fixtures/arena_builders.h"
 #include "navigation/obstacle_marking.h"
 #include "shell/world_state.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fixtures/arena_builders.h"
 #include "navigation/line_stepping.h"
 #include "shell/world_state.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "fixtures/arena_builders.h"
 #include "navigation/shared_marking.h"
 #include "shell/world_state.h"
 #include "support/arena_fixture.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

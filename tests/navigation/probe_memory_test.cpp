@@ -8,10 +8,10 @@
 #include <functional>
 #include <ostream>
 
+#include "fixtures/arena_builders.h"
 #include "navigation/detour_probe.h"
 #include "navigation/obstacle_marking.h"
 #include "shell/world_state.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

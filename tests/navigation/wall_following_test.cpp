@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fixtures/arena_builders.h"
 #include "shell/world_state.h"
-#include "tests/support/arena_builders.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/script.h"
 #include "frontends/input/recorder.h"
 #include "support/recorded_session.h"
 #include "support/scratch_dir.h"
+#include "tools/replay/script.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST_F(RecordingFileTest, KeepsTheWholeLinesThatFitWhereverTheDiskFills) {
         EXPECT_EQ(read(path()), kept);
         EXPECT_EQ(names(), std::vector<std::string>{"session.txt"});
         std::istringstream in(kept);
-        EXPECT_FALSE(headless::read_script(in).error);
+        EXPECT_FALSE(replay::read_script(in).error);
       }
       EXPECT_EQ(stopped, test_support::stop_with_room(full, changes, bytes));
     }
@@ -251,10 +251,10 @@ TEST(Recorder, AForcedEndKeepsThePassesUpToItAndSaysSo) {
   recorder.key(1, 0x3920);
   recorder.forced(7);
   std::istringstream in(out.str());
-  const headless::Script script = headless::read_script(in);
+  const replay::Script script = replay::read_script(in);
   ASSERT_FALSE(script.error);
   ASSERT_EQ(script.commands.size(), 2u);
-  EXPECT_EQ(script.commands[1].kind, headless::CommandKind::passes);
+  EXPECT_EQ(script.commands[1].kind, replay::CommandKind::passes);
   EXPECT_EQ(script.commands[1].a, 7);
   EXPECT_NE(out.str().find("\n# the window was closed and the program had not "
                            "ended after 7 passes; the recording ends here, by "

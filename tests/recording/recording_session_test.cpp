@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/runner.h"
 #include "handrail_process.h"
 #include "support/scratch_dir.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::int64_t replayed_passes(const std::string& recording) {
   std::istringstream in(recording);
   std::ostringstream out;
   std::ostringstream err;
-  if (headless::run_script(in, "recording", out, err) != 0) return -1;
+  if (replay::run_script(in, "recording", out, err) != 0) return -1;
   const std::string ended = out.str();
   const std::size_t at = ended.rfind("passes=");
   return at == std::string::npos ? -1 : std::stoll(ended.substr(at + 7));

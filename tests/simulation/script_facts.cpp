@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "frontends/headless/runner.h"
+#include "tools/replay/runner.h"
 
 namespace simulation_test {
 namespace {
@@ -51,7 +51,7 @@ ScriptResult run_script_file(const std::string& path,
   std::ostringstream out;
   std::ostringstream err;
   ScriptResult result;
-  result.status = headless::run_script(file, path, out, err, observer);
+  result.status = replay::run_script(file, path, out, err, observer);
   result.err = err.str();
   std::istringstream printed(out.str());
   std::string line;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/script.h"
+#include "tools/replay/script.h"
 
 namespace {
 
@@ -68,14 +68,14 @@ TEST(ScriptBounds, ALineWithoutEndIsRefusedAfterTheLimit) {
   for (const Case& c : cases) {
     RepeatedLines source(c.before, std::string(1000, 'x'), -1, "");
     std::istream in(&source);
-    const headless::Script script = headless::read_script(in);
+    const replay::Script script = replay::read_script(in);
     ASSERT_TRUE(script.error) << c.before;
     EXPECT_EQ(script.error->line, c.bad_line) << c.before;
     EXPECT_NE(script.error->message.find("longer than 4096"), std::string::npos)
         << c.before << ": " << script.error->message;
     EXPECT_LE(source.characters_read(),
               static_cast<std::int64_t>(c.before.size() +
-                                        headless::MAX_LINE_CHARACTERS + 2))
+                                        replay::MAX_LINE_CHARACTERS + 2))
         << c.before;
   }
 }
@@ -95,11 +95,11 @@ TEST(ScriptBounds, MillionsOfLinesReadInOnePass) {
   for (const Case& c : cases) {
     RepeatedLines source("", c.line, c.count, "status\n");
     std::istream in(&source);
-    const headless::Script script = headless::read_script(in);
+    const replay::Script script = replay::read_script(in);
     ASSERT_FALSE(script.error) << c.line << script.error->message;
     const std::size_t commands = c.count * c.commands_per_line + 1;
     ASSERT_EQ(script.commands.size(), commands) << c.line;
-    EXPECT_EQ(script.commands.back().kind, headless::CommandKind::status);
+    EXPECT_EQ(script.commands.back().kind, replay::CommandKind::status);
     EXPECT_EQ(script.commands.back().line, c.count + 1) << c.line;
     if (c.commands_per_line == 0) {
       // Nothing was kept for the lines that carry no command.

@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/headless/runner.h"
 #include "soak/session_generator.h"
 #include "soak/session_watch.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
@@ -100,8 +100,8 @@ int run_soak(const Options& options) {
     const std::string name = "seed-" + std::to_string(seed);
     int status = 0;
     try {
-      status = headless::run_script(script, name, dumps, errors,
-                                    [&watch] { watch.at_check(); });
+      status = replay::run_script(script, name, dumps, errors,
+                                  [&watch] { watch.at_check(); });
     } catch (const soak::InvariantBroken& broken) {
       std::cerr << name << ": " << broken.what() << "\nsaved as "
                 << save_session(options.save_dir, seed, session.script) << "\n";

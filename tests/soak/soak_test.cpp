@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "devices/screen.h"
-#include "frontends/headless/runner.h"
 #include "pc/interrupts.h"
 #include "pc/registers.h"
 #include "shell/world_state.h"
 #include "soak/session_generator.h"
 #include "soak/session_watch.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ Watched watch_run(const std::string& script, std::int64_t at = 0,
   std::ostringstream out, err;
   std::int64_t check = 0;
   try {
-    result.status = headless::run_script(in, "s.txt", out, err, [&] {
+    result.status = replay::run_script(in, "s.txt", out, err, [&] {
       if (++check == at) damage();
       result.watch.at_check();
     });

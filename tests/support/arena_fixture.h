@@ -1,5 +1,5 @@
 // The check of the world's invariants that tests run between steps (build
-// the world with the arena builders, tests/support/arena_builders.h).
+// the world with the arena builders, fixtures/arena_builders.h).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/dumps.h"
-#include "frontends/headless/runner.h"
+#include "frontends/web/map_feed.h"
 #include "frontends/web/person_session.h"
-#include "frontends/web/world_feed.h"
-#include "frontends/world/generators.h"
 #include "pc/front_end.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
+#include "tools/maps/generators.h"
+#include "tools/replay/dumps.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ class WebFrontEndTest : public ::testing::Test {
 
 std::string dumps() {
   std::ostringstream out;
-  headless::print_agents(out);
-  headless::print_screen(out);
+  replay::print_agents(out);
+  replay::print_screen(out);
   return out.str();
 }
 
@@ -99,7 +99,7 @@ std::string replay(const std::string& script) {
   std::istringstream in(script);
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(headless::run_script(in, "session", out, err), 0) << err.str();
+  EXPECT_EQ(replay::run_script(in, "session", out, err), 0) << err.str();
   return out.str();
 }
 
@@ -358,10 +358,10 @@ TEST_F(WebFrontEndTest, GoingToATickShowsTheWorldOfThatTick) {
 }
 
 maps::GridMap rooms_maze() {
-  world::MazeRequest request;
-  request.kind = world::MazeKind::rooms;
+  maps::MazeRequest request;
+  request.kind = maps::MazeKind::rooms;
   request.seed = 7;
-  return world::generate_maze(request);
+  return maps::generate_maze(request);
 }
 
 // The World menu's drawing is the person's input like any other: the

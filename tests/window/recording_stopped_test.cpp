@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "frontends/headless/exit_status.h"
 #include "support/headless_replay.h"
 #include "support/scratch_dir.h"
 #include "support/window_session.h"
 #include "support/window_stroke.h"
 #include "support/x_client.h"
 #include "support/xvfb_display.h"
+#include "tools/replay/exit_status.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST_P(RecordingStopped, TitleAndErrorSayWhereAndTheFileKeepsWholeLines) {
 
   ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), session.window()));
   EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT),
-            headless::EXIT_OUTPUT_LOST)
+            replay::EXIT_OUTPUT_LOST)
       << session.failure();
   const std::string log = session.log();
   EXPECT_NE(log.find("handrail: cannot write '" + record + "'"),

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "frontends/world/generators.h"
-#include "frontends/world/map_file.h"
-#include "maps/map_writer.h"
 #include "support/headless_replay.h"
 #include "support/scratch_dir.h"
 #include "support/window_session.h"
 #include "support/window_stroke.h"
 #include "support/x_client.h"
 #include "support/xvfb_display.h"
+#include "tools/maps/generators.h"
+#include "tools/maps/map_file.h"
+#include "tools/maps/map_writer.h"
 
 namespace {
 
@@ -85,16 +85,16 @@ TEST_F(WorldDrawing, BackInTimeIsRefusedUntilTheWorldIsDrawn) {
   // Blocks over nine tenths of the interior: a drawing of some 13,000
   // passes, long enough to be caught in the middle.
   const std::string map_path = scratch_ / "blocks.map";
-  world::MazeRequest maze;
-  maze.kind = world::MazeKind::blocks;
+  maps::MazeRequest maze;
+  maze.kind = maps::MazeKind::blocks;
   maze.seed = 1;
   maze.corridor = 1;
   maze.density_percent = 90;
   std::string error;
-  ASSERT_TRUE(maps::save_map_file(world::generate_maze(maze), map_path, error))
+  ASSERT_TRUE(maps::save_map_file(maps::generate_maze(maze), map_path, error))
       << error;
-  const auto drawing = world::start_script_for_map(map_path, world::Fit::center,
-                                                   "the test", error);
+  const auto drawing = maps::start_script_for_map(map_path, maps::Fit::center,
+                                                  "the test", error);
   ASSERT_TRUE(drawing) << error;
   const std::size_t drawing_mice = mouse_lines(drawing->text);
   const std::int64_t drawing_passes = script_passes(drawing->text);

@@ -18,10 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "frontends/world/generators.h"
-#include "frontends/world/map_file.h"
-#include "frontends/world/program_run.h"
-#include "maps/map_writer.h"
 #include "pc/front_end.h"
 #include "support/headless_replay.h"
 #include "support/shell_command.h"
@@ -29,6 +25,10 @@
 #include "support/window_stroke.h"
 #include "support/x_client.h"
 #include "support/xvfb_display.h"
+#include "tools/maps/generators.h"
+#include "tools/maps/map_file.h"
+#include "tools/maps/map_writer.h"
+#include "tools/maps/program_run.h"
 
 namespace {
 
@@ -484,15 +484,15 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
 // and the recording replays to that screen.
 TEST_F(XvfbSession, StartsWithTheWorldsWallsDrawnAndRecordsThem) {
   const std::string map_path = temp_path("rooms.map");
-  world::MazeRequest maze;
-  maze.kind = world::MazeKind::rooms;
+  maps::MazeRequest maze;
+  maze.kind = maps::MazeKind::rooms;
   maze.seed = 5;
   maze.corridor = 2;
-  const maps::GridMap map = world::generate_maze(maze);
+  const maps::GridMap map = maps::generate_maze(maze);
   std::string error;
   ASSERT_TRUE(maps::save_map_file(map, map_path, error)) << error;
-  const auto script = world::start_script_for_map(map_path, world::Fit::center,
-                                                  "the test", error);
+  const auto script = maps::start_script_for_map(map_path, maps::Fit::center,
+                                                 "the test", error);
   ASSERT_TRUE(script) << error;
   const std::size_t script_mice = [&] {
     std::size_t count = 0;
@@ -548,7 +548,7 @@ TEST_F(XvfbSession, StartsWithTheWorldsWallsDrawnAndRecordsThem) {
       expected[y][x] = ring ? 8 : map.is_wall(x, y) ? COLOUR_WALL : 0;
     }
   }
-  for (const world::Cell& agent : world::agent_start_cells()) {
+  for (const maps::Cell& agent : maps::agent_start_cells()) {
     expected[agent.y][agent.x] = COLOUR_AGENT;
   }
   const auto& palette = pc::default_palette();

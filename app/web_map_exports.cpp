@@ -1,0 +1,118 @@
+// The World menu's calls from the page: generate a maze, load a map's text
+// or a picture's pixels, each drawn into the running program; save the walls
+// there now. Messages come back as C strings ("" when all went well) that
+// stay valid until the next call.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontends/web/map_feed.h"
+#include "frontends/web/page_front_end.h"
+#include "tools/maps/arena.h"
+#include "tools/maps/generators.h"
+#include "tools/maps/map_reader.h"
+#include "tools/maps/map_writer.h"
+#include "tools/maps/pixel_map.h"
+
+namespace {
+
+// The kinds in the order of the page's list.
+constexpr maps::MazeKind KINDS[] = {
+    maps::MazeKind::division, maps::MazeKind::perfect, maps::MazeKind::rooms,
+    maps::MazeKind::spiral, maps::MazeKind::blocks};
+
+std::vector<std::uint8_t> buffer;
+std::string answer;
+
+const char* answered(std::string text) {
+  answer = std::move(text);
+  return answer.c_str();
+}
+
+const char* draw(const maps::GridMap& map) {
+  std::string why;
+  if (!web::page_front_end().draw_world(
+          maps::fit_to_arena(map, maps::Fit::center), why)) {
+    return answered(why);
+  }
+  return answered("");
+}
+
+}  // namespace
+
+extern "C" {
+
+// Room for the page to write a map's text or a picture's RGBA bytes into.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* web_world_buffer(int bytes) {
+  buffer.assign(static_cast<std::size_t>(std::max(bytes, 1)), 0);
+  return buffer.data();
+}
+
+// kind: an index into KINDS; seed 0..2^53.
+EMSCRIPTEN_KEEPALIVE const char* web_world_generate(int kind, double seed,
+                                                    int corridor, int density) {
+  if (kind < 0 || kind >= static_cast<int>(std::size(KINDS))) {
+    return answered("no such kind of maze");
+  }
+  maps::MazeRequest request;
+  request.kind = KINDS[kind];
+  request.seed = static_cast<std::uint64_t>(std::clamp(seed, 0.0, 9.0e15));
+  request.corridor = std::clamp(corridor, 1, maps::MAX_CORRIDOR);
+  request.density_percent = std::clamp(density, 1, 90);
+  return draw(maps::generate_maze(request));
+}
+
+// The buffer's first bytes hold a map file's text. An error comes back as
+// "LINE: message", for the page to put the file's name before.
+EMSCRIPTEN_KEEPALIVE const char* web_world_load_text(int bytes) {
+  std::istringstream text(
+      std::string(reinterpret_cast<const char*>(buffer.data()),
+                  static_cast<std::size_t>(
+                      std::clamp(bytes, 0, static_cast<int>(buffer.size())))));
+  const maps::MapReading reading = maps::read_map_text(text);
+  if (reading.error) {
+    return answered(std::to_string(reading.error->line) + ": " +
+                    reading.error->message);
+  }
+  return draw(*reading.map);
+}
+
+// The buffer holds width x height RGBA pixels, as the browser decoded them.
+EMSCRIPTEN_KEEPALIVE const char* web_world_load_pixels(int width, int height) {
+  if (width < 1 || height < 1 || width > maps::MAX_MAP_SIDE ||
+      height > maps::MAX_MAP_SIDE ||
+      buffer.size() < std::size_t(width) * std::size_t(height) * 4) {
+    return answered("the picture is " + std::to_string(width) + " x " +
+                    std::to_string(height) + " pixels; a map has 1 to " +
+                    std::to_string(maps::MAX_MAP_SIDE) + " on a side");
+  }
+  return draw(maps::map_from_rgba(buffer.data(), width, height));
+}
+
+// 1 while a world is being drawn.
+EMSCRIPTEN_KEEPALIVE int web_world_drawing() {
+  return web::page_front_end().drawing_world() ? 1 : 0;
+}
+
+// Wall cells the last drawing left free because agents stood there.
+EMSCRIPTEN_KEEPALIVE int web_world_left_free() {
+  return web::page_front_end().world_left_free();
+}
+
+// The walls now, as a map file's text.
+EMSCRIPTEN_KEEPALIVE const char* web_world_save() {
+  std::ostringstream text;
+  maps::write_map(text, web::walls_now());
+  return answered(text.str());
+}
+
+// The arena as the screen shows it (see screen_cells), for the page's test.
+EMSCRIPTEN_KEEPALIVE const char* web_world_screen() {
+  return answered(web::screen_cells());
+}
+
+}  // extern "C"

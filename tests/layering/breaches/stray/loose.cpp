@@ -1,0 +1,2 @@
+// A folder in no layer.
+int stray() { return 0; }

@@ -1,0 +1,1 @@
+#include "navigation/agent_step.h"

@@ -1,0 +1,63 @@
+// PNG output through libpng.
+#include "tools/figures/png_file.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace inspector {
+
+namespace {
+
+// libpng reports errors by longjmp; nothing with a destructor lives between
+// the setjmp and the calls that may jump.
+bool write_rows(std::FILE* file, const RgbImage& image,
+                std::vector<png_bytep>& rows) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
+               static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool write_png(const RgbImage& image, const std::string& path,
+               std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height()));
+  auto* bytes = const_cast<std::uint8_t*>(image.bytes().data());
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    rows[y] = bytes + y * static_cast<std::size_t>(image.width()) * 3;
+  }
+  const bool written = write_rows(file, image, rows);
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) {
+    error = path + ": could not write the PNG";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace inspector

@@ -1,0 +1,16 @@
+// What handrail's exit status says, for every front end alike.
+#pragma once
+
+namespace replay {
+
+constexpr int EXIT_ENDED = 0;            // the program ended normally
+constexpr int EXIT_LINES_AFTER_END = 1;  // the script went on after the end
+constexpr int EXIT_BAD_INPUT = 2;        // bad command line, script or file
+// An output could not be written in full: standard output, or a recording
+// (which then holds whole lines up to the pass its message names).
+constexpr int EXIT_OUTPUT_LOST = 3;
+// The window closed, the program did not end in time, the process was
+// ended by force.
+constexpr int EXIT_FORCED = 4;
+
+}  // namespace replay
