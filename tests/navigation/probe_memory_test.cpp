@@ -10,7 +10,7 @@
 
 #include "fixtures/arena_builders.h"
 #include "navigation/detour_probe.h"
-#include "navigation/obstacle_marking.h"
+#include "navigation/obstacle_fill.h"
 #include "shell/world_state.h"
 
 namespace {
