@@ -115,4 +115,37 @@ TEST_F(KeptWallPieces, AcrossTicksWithWallsAndAgentsChanged) {
   }
 }
 
+// Pieces are kept only on the numbering their snapshot was taken on. A tick
+// numbers a large piece (a snapshot is taken), the next numbers afresh and
+// marks a small piece again and again by pieces (enough cells written to
+// keep its pieces, too few numbered for a snapshot of their own), and the
+// tick after must not take the first tick's snapshot, whose walls are the
+// same, for its own: every marking marks exactly its group.
+TEST_F(KeptWallPieces, OnlyTheNumberingTheSnapshotWasTakenOnIsKept) {
+  arena::add_wall_rect(10, 10, 69, 59);   // 3,000 cells
+  arena::add_wall_rect(80, 80, 99, 104);  // 500 cells
+  struct Tick {
+    const char* what;
+    std::int32_t start_x, start_y;  // where every marking starts
+    std::int32_t markings;
+  };
+  const Tick ticks[] = {
+      {"the small piece, until pieces pay", 90, 90, 40},
+      {"the large piece once: a snapshot", 30, 30, 1},
+      {"afresh, the small piece again and again", 90, 90, 40},
+      {"the large piece, with no snapshot of this numbering", 30, 30, 3},
+  };
+  marks_written_elsewhere();
+  for (const Tick& tick : ticks) {
+    SCOPED_TRACE(tick.what);
+    clear_marks();
+    for (std::int32_t id = 1; id <= tick.markings; ++id) {
+      shared_marking_begin_step(id == 1);
+      mark_obstacle_shared(tick.start_x, tick.start_y, id);
+      ASSERT_EQ(cells_marked_with(id), plain_group(tick.start_x, tick.start_y))
+          << "marking " << id;
+    }
+  }
+}
+
 }  // namespace
