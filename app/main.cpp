@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/play_in_window.h"
 #include "app/standard_streams.h"
+#include "app/version.h"
 #include "frontends/window/run_window.h"
 #include "tools/maps/map_file.h"
 #include "tools/replay/exit_status.h"
@@ -68,7 +69,7 @@ int run(const app::ParsedCommandLine& parsed) {
     return replay::EXIT_ENDED;
   }
   if (options.version) {
-    std::cout << "handrail " HANDRAIL_VERSION "\n";
+    std::cout << "handrail " << app::version_text() << '\n';
     return replay::EXIT_ENDED;
   }
   if (app::needs_window(options)) {
