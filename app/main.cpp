@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/play_in_window.h"
+#include "app/shared_files.h"
 #include "app/standard_streams.h"
 #include "app/version.h"
 #include "frontends/window/run_window.h"
@@ -65,7 +66,7 @@ int run(const app::ParsedCommandLine& parsed) {
     return fail(parsed.error + "\nTry 'handrail --help' for the options.");
   }
   if (options.help) {
-    std::cout << app::usage_text();
+    std::cout << app::usage_text() << app::shared_files_help();
     return replay::EXIT_ENDED;
   }
   if (options.version) {
