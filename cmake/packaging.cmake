@@ -42,8 +42,8 @@ add_custom_command(OUTPUT ${made}/changelog.gz
   DEPENDS ${changelog} ${write_changelog} VERBATIM)
 
 # The AppStream metainfo, its releases from CHANGELOG.md.
-get_property(programs GLOBAL PROPERTY HANDRAIL_PROGRAMS)
-list(JOIN programs "," programs)
+get_property(programs_list GLOBAL PROPERTY HANDRAIL_PROGRAMS)
+list(JOIN programs_list "," programs)
 set(metainfo ${made}/${HANDRAIL_APP_ID}.metainfo.xml)
 add_custom_command(OUTPUT ${metainfo}
   COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DFORM=appstream
@@ -59,7 +59,9 @@ add_custom_command(OUTPUT ${metainfo}
 set(HANDRAIL_ICON_SIZES 16 22 24 32 48 64 128 256)
 find_program(HANDRAIL_CONVERT convert)
 set(icons)
+set(icons_sizes "")
 if(HANDRAIL_CONVERT)
+  set(icons_sizes "${HANDRAIL_ICON_SIZES}")
   foreach(size IN LISTS HANDRAIL_ICON_SIZES)
     set(icon ${made}/icons/${size}x${size}/handrail.png)
     add_custom_command(OUTPUT ${icon}
@@ -74,6 +76,20 @@ if(HANDRAIL_CONVERT)
 else()
   message(STATUS "ImageMagick's convert not found: no icons installed")
 endif()
+# What an installed tree holds, for the tests that check one
+# (tests/packaging/check_installed_tree.cmake, scripts/test-package).
+get_property(programs_list GLOBAL PROPERTY HANDRAIL_PROGRAMS)
+set(man_pages OFF)
+if(HANDRAIL_HELP2MAN AND HANDRAIL_GZIP)
+  set(man_pages ON)
+endif()
+file(CONFIGURE OUTPUT ${made}/installed-tree.cmake CONTENT
+"set(PROGRAMS \"@programs_list@\")
+set(APP_ID \"@HANDRAIL_APP_ID@\")
+set(ICON_SIZES \"@icons_sizes@\")
+set(MAN_PAGES @man_pages@)
+" @ONLY)
+
 add_custom_target(handrail_packaging_files ALL
   DEPENDS ${made}/changelog.gz ${metainfo} ${icons})
 
