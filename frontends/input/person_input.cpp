@@ -55,10 +55,15 @@ void PersonInput::forget_keys() {
 
 void PersonInput::feed_pointer(std::int64_t check, const Rect& picture,
                                MachineInput& machine) {
-  if (!pointer_.known()) return;
-  const HostPointer::Reading reading = pointer_.take();
-  const ScreenPixel pixel = screen_pixel(picture, reading.x, reading.y);
-  machine.mouse(check, pixel.x, pixel.y, reading.buttons);
+  // Reports that show nothing new (the same cell, the same buttons) take
+  // no check of their own.
+  while (!walk_.walking() && pointer_.waiting() > 0) {
+    const HostPointer::Reading reading = pointer_.take();
+    walk_.aim(screen_pixel(picture, reading.x, reading.y), reading.buttons);
+  }
+  if (!walk_.known()) return;
+  const StrokeWalk::Position at = walk_.step();
+  machine.mouse(check, at.x, at.y, at.buttons);
 }
 
 bool PersonInput::feed_keys(std::int64_t check, MachineInput& machine) {

@@ -108,6 +108,7 @@ void WebFrontEnd::run_again_to(std::int64_t check) {
   person_.drop_typed();
   log_.start();
   machine_.forget_mouse();
+  person_.forget_place();
   inspector_->start_again();
   pacer_.restart(Clock::now());
 }
@@ -336,7 +337,6 @@ bool WebFrontEnd::wait_for_key() {
 void WebFrontEnd::feed_machine(std::int64_t check) {
   // The person's turn waits while a world is drawn; End does not.
   if (!ending_ && world_.feed(check, machine_)) return;
-  person_.begin_frame(pacer_.passes_due_within(frame_span_));
   person_.feed_pointer(check, picture_, machine_);
   person_.feed_keys(check, machine_);
   if (ending_) type_ending(check);

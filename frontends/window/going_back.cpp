@@ -32,6 +32,7 @@ void WindowFrontEnd::run_again_to(std::int64_t check) {
   tick_checks_.clear();
   log_->start();
   machine_.forget_mouse();
+  person_.forget_place();
   inspector_->start_again();
   progress_shown_ = input::Clock::now();
 }

@@ -56,9 +56,6 @@ void WindowFrontEnd::at_key_check() {
   if (due > batch_end_) {
     wait_until(due);
     batch_end_ = due + BATCH_SPAN;
-    // The pointer's reports since the last frame go one to each of its
-    // passes, so a quick stroke reaches the program cell by cell.
-    person_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
     if (title_counts_passes_ && !closing_) update_title();
   }
   take_events(input::Clock::now());
@@ -86,6 +83,7 @@ void WindowFrontEnd::at_key_check() {
     log_->drop_from(check);
     if (rewrite_recording_) rewrite_recording_(*log_);
     machine_.forget_mouse();
+    person_.forget_place();
   }
   if (in_past_) {
     log_->feed(check);  // a step through the past it had
