@@ -17,6 +17,8 @@ enum class HostControl : std::uint8_t {
   screenshot,   // Ctrl+Alt+S
   inspector,    // Ctrl+Alt+I
   layers,       // Ctrl+Alt+L
+  undo,         // Ctrl+Alt+Z: the last stroke of this visit to edit mode
+  clear_walls,  // Ctrl+Alt+C: every wall erased, through the edit mode
   // Mouse keys (mouse_keys.h): the PC's mouse without a pointer.
   mouse_left,    // Ctrl+Alt+Left: a cell left (with Shift, eight)
   mouse_right,   // Ctrl+Alt+Right

@@ -56,6 +56,8 @@ void WindowFrontEnd::carry_out(input::HostControl control, bool repeat,
     case HostControl::layers:
       if (inspector_shown_) inspector_->next_layers();
       break;
+    case HostControl::undo: undo_last_stroke(); break;
+    case HostControl::clear_walls: clear_walls(); break;
     default: break;  // the mouse keys, above
   }
 }

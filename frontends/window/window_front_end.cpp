@@ -121,6 +121,7 @@ bool WindowFrontEnd::play_prelude(std::int64_t check) {
     return true;
   }
   prelude_.reset();
+  person_.forget_place();  // the script moved the machine's mouse
   pacer_.restart(input::Clock::now());
   return false;
 }
