@@ -95,6 +95,7 @@ void LiveView::at_check(Clock::time_point now) {
     last_tick_ms_ =
         std::chrono::duration<double, std::milli>(now - pass_began_).count();
   }
+  pass_began_ = Clock::time_point{};  // each pass is timed from its own start
   if (ticked) {
     recent_.push_back(tracker_.last_row());
     recent_.back().tick_ms = last_tick_ms_;
@@ -147,8 +148,12 @@ bool LiveView::watched_event_reached() {
 // Only passes in simulation mode can tick; the clock is not read for the
 // others.
 void LiveView::pass_begins() {
+  if (tracker_.mode() == Mode::simulation) pass_began_ = Clock::now();
+}
+
+void LiveView::pass_begins(Clock::time_point now) {
   if (tracker_.mode() == Mode::simulation) {
-    pass_began_ = Clock::now();
+    pass_began_ = now;
   }
 }
 
@@ -156,6 +161,7 @@ void LiveView::start_again() {
   tracker_ = SessionTracker();
   tick_meter_ = TickMeter();
   last_tick_ms_.reset();
+  pass_began_ = Clock::time_point{};
   recent_.clear();
   race_.reset();
   race_tick_ = -1;

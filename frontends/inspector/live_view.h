@@ -76,8 +76,13 @@ class LiveView {
   // At the start of every check for a key, before any input is fed: what
   // the pass just ended did. At the end of the front end's turn: the next
   // pass begins (the last tick's cost is the time between the two).
+  // A tick's cost is timed only when its pass began with pass_begins():
+  // passes run again unseen (going back, an undo) are no tick's cost.
   void at_check(Clock::time_point now);
   void pass_begins();
+  void pass_begins(Clock::time_point now);
+  // What the last timed tick cost, in milliseconds.
+  std::optional<double> last_tick_ms() const { return last_tick_ms_; }
 
   void set_pace(int passes_per_second, bool paused);
   // Whether the pass that ended at this check ran a movement tick.

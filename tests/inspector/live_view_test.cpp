@@ -143,6 +143,36 @@ TEST(LiveView, TheStripShowsTheLastTicks) {
   EXPECT_EQ(run.image.at(right - 10, bottom), (Rgb{0, 0, 0}));
 }
 
+// LAST TICK is the tick's own cost: from its pass's start to the next
+// check. Passes run again unseen (going back, an undo), which no front end
+// starts with pass_begins, cost no tick anything, however long they take.
+TEST(LiveView, TheLastTickIsTheTicksOwnCostNotAReplays) {
+  const std::string script =
+      "key 0x3920\npasses 1\nmouse 118 126 1\npasses 1\nmouse 118 126 0\n"
+      "passes 400\n";
+  LiveView view;
+  Clock::time_point now{};
+  std::int64_t check = 0;
+  std::optional<double> worst;
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  replay::run_script(in, "s.txt", out, err, [&] {
+    ++check;
+    const bool seen = check < 100 || check > 300;  // 100..300 run unseen
+    now += seen ? 2ms : 100ms;
+    view.at_check(now);
+    if (view.last_tick_ms() && (!worst || *view.last_tick_ms() > *worst)) {
+      worst = view.last_tick_ms();
+    }
+    if (seen) view.pass_begins(now + 1ms);  // each pass takes 1 ms
+  });
+  ASSERT_TRUE(worst.has_value());
+  EXPECT_DOUBLE_EQ(*worst, 1.0);
+  ASSERT_TRUE(view.last_tick_ms().has_value());
+  EXPECT_DOUBLE_EQ(*view.last_tick_ms(), 1.0);
+}
+
 // A pinned agent stays chosen while the pointer is over others, and running
 // on to its next detour or give-up stops at the check after the very tick
 // in which a tracker following the same session saw one; the pin then
