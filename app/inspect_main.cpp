@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/panel.h"
+#include "frontends/inspector/route_report.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/timeline.h"
@@ -23,6 +25,7 @@
 #include "pc/front_end.h"
 #include "tools/figures/png_file.h"
 #include "tools/figures/session_movie.h"
+#include "tools/lab/output_file.h"
 #include "tools/replay/runner.h"
 
 namespace {
@@ -36,7 +39,12 @@ constexpr std::string_view USAGE =
     "below ask for (at least one of them, or OUT.png).\n"
     "  --timeline FILE  one CSV line per movement tick: tick, passes,\n"
     "                   goal_changed, at_goal, gave_up, on_leg, no_route,\n"
-    "                   following_left, following_right, tick_ms\n"
+    "                   following_left, following_right, reachable_missed\n"
+    "                   (gave up or found no route, goal reachable), tick_ms\n"
+    "  --agents FILE    one CSV line per agent: id, start_x, start_y, goal_x,\n"
+    "                   goal_y, outcome, tick, steps, shortest, ratio, end_x,\n"
+    "                   end_y: its route since its last goal was set against\n"
+    "                   the shortest one over the walls (agents not counted)\n"
     "  --chart FILE     the timeline as a stacked chart, a PNG\n"
     "  --movie FILE     the session as an animated GIF, one frame a movement\n"
     "                   tick: the arena as the screen shows it (or, with\n"
@@ -65,6 +73,7 @@ struct Options {
   std::string script;
   std::string out;
   std::string timeline;
+  std::string agents;
   std::string chart;
   std::string movie;
   std::int32_t agent = 0;
@@ -141,6 +150,7 @@ bool take_value(std::string_view option, std::string_view value,
     return layers.has_value();
   }
   for (const auto& [name, file] : {std::pair{"--timeline", &options.timeline},
+                                   std::pair{"--agents", &options.agents},
                                    std::pair{"--chart", &options.chart},
                                    std::pair{"--movie", &options.movie}}) {
     if (option == name) {
@@ -192,7 +202,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
     ++i;
   }
   const bool other_output = !options.timeline.empty() ||
-                            !options.chart.empty() || !options.movie.empty();
+                            !options.agents.empty() || !options.chart.empty() ||
+                            !options.movie.empty();
   const bool files_fit =
       files.size() == 2 || (files.size() == 1 && other_output);
   if (!files_fit || (options.until && options.agent == 0)) {
@@ -299,6 +310,18 @@ bool write_session_outputs(Capture& capture, const Options& options) {
       return false;
     }
     std::cout << options.timeline << ": " << capture.rows.size() << " ticks\n";
+  }
+  if (!options.agents.empty()) {
+    harness::AgentTable end;
+    harness::copy_agents(end);  // shut-down leaves the table as it was
+    std::ostringstream csv;
+    write_route_report(csv, capture.tracker.routes(), end);
+    if (!lab::write_text_output(options.agents, {true, {options.script}},
+                                csv.str(), error)) {
+      std::cerr << "handrail-inspect: " << error << '\n';
+      return false;
+    }
+    std::cout << options.agents << ": " << harness::AGENT_COUNT << " agents\n";
   }
   if (!options.chart.empty()) {
     if (capture.rows.empty()) {
