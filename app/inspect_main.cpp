@@ -62,7 +62,8 @@ constexpr std::string_view USAGE =
     "                   detour-left, detour-right, followed, gave-up,\n"
     "                   no-route, new-leg\n"
     "  --layers LIST    comma-separated, of states, goals, all-marks, leg,\n"
-    "                   marks, wall, probes; or all (the default) or none\n"
+    "                   marks, wall, probes, route; or all (the default) or\n"
+    "                   none\n"
     "  --scale N        picture pixels per cell, 1..16 (default 4; in the\n"
     "                   movie, across, default 2)\n"
     "  --region X0,Y0,X1,Y1\n"
@@ -245,6 +246,7 @@ struct Capture {
   TickReport last_tick;
   std::optional<StepStory> race;  // the chosen agent's, in the last tick
   LastingOutcomes lasting;
+  std::optional<AgentRoute> route;  // the chosen agent's
   std::int64_t check = 0;
   bool taken = false;
   bool frozen = false;
@@ -273,6 +275,9 @@ void observe(Capture& capture, const Options& options) {
       capture.race = capture.tracker.race_of(options.agent);
     }
     capture.lasting = capture.tracker.lasting(options.agent);
+    if (capture.tracker.last_pass_ticked() || !capture.route) {
+      capture.route = capture.tracker.routes().route(options.agent);
+    }
   }
   ++capture.check;
   capture.taken = true;
@@ -385,6 +390,7 @@ int main(int argc, char** argv) {
     chosen = view_agent(capture->world, options->agent);
     chosen->race = capture->race ? &*capture->race : nullptr;
     chosen->lasting = &capture->lasting;
+    chosen->route = capture->route ? &*capture->route : nullptr;
   }
   PanelInputs inputs;
   inputs.mode = capture->mode;

@@ -14,8 +14,8 @@ namespace inspector {
 // after a give-up), outcome (arrived, gave-up, no-route, moving, stopped,
 // no-goal), tick (the tick it arrived or gave up in; else empty), steps,
 // shortest (moves over the walls from start to goal, or "unreachable"),
-// ratio (steps / shortest to three places; empty when shortest is 0 or
-// unreachable), end_x, end_y (its cell in the agent table given). An agent
+// ratio (steps / shortest to three places, for an agent that arrived over
+// a shortest route of one move or more; else empty), end_x, end_y (its cell in the agent table given). An agent
 // never sent anywhere has its cell for start and goal.
 void write_route_report(std::ostream& out, const RouteTracker& routes,
                         const harness::AgentTable& end);

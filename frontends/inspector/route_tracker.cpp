@@ -18,7 +18,7 @@ std::string_view route_outcome_name(RouteOutcome outcome) {
 }
 
 std::optional<double> AgentRoute::ratio() const {
-  if (shortest <= 0) return std::nullopt;
+  if (outcome != RouteOutcome::arrived || shortest <= 0) return std::nullopt;
   return static_cast<double>(steps) / shortest;
 }
 

@@ -55,7 +55,7 @@ struct AgentRoute {
     return reachable() && (outcome == RouteOutcome::gave_up ||
                            outcome == RouteOutcome::no_route);
   }
-  // steps / shortest, when the shortest route has at least one move.
+  // steps / shortest, once arrived over a shortest route of one move or more.
   std::optional<double> ratio() const;
 };
 

@@ -83,6 +83,7 @@ void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
       chosen = view_agent(world, look_.agent);
       race = tracker.race_of(look_.agent);
       chosen->race = race ? &*race : nullptr;
+      chosen->route = &tracker.routes().route(look_.agent);
     }
     const RgbImage screen = screen_image(screen_.data());
     RgbImage view = arena_view(screen, look_.scale);
