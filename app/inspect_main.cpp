@@ -25,6 +25,7 @@
 #include "pc/front_end.h"
 #include "tools/figures/png_file.h"
 #include "tools/figures/session_movie.h"
+#include "tools/figures/svg_chart.h"
 #include "tools/lab/output_file.h"
 #include "tools/replay/runner.h"
 
@@ -45,7 +46,8 @@ constexpr std::string_view USAGE =
     "                   goal_y, outcome, tick, steps, shortest, ratio, end_x,\n"
     "                   end_y: its route since its last goal was set against\n"
     "                   the shortest one over the walls (agents not counted)\n"
-    "  --chart FILE     the timeline as a stacked chart, a PNG\n"
+    "  --chart FILE     the timeline as a stacked chart: a PNG, or SVG when\n"
+    "                   FILE ends in .svg (vector graphics, text as text)\n"
     "  --movie FILE     the session as an animated GIF, one frame a movement\n"
     "                   tick: the arena as the screen shows it (or, with\n"
     "                   --layers, the inspector's copy with those layers), at\n"
@@ -333,8 +335,15 @@ bool write_session_outputs(Capture& capture, const Options& options) {
       std::cerr << "handrail-inspect: no movement tick to chart\n";
       return false;
     }
-    if (!write_png(session_chart(capture.rows, CHART_WIDTH, CHART_HEIGHT),
-                   options.chart, error)) {
+    const bool written =
+        names_svg(options.chart)
+            ? lab::write_text_output(
+                  options.chart, {true, {options.script}},
+                  session_chart_svg(capture.rows, CHART_WIDTH, CHART_HEIGHT),
+                  error)
+            : write_png(session_chart(capture.rows, CHART_WIDTH, CHART_HEIGHT),
+                        options.chart, error);
+    if (!written) {
       std::cerr << "handrail-inspect: " << error << '\n';
       return false;
     }
