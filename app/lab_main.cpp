@@ -48,9 +48,10 @@ sweep    for each goal cell, one session with no window: MAP's walls drawn
          3000). Writes DIR/sweep.csv (one line a goal: goal_x, goal_y,
          reachable, arrived, gave_up, no_route, still_moving, ticks, settled,
          mean_ratio, worst_ratio) and DIR/heatmap.png.
-         --goals   all free cells of the interior (the default), every N-th
-                   cell across and down (x, y = 1, 1 + N, ...), or the cells
-                   listed in FILE ("X Y" or "X,Y" a line, # comments)
+         --goals   all free cells of the interior (the default), one goal
+                   a block of N x N cells (the free cell nearest its
+                   middle), or the cells listed in FILE ("X Y" or "X,Y" a
+                   line, # comments)
          --jobs    worker processes (default: the machine's cores)
          --shard   only the K-th of N equal parts of the goals, in order; the
                    parts' CSVs joined in order of K (cat) are the whole
@@ -60,8 +61,8 @@ session  writes the replay script of one goal's session, as a sweep runs it
          (the same --ticks and --fit): it plays in the window and on the page
          and ends with an agents dump of the settled session.
 heatmap  draws the heat map of sweep CSVs (the parts of a sharded sweep,
-         say) over MAP's walls. --block N: each goal colours N x N cells,
-         as a sweep of every:N does.
+         say) over MAP's walls. --block N: each goal colours its block of
+         N x N cells, as a sweep of every:N does.
 --force replaces existing files. A progress line goes to standard error.
 Exit status: 0 done, 2 a bad command line or input, 3 an output could not
 be written.
@@ -95,6 +96,7 @@ struct Options {
   std::optional<lab::GoalChoice> goals = lab::GoalChoice{};
   std::int32_t ticks = lab::DEFAULT_TICK_LIMIT;
   int jobs = lab::machine_cores();
+  bool jobs_given = false;
   lab::Shard shard;
   bool shard_given = false;
   bool sessions = false;
@@ -138,6 +140,7 @@ std::optional<std::string> parse_options(int argc, char** argv, int first,
       const auto jobs = parse_whole(value, 1, 1024);
       good = jobs.has_value();
       if (jobs) o.jobs = *jobs;
+      o.jobs_given = true;
     } else if (word == "--shard") {
       const auto shard = lab::parse_shard(value);
       good = shard.has_value();
@@ -348,8 +351,8 @@ int main(int argc, char** argv) {
   if (const auto problem = parse_options(argc, argv, 2, options)) {
     return bad_use(*problem);
   }
-  const bool sweep_only = options.sessions || options.shard_given ||
-                          options.jobs != lab::machine_cores();
+  const bool sweep_only =
+      options.sessions || options.shard_given || options.jobs_given;
   if (command == "sweep") return sweep(options);
   if (sweep_only) return bad_use("--jobs, --shard and --sessions are sweep's");
   if (command == "session") return session(options);

@@ -94,6 +94,12 @@ void add_route(std::vector<PanelLine>& lines, const AgentRoute& route,
       said = "arrived in tick " + number(route.ended_in_tick);
       break;
     case RouteOutcome::gave_up:
+      if (route.in_crowd) {
+        said = "gave up in the crowd on its goal, " + number(left) +
+               " steps from it";
+        break;
+      }
+      [[fallthrough]];
     case RouteOutcome::no_route:
       said =
           route.outcome == RouteOutcome::gave_up ? "gave up" : "found no route";

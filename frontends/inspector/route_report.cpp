@@ -24,7 +24,7 @@ const char* outcome_word(RouteOutcome outcome) {
 void write_route_report(std::ostream& out, const RouteTracker& routes,
                         const harness::AgentTable& end) {
   out << "id,start_x,start_y,goal_x,goal_y,outcome,tick,steps,shortest,ratio,"
-         "end_x,end_y\n";
+         "end_x,end_y,in_crowd\n";
   for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const AgentRoute& route = routes.route(id);
     const harness::Agent& agent = end[static_cast<std::size_t>(id)];
@@ -48,7 +48,8 @@ void write_route_report(std::ostream& out, const RouteTracker& routes,
       std::snprintf(text, sizeof text, "%.3f", *ratio);
       out << text;
     }
-    out << ',' << agent.x << ',' << agent.y << '\n';
+    out << ',' << agent.x << ',' << agent.y << ',' << (route.in_crowd ? 1 : 0)
+        << '\n';
   }
 }
 

@@ -15,8 +15,10 @@ namespace inspector {
 // no-goal), tick (the tick it arrived or gave up in; else empty), steps,
 // shortest (moves over the walls from start to goal, or "unreachable"),
 // ratio (steps / shortest to three places, for an agent that arrived over
-// a shortest route of one move or more; else empty), end_x, end_y (its cell in the agent table given). An agent
-// never sent anywhere has its cell for start and goal.
+// a shortest route of one move or more; else empty), end_x, end_y (its
+// cell in the agent table given), in_crowd (1 when it gave up at rest in
+// the crowd on its goal, else 0). An agent never sent anywhere has its
+// cell for start and goal.
 void write_route_report(std::ostream& out, const RouteTracker& routes,
                         const harness::AgentTable& end);
 

@@ -1,6 +1,8 @@
 // Following each agent's route from tick to tick.
 #include "frontends/inspector/route_tracker.h"
 
+#include <cstdlib>
+
 #include "frontends/inspector/session_tracker.h"
 
 namespace inspector {
@@ -20,6 +22,33 @@ std::string_view route_outcome_name(RouteOutcome outcome) {
 std::optional<double> AgentRoute::ratio() const {
   if (outcome != RouteOutcome::arrived || shortest <= 0) return std::nullopt;
   return static_cast<double>(steps) / shortest;
+}
+
+std::array<bool, harness::AGENT_COUNT + 1> crowd_on_goal(
+    const harness::AgentTable& agents, Cell goal) {
+  std::array<bool, harness::AGENT_COUNT + 1> in{};
+  std::vector<std::int32_t> reached;
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
+    const harness::Agent& a = agents[static_cast<std::size_t>(id)];
+    if (a.x == goal.x && a.y == goal.y) {
+      in[static_cast<std::size_t>(id)] = true;
+      reached.push_back(id);
+    }
+  }
+  for (std::size_t next = 0; next < reached.size(); ++next) {
+    const harness::Agent& from =
+        agents[static_cast<std::size_t>(reached[next])];
+    for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
+      const harness::Agent& a = agents[static_cast<std::size_t>(id)];
+      if (in[static_cast<std::size_t>(id)] || std::abs(a.x - from.x) > 1 ||
+          std::abs(a.y - from.y) > 1) {
+        continue;
+      }
+      in[static_cast<std::size_t>(id)] = true;
+      reached.push_back(id);
+    }
+  }
+  return in;
 }
 
 bool same_walls(const harness::Grid& a, const harness::Grid& b) {
@@ -100,6 +129,23 @@ void RouteTracker::after_tick(const TickReport& tick,
       route.outcome = step == StepOutcome::no_route ? RouteOutcome::no_route
                                                     : RouteOutcome::moving;
     }
+  }
+  mark_crowds(after);
+}
+
+// Agents that gave up join the crowd of their goal while they rest; the
+// crowd round one goal is worked out once, for all who gave up near it.
+void RouteTracker::mark_crowds(const harness::AgentTable& after) {
+  std::optional<Cell> goal;
+  std::array<bool, harness::AGENT_COUNT + 1> crowd{};
+  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
+    AgentRoute& route = routes_[static_cast<std::size_t>(id)];
+    if (route.outcome != RouteOutcome::gave_up || route.in_crowd) continue;
+    if (goal != route.goal) {
+      goal = route.goal;
+      crowd = crowd_on_goal(after, *goal);
+    }
+    route.in_crowd = crowd[static_cast<std::size_t>(id)];
   }
 }
 

@@ -41,8 +41,11 @@ struct AgentRoute {
   std::int64_t set_in_tick = 0;    // the first tick that moved towards it
   std::int64_t ended_in_tick = 0;  // arrived or gave up in; 0 before
   std::int32_t steps = 0;          // moves since the goal was set
-  std::int32_t shortest = UNREACHABLE;      // from origin to goal
-  std::vector<Cell> trail;                  // origin first, then each move
+  std::int32_t shortest = UNREACHABLE;  // from origin to goal
+  std::vector<Cell> trail;              // origin first, then each move
+  // Gave up at rest in the goal's crowd (see crowd_on_goal): as near the
+  // goal as the first to arrive lets the others come.
+  bool in_crowd = false;
   std::shared_ptr<const RouteField> field;  // to the goal, for its routes
 
   bool ended() const {
@@ -50,9 +53,10 @@ struct AgentRoute {
            outcome == RouteOutcome::gave_up || outcome == RouteOutcome::stopped;
   }
   bool reachable() const { return shortest != UNREACHABLE; }
-  // Gave up or found no route although the goal could be reached.
+  // Gave up away from the goal's crowd, or found no route, although the
+  // goal could be reached.
   bool missed() const {
-    return reachable() && (outcome == RouteOutcome::gave_up ||
+    return reachable() && ((outcome == RouteOutcome::gave_up && !in_crowd) ||
                            outcome == RouteOutcome::no_route);
   }
   // steps / shortest, once arrived over a shortest route of one move or more.
@@ -76,6 +80,7 @@ class RouteTracker {
  private:
   void begin(AgentRoute& route, const harness::Agent& start,
              const harness::Grid& occupancy, std::int64_t tick);
+  void mark_crowds(const harness::AgentTable& after);
 
   std::array<AgentRoute, harness::AGENT_COUNT + 1> routes_{};
   // The field last searched, with the walls it was searched over: every
@@ -83,6 +88,16 @@ class RouteTracker {
   std::shared_ptr<const RouteField> last_field_;
   harness::Grid last_walls_{};
 };
+
+// The goal's crowd: the agent on the goal cell and every agent joined to it
+// through agents that touch at a side or a corner, by id (none when no
+// agent stands on the goal). An agent on its goal is an obstacle like any
+// other: the next agent whose leg runs into it finds the goal in the
+// obstacle it marks and gives up beside it, and the crowd grows. So one
+// agent of many sent to a goal arrives, and the rest can at best join the
+// crowd.
+std::array<bool, harness::AGENT_COUNT + 1> crowd_on_goal(
+    const harness::AgentTable& agents, Cell goal);
 
 // Whether two grids hold their walls on the same cells.
 bool same_walls(const harness::Grid& a, const harness::Grid& b);

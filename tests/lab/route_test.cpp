@@ -216,7 +216,7 @@ std::vector<std::vector<std::string>> report_rows(
   std::getline(in, line);
   EXPECT_EQ(line,
             "id,start_x,start_y,goal_x,goal_y,outcome,tick,steps,shortest,"
-            "ratio,end_x,end_y");
+            "ratio,end_x,end_y,in_crowd");
   while (std::getline(in, line)) {
     std::vector<std::string> fields(1);
     for (char c : line) {
@@ -255,11 +255,31 @@ TEST(AgentRoutes, ReportAgreesWithTheAgentsDumpAndThePlainSearch) {
     const std::vector<int> plain = plain_search(rows_text, goal);
     const auto rows = report_rows(watched->tracker, watched->dump);
     ASSERT_EQ(rows.size(), 100u);
-    int arrived = 0, reachable = 0;
+    // The crowd on the goal, from the dump: the agent on it, and agents
+    // touching the crowd at a side or a corner, again and again.
+    std::vector<bool> crowd(101, false);
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (int id = 1; id <= 100; ++id) {
+        const harness::Agent& a = watched->dump[static_cast<std::size_t>(id)];
+        bool joins = a.x == goal.x && a.y == goal.y;
+        for (int other = 1; other <= 100 && !joins; ++other) {
+          const harness::Agent& b =
+              watched->dump[static_cast<std::size_t>(other)];
+          joins = crowd[static_cast<std::size_t>(other)] &&
+                  std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+        }
+        if (joins && !crowd[static_cast<std::size_t>(id)]) {
+          crowd[static_cast<std::size_t>(id)] = true;
+          grew = true;
+        }
+      }
+    }
+    int arrived = 0, reachable = 0, in_crowd = 0, gave_up = 0;
     for (int id = 1; id <= 100; ++id) {
       const auto& r = rows[static_cast<std::size_t>(id - 1)];
       const harness::Agent& a = watched->dump[static_cast<std::size_t>(id)];
-      ASSERT_EQ(r.size(), 12u);
+      ASSERT_EQ(r.size(), 13u);
       SCOPED_TRACE(testing::Message() << "agent " << id);
       EXPECT_EQ(r[0], std::to_string(id));
       // Every agent set out from its start cell for the goal.
@@ -276,6 +296,10 @@ TEST(AgentRoutes, ReportAgreesWithTheAgentsDumpAndThePlainSearch) {
       if (r[5] == "gave-up") {
         EXPECT_EQ(a.goal_x, a.x);  // a give-up rests where it stood
         EXPECT_EQ(a.goal_y, a.y);
+        EXPECT_EQ(r[12], crowd[static_cast<std::size_t>(id)] ? "1" : "0");
+        ++(r[12] == "1" ? in_crowd : gave_up);
+      } else {
+        EXPECT_EQ(r[12], "0");
       }
       if (r[5] == "moving" || r[5] == "no-route") {
         EXPECT_EQ(a.goal_x, goal.x);
@@ -294,28 +318,37 @@ TEST(AgentRoutes, ReportAgreesWithTheAgentsDumpAndThePlainSearch) {
     // The sweep's count for the goal, from its own run, agrees.
     EXPECT_EQ(watched->swept.arrived, arrived);
     EXPECT_EQ(watched->swept.reachable, reachable);
-    EXPECT_EQ(watched->swept.arrived + watched->swept.gave_up +
-                  watched->swept.no_route + watched->swept.still_moving,
+    EXPECT_EQ(watched->swept.in_crowd, in_crowd);
+    EXPECT_EQ(watched->swept.gave_up, gave_up);
+    EXPECT_EQ(watched->swept.arrived + watched->swept.in_crowd +
+                  watched->swept.gave_up + watched->swept.no_route +
+                  watched->swept.still_moving,
               100);
   }
 }
 
-// In the open, agents that pile up round the first to arrive join its
-// obstacle, and so does the goal under it: the later ones give up next to
-// a goal they could have reached. The timeline counts them.
+// Beside the bar, the first agent on the goal joins the bar's obstacle:
+// agents that meet the bar anywhere find the goal in what they mark and
+// give up, far from a goal they could have reached; those that only meet
+// the crowd on the goal give up in it, as near as they can come. The
+// timeline counts the first kind only.
 TEST(AgentRoutes, GivingUpWithTheGoalReachableIsCounted) {
-  const auto watched = watch(small_start(), {90, 100});
-  int missed = 0;
+  const auto beside = watch(small_start(), {51, 60});
+  int missed = 0, in_crowd = 0;
   for (int id = 1; id <= 100; ++id) {
-    const inspector::AgentRoute& route = watched->tracker.routes().route(id);
-    if (route.outcome == inspector::RouteOutcome::gave_up) {
-      EXPECT_TRUE(route.reachable());
-      EXPECT_TRUE(route.missed());
-      ++missed;
-    }
+    const inspector::AgentRoute& route = beside->tracker.routes().route(id);
+    if (route.outcome != inspector::RouteOutcome::gave_up) continue;
+    EXPECT_TRUE(route.reachable());
+    EXPECT_EQ(route.missed(), !route.in_crowd);
+    ++(route.in_crowd ? in_crowd : missed);
   }
   EXPECT_GT(missed, 0);
-  EXPECT_EQ(watched->tracker.last_row().reachable_missed, missed);
+  EXPECT_GT(in_crowd, 0);
+  EXPECT_EQ(beside->tracker.last_row().reachable_missed, missed);
+  // In the open, every agent but the first gives up in the crowd: no miss.
+  const auto open = watch(small_start(), {90, 100});
+  EXPECT_EQ(open->swept.in_crowd, 99);
+  EXPECT_EQ(open->tracker.last_row().reachable_missed, 0);
   // Inside the closed room nobody can arrive, and nobody counts as a miss.
   const auto walled = watch(small_start(), {66, 75});
   EXPECT_EQ(walled->swept.reachable, 0);

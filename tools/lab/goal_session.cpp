@@ -82,23 +82,39 @@ bool all_at_rest(const harness::AgentTable& table) {
   return true;
 }
 
-void count_routes(const inspector::RouteTracker& routes, GoalResult& result) {
+// Steps over the moves of the shortest route made good, when some were.
+std::optional<double> progress_ratio(const inspector::AgentRoute& route,
+                                     const harness::Agent& end) {
+  if (!route.field || !route.reachable()) return std::nullopt;
+  const std::int32_t left = route.field->steps_from({end.x, end.y});
+  const std::int32_t made_good = route.shortest - left;
+  if (left == inspector::UNREACHABLE || made_good <= 0) return std::nullopt;
+  return static_cast<double>(route.steps) / made_good;
+}
+
+void count_routes(const inspector::RouteTracker& routes,
+                  const harness::AgentTable& end, GoalResult& result) {
   double sum = 0;
   std::int32_t ratios = 0;
   for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const inspector::AgentRoute& route = routes.route(id);
     if (route.reachable()) ++result.reachable;
-    switch (route.outcome) {
-      case inspector::RouteOutcome::arrived: {
-        ++result.arrived;
-        if (const auto ratio = route.ratio()) {
-          sum += *ratio;
-          ++ratios;
-          result.worst_ratio = std::max(result.worst_ratio.value_or(0), *ratio);
-        }
-        break;
+    const bool near =
+        route.outcome == inspector::RouteOutcome::arrived ||
+        (route.outcome == inspector::RouteOutcome::gave_up && route.in_crowd);
+    if (near) {
+      if (const auto ratio =
+              progress_ratio(route, end[static_cast<std::size_t>(id)])) {
+        sum += *ratio;
+        ++ratios;
+        result.worst_ratio = std::max(result.worst_ratio.value_or(0), *ratio);
       }
-      case inspector::RouteOutcome::gave_up: ++result.gave_up; break;
+    }
+    switch (route.outcome) {
+      case inspector::RouteOutcome::arrived: ++result.arrived; break;
+      case inspector::RouteOutcome::gave_up:
+        ++(route.in_crowd ? result.in_crowd : result.gave_up);
+        break;
       case inspector::RouteOutcome::no_route: ++result.no_route; break;
       default: ++result.still_moving; break;
     }
@@ -190,7 +206,9 @@ GoalResult run_goal_session(const MapStart& start, maps::Cell goal,
     replay::run_commands(commands, ignored, observe);
   } catch (const Settled&) {
   }
-  count_routes(tracker.routes(), result);
+  harness::AgentTable end;
+  harness::copy_agents(end);  // as the run was stopped
+  count_routes(tracker.routes(), end, result);
   return result;
 }
 

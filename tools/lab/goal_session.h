@@ -33,7 +33,10 @@ struct GoalResult {
   maps::Cell goal{0, 0};
   std::int32_t reachable = 0;  // agents whose goal the shortest route reaches
   std::int32_t arrived = 0;
-  std::int32_t gave_up = 0;
+  // Gave up at rest in the crowd on the goal: as near as one agent on the
+  // goal lets the others come (see inspector::crowd_on_goal).
+  std::int32_t in_crowd = 0;
+  std::int32_t gave_up = 0;  // anywhere else
   std::int32_t no_route = 0;
   std::int32_t still_moving = 0;  // moving at the end, or circling
   // The tick from which nothing new happened: the last agent's coming to
@@ -41,8 +44,11 @@ struct GoalResult {
   // the limit when unsettled.
   std::int64_t ticks = 0;
   Settling settling = Settling::limit;
-  // Over the agents that arrived after at least one move: steps over
-  // shortest, the mean and the worst.
+  // Over the agents that arrived or joined the crowd, after one move or
+  // more: their steps over the moves of the shortest route they made good
+  // (the shortest from where they set out, less the shortest from where
+  // they ended), the mean and the worst. For an agent that arrived, steps
+  // over shortest.
   std::optional<double> mean_ratio;
   std::optional<double> worst_ratio;
   // Checks for a key answered when the session was stopped: what the kept

@@ -52,6 +52,10 @@ std::string percent(std::int64_t part, std::int64_t whole) {
 
 }  // namespace
 
+std::int32_t came_near(const GoalResult& result) {
+  return result.arrived + result.in_crowd;
+}
+
 Rgb share_colour(double share) {
   constexpr Rgb RED = {200, 40, 40};
   constexpr Rgb YELLOW = {235, 205, 40};
@@ -71,13 +75,16 @@ RgbImage draw_heatmap(const maps::GridMap& walls,
   std::int64_t missed_goals = 0;
   for (const GoalResult& r : results) {
     reachable += r.reachable;
-    arrived += std::min(r.arrived, r.reachable);
+    arrived += std::min(came_near(r), r.reachable);
     const Rgb colour =
         r.reachable == 0
             ? UNREACHED_COLOUR
-            : share_colour(static_cast<double>(r.arrived) / r.reachable);
-    for (int y = r.goal.y; y < r.goal.y + look.block; ++y) {
-      for (int x = r.goal.x; x < r.goal.x + look.block; ++x) {
+            : share_colour(static_cast<double>(came_near(r)) / r.reachable);
+    // The block the goal stands for, as the sweep cut the interior.
+    const int x0 = 1 + (r.goal.x - 1) / look.block * look.block;
+    const int y0 = 1 + (r.goal.y - 1) / look.block * look.block;
+    for (int y = y0; y < y0 + look.block; ++y) {
+      for (int x = x0; x < x0 + look.block; ++x) {
         if (x > maps::INTERIOR_WIDTH || y > maps::INTERIOR_HEIGHT ||
             walls.is_wall(x, y)) {
           continue;
@@ -88,7 +95,7 @@ RgbImage draw_heatmap(const maps::GridMap& walls,
   }
   // The dots last, so that no block covers one.
   for (const GoalResult& r : results) {
-    if (r.arrived >= r.reachable) continue;
+    if (came_near(r) >= r.reachable) continue;
     ++missed_goals;
     const int dot = std::max(1, s / 2);
     const int inset = (s - dot) / 2;
@@ -125,8 +132,9 @@ RgbImage draw_heatmap(const maps::GridMap& walls,
                              std::to_string(look.block) + " cells"
                        : ""));
   y += LINE / 2;
-  text("arrived, of the agents");
-  text("that could reach the goal:");
+  text("arrived or in the goal's");
+  text("crowd, of the agents that");
+  text("could reach the goal:");
   // The scale: a bar from red to green, labelled at its ends and middle.
   const int bar = inspector::text_width(LEGEND_CHARACTERS - 4, TEXT_SCALE);
   for (int i = 0; i < bar; ++i) {
@@ -149,7 +157,7 @@ RgbImage draw_heatmap(const maps::GridMap& walls,
     swatch_line(inspector::screen_image(one.data()).at(0, 0), "wall");
   }
   y += LINE / 2;
-  text("all goals: " + percent(arrived, reachable) + " arrived");
+  text("all goals: " + percent(arrived, reachable) + " came near");
   text("goals with a miss: " + std::to_string(missed_goals));
   return image;
 }

@@ -1,9 +1,10 @@
 // A sweep as a heat map: the arena with its walls in the program's colours,
 // each goal cell (or, for a sampled sweep, the block of free cells it
 // stands for) coloured by the share of the agents that could reach it that
-// did arrive, red through yellow to green; goals no agent could reach in
-// grey; a dark dot on each goal that some agent could have reached but did
-// not; a legend beside it.
+// came near: arrived, or joined the crowd on the goal (only one agent can
+// stand on it). Red through yellow to green; goals no agent could reach in
+// grey; a dark dot on each goal that some agent could have come near but
+// did not; a legend beside it.
 #pragma once
 
 #include <string>
@@ -17,7 +18,7 @@ namespace lab {
 
 struct HeatmapLook {
   int scale = 4;  // picture pixels per cell
-  int block = 1;  // cells across and down a goal stands for, from it
+  int block = 1;  // every:N's N: the goal colours its block's free cells
   std::string title;
 };
 
@@ -25,6 +26,9 @@ struct HeatmapLook {
 inspector::RgbImage draw_heatmap(const maps::GridMap& walls,
                                  const std::vector<GoalResult>& results,
                                  const HeatmapLook& look);
+
+// Agents that arrived or gave up in the goal's crowd.
+std::int32_t came_near(const GoalResult& result);
 
 // The colour of a share from 0 (none arrived) to 1 (all that could).
 inspector::Rgb share_colour(double share);

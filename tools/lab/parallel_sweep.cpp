@@ -13,45 +13,34 @@
 #include <ostream>
 #include <sstream>
 
+#include "tools/lab/sweep_csv.h"
+
 namespace lab {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A result as one line: the goal's index, then the figures; ratios in full.
+// A result as one line: the goal's index, a space, its CSV row.
 std::string result_line(std::size_t index, const GoalResult& r) {
-  char text[256];
-  std::snprintf(text, sizeof text,
-                "%zu %d %d %d %d %d %d %d %lld %d %d %.17g %d %.17g %lld\n",
-                index, r.goal.x, r.goal.y, r.reachable, r.arrived, r.gave_up,
-                r.no_route, r.still_moving, static_cast<long long>(r.ticks),
-                static_cast<int>(r.settling), r.mean_ratio ? 1 : 0,
-                r.mean_ratio.value_or(0), r.worst_ratio ? 1 : 0,
-                r.worst_ratio.value_or(0), static_cast<long long>(r.checks));
-  return text;
+  std::ostringstream line;
+  line << index << ' ';
+  write_sweep_row(line, r);
+  return line.str();
 }
 
 bool parse_result(const std::string& line, std::size_t& index, GoalResult& r) {
-  std::istringstream in(line);
-  long long ticks = 0, checks = 0;
-  int settling = 0, has_mean = 0, has_worst = 0;
-  double mean = 0, worst = 0;
-  std::string rest;
-  in >> index >> r.goal.x >> r.goal.y >> r.reachable >> r.arrived >>
-      r.gave_up >> r.no_route >> r.still_moving >> ticks >> settling >>
-      has_mean;
-  // The ratio's digits as written, so that it comes back bit for bit.
-  in >> rest;
-  mean = std::strtod(rest.c_str(), nullptr);
-  in >> has_worst >> rest;
-  worst = std::strtod(rest.c_str(), nullptr);
-  in >> checks;
-  if (!in) return false;
-  r.ticks = ticks;
-  r.checks = checks;
-  r.settling = static_cast<Settling>(settling);
-  if (has_mean) r.mean_ratio = mean;
-  if (has_worst) r.worst_ratio = worst;
+  const std::size_t space = line.find(' ');
+  if (space == std::string::npos || space == 0 || space > 9) return false;
+  index = 0;
+  for (std::size_t i = 0; i < space; ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+    index = index * 10 + static_cast<std::size_t>(line[i] - '0');
+  }
+  std::istringstream row(line.substr(space + 1));
+  std::string error;
+  const auto rows = read_sweep_csv(row, "worker", error);
+  if (!rows || rows->size() != 1) return false;
+  r = rows->front();
   return true;
 }
 
@@ -105,7 +94,10 @@ class ProgressLine {
 
   void show(std::size_t done, bool last) {
     const auto now = Clock::now();
-    if (!last && now - shown_ < std::chrono::milliseconds(500)) return;
+    if (!last &&
+        (done == total_ || now - shown_ < std::chrono::milliseconds(500))) {
+      return;  // the last line is the final one's
+    }
     const double seconds = std::chrono::duration<double>(now - began_).count();
     // Off a terminal, a line every tenth of the way rather than one a half
     // second.

@@ -1,6 +1,7 @@
 // Choosing a sweep's goals.
 #include "tools/lab/sweep_goals.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace lab {
@@ -71,11 +72,38 @@ std::optional<std::vector<maps::Cell>> choose_goals(const GoalChoice& choice,
                                                     const maps::GridMap& walls,
                                                     std::string& error) {
   std::vector<maps::Cell> goals;
-  if (choice.kind != GoalChoice::Kind::file) {
-    const std::int32_t step = goal_block(choice);
-    for (std::int32_t y = 1; y <= maps::INTERIOR_HEIGHT; y += step) {
-      for (std::int32_t x = 1; x <= maps::INTERIOR_WIDTH; x += step) {
+  if (choice.kind == GoalChoice::Kind::all) {
+    for (std::int32_t y = 1; y <= maps::INTERIOR_HEIGHT; ++y) {
+      for (std::int32_t x = 1; x <= maps::INTERIOR_WIDTH; ++x) {
         if (!walls.is_wall(x, y)) goals.push_back({x, y});
+      }
+    }
+    return goals;
+  }
+  if (choice.kind == GoalChoice::Kind::every) {
+    // One goal a block: the free cell nearest the block's middle, so that a
+    // maze whose walls fall on the blocks' corners is sampled all the same.
+    const std::int32_t n = choice.every;
+    for (std::int32_t y0 = 1; y0 <= maps::INTERIOR_HEIGHT; y0 += n) {
+      for (std::int32_t x0 = 1; x0 <= maps::INTERIOR_WIDTH; x0 += n) {
+        const std::int32_t x1 = std::min(x0 + n - 1, maps::INTERIOR_WIDTH);
+        const std::int32_t y1 = std::min(y0 + n - 1, maps::INTERIOR_HEIGHT);
+        std::optional<maps::Cell> best;
+        std::int32_t best_distance = 0;
+        for (std::int32_t y = y0; y <= y1; ++y) {
+          for (std::int32_t x = x0; x <= x1; ++x) {
+            if (walls.is_wall(x, y)) continue;
+            // Twice the distance from the middle, squared: whole numbers.
+            const std::int32_t dx = 2 * x - (x0 + x1);
+            const std::int32_t dy = 2 * y - (y0 + y1);
+            const std::int32_t distance = dx * dx + dy * dy;
+            if (!best || distance < best_distance) {
+              best = maps::Cell{x, y};
+              best_distance = distance;
+            }
+          }
+        }
+        if (best) goals.push_back(*best);
       }
     }
     return goals;

@@ -25,14 +25,16 @@ struct GoalChoice {
 std::optional<GoalChoice> parse_goal_choice(std::string_view text);
 
 // The cells a goal stands for on the heat map: its own for all and a
-// file's, the every x every cells from it for every:N.
+// file's, the free cells of its every x every block for every:N.
 std::int32_t goal_block(const GoalChoice& choice);
 
-// The goals, row by row from the top, each row from the left. all and
-// every:N take free interior cells of the arena-sized walls only (x and y
-// from 1 in steps of N); a file lists cells as "X Y" or "X,Y" a line, '#'
-// comments, in its own order, each in the interior. On a bad file returns
-// nothing with "FILE:LINE: message" in error.
+// The goals, row by row from the top, each row from the left. all takes
+// every free interior cell of the arena-sized walls; every:N cuts the
+// interior into blocks of N x N cells from (1, 1) and takes of each the
+// free cell nearest its middle (none from a block of walls); a file lists
+// cells as "X Y" or "X,Y" a line, '#' comments, in its own order, each in
+// the interior. On a bad file returns nothing with "FILE:LINE: message" in
+// error.
 std::optional<std::vector<maps::Cell>> choose_goals(const GoalChoice& choice,
                                                     const maps::GridMap& walls,
                                                     std::string& error);
