@@ -46,8 +46,9 @@ sweep    for each goal cell, one session with no window: MAP's walls drawn
          agent is at rest, or the agent table repeats an earlier tick's
          (agents waiting for ever, or walking a circuit), or T ticks (default
          3000). Writes DIR/sweep.csv (one line a goal: goal_x, goal_y,
-         reachable, arrived, gave_up, no_route, still_moving, ticks, settled,
-         mean_ratio, worst_ratio) and DIR/heatmap.png.
+         reachable, arrived, in_crowd, gave_up, gave_up_at_edge, no_route,
+         still_moving, ticks, settled, mean_ratio, worst_ratio) and
+         DIR/heatmap.png.
          --goals   all free cells of the interior (the default), one goal
                    a block of N x N cells (the free cell nearest its
                    middle), or the cells listed in FILE ("X Y" or "X,Y" a

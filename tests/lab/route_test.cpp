@@ -319,10 +319,10 @@ TEST(AgentRoutes, ReportAgreesWithTheAgentsDumpAndThePlainSearch) {
     EXPECT_EQ(watched->swept.arrived, arrived);
     EXPECT_EQ(watched->swept.reachable, reachable);
     EXPECT_EQ(watched->swept.in_crowd, in_crowd);
-    EXPECT_EQ(watched->swept.gave_up, gave_up);
+    EXPECT_EQ(watched->swept.gave_up + watched->swept.gave_up_at_edge, gave_up);
     EXPECT_EQ(watched->swept.arrived + watched->swept.in_crowd +
-                  watched->swept.gave_up + watched->swept.no_route +
-                  watched->swept.still_moving,
+                  watched->swept.gave_up + watched->swept.gave_up_at_edge +
+                  watched->swept.no_route + watched->swept.still_moving,
               100);
   }
 }

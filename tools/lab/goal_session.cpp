@@ -92,8 +92,9 @@ std::optional<double> progress_ratio(const inspector::AgentRoute& route,
   return static_cast<double>(route.steps) / made_good;
 }
 
-void count_routes(const inspector::RouteTracker& routes,
+void count_routes(const inspector::SessionTracker& tracker,
                   const harness::AgentTable& end, GoalResult& result) {
+  const inspector::RouteTracker& routes = tracker.routes();
   double sum = 0;
   std::int32_t ratios = 0;
   for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
@@ -113,7 +114,15 @@ void count_routes(const inspector::RouteTracker& routes,
     switch (route.outcome) {
       case inspector::RouteOutcome::arrived: ++result.arrived; break;
       case inspector::RouteOutcome::gave_up:
-        ++(route.in_crowd ? result.in_crowd : result.gave_up);
+        if (route.in_crowd) {
+          ++result.in_crowd;
+        } else if (const auto& note = tracker.lasting(id).give_up;
+                   note && note->kind ==
+                               inspector::StepKind::gave_up_leaving_interior) {
+          ++result.gave_up_at_edge;
+        } else {
+          ++result.gave_up;
+        }
         break;
       case inspector::RouteOutcome::no_route: ++result.no_route; break;
       default: ++result.still_moving; break;
@@ -208,7 +217,7 @@ GoalResult run_goal_session(const MapStart& start, maps::Cell goal,
   }
   harness::AgentTable end;
   harness::copy_agents(end);  // as the run was stopped
-  count_routes(tracker.routes(), end, result);
+  count_routes(tracker, end, result);
   return result;
 }
 

@@ -36,7 +36,11 @@ struct GoalResult {
   // Gave up at rest in the crowd on the goal: as near as one agent on the
   // goal lets the others come (see inspector::crowd_on_goal).
   std::int32_t in_crowd = 0;
-  std::int32_t gave_up = 0;  // anywhere else
+  // Gave up anywhere else: the goal in the obstacle it marked (walls the
+  // crowd on the goal touches, say), or a wall step that would have left
+  // the interior (a wall that reaches the interior's edge).
+  std::int32_t gave_up = 0;
+  std::int32_t gave_up_at_edge = 0;
   std::int32_t no_route = 0;
   std::int32_t still_moving = 0;  // moving at the end, or circling
   // The tick from which nothing new happened: the last agent's coming to

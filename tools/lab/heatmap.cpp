@@ -97,7 +97,8 @@ RgbImage draw_heatmap(const maps::GridMap& walls,
   for (const GoalResult& r : results) {
     if (came_near(r) >= r.reachable) continue;
     ++missed_goals;
-    const int dot = std::max(1, s / 2);
+    // Small, so that a sweep of every cell still shows its colours.
+    const int dot = std::max(1, s / 4);
     const int inset = (s - dot) / 2;
     arena.fill_rect(r.goal.x * s + inset, r.goal.y * s + inset, dot, dot,
                     MISSED_MARK_COLOUR);

@@ -10,7 +10,8 @@ namespace lab {
 namespace {
 
 constexpr const char* HEADER =
-    "goal_x,goal_y,reachable,arrived,in_crowd,gave_up,no_route,still_moving,"
+    "goal_x,goal_y,reachable,arrived,in_crowd,gave_up,gave_up_at_edge,"
+    "no_route,still_moving,"
     "ticks,"
     "settled,mean_ratio,worst_ratio";
 
@@ -59,9 +60,9 @@ void write_sweep_header(std::ostream& out) { out << HEADER << '\n'; }
 
 void write_sweep_row(std::ostream& out, const GoalResult& r) {
   out << r.goal.x << ',' << r.goal.y << ',' << r.reachable << ',' << r.arrived
-      << ',' << r.in_crowd << ',' << r.gave_up << ',' << r.no_route << ','
-      << r.still_moving << ',' << r.ticks << ',' << settling_name(r.settling)
-      << ',';
+      << ',' << r.in_crowd << ',' << r.gave_up << ',' << r.gave_up_at_edge
+      << ',' << r.no_route << ',' << r.still_moving << ',' << r.ticks << ','
+      << settling_name(r.settling) << ',';
   write_ratio(out, r.mean_ratio);
   out << ',';
   write_ratio(out, r.worst_ratio);
@@ -78,27 +79,28 @@ std::optional<std::vector<GoalResult>> read_sweep_csv(std::istream& in,
     if (line.empty() || line == HEADER) continue;
     const std::vector<std::string> f = split(line);
     GoalResult r;
-    std::optional<std::int64_t> n[9];
-    bool good = f.size() == 12;
-    for (std::size_t i = 0; good && i < 9; ++i) {
+    std::optional<std::int64_t> n[10];
+    bool good = f.size() == 13;
+    for (std::size_t i = 0; good && i < 10; ++i) {
       n[i] = whole(f[i]);
       good = n[i].has_value();
     }
-    const auto settled = good ? parse_settling(f[9]) : std::nullopt;
-    good = good && settled && ratio(f[10], r.mean_ratio) &&
-           ratio(f[11], r.worst_ratio) && *n[0] < 120 && *n[1] < 128;
+    const auto settled = good ? parse_settling(f[10]) : std::nullopt;
+    good = good && settled && ratio(f[11], r.mean_ratio) &&
+           ratio(f[12], r.worst_ratio) && *n[0] < 120 && *n[1] < 128;
     if (!good) {
       error = name + ":" + std::to_string(number) + ": not a sweep's row";
       return std::nullopt;
     }
     r.goal = {static_cast<std::int32_t>(*n[0]),
               static_cast<std::int32_t>(*n[1])};
-    std::int32_t* counts[] = {&r.reachable, &r.arrived,  &r.in_crowd,
-                              &r.gave_up,   &r.no_route, &r.still_moving};
-    for (std::size_t i = 0; i < 6; ++i) {
+    std::int32_t* counts[] = {&r.reachable,   &r.arrived,         &r.in_crowd,
+                              &r.gave_up,     &r.gave_up_at_edge, &r.no_route,
+                              &r.still_moving};
+    for (std::size_t i = 0; i < 7; ++i) {
       *counts[i] = static_cast<std::int32_t>(*n[i + 2]);
     }
-    r.ticks = *n[8];
+    r.ticks = *n[9];
     r.settling = *settled;
     rows.push_back(r);
   }

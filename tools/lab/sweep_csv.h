@@ -11,8 +11,9 @@
 
 namespace lab {
 
-// Columns: goal_x, goal_y, reachable, arrived, in_crowd, gave_up, no_route,
-// still_moving (the last five disjoint, adding up to 100), ticks, settled
+// Columns: goal_x, goal_y, reachable, arrived, in_crowd, gave_up,
+// gave_up_at_edge, no_route, still_moving (the last seven disjoint, adding
+// up to 100), ticks, settled
 // (at-rest, waiting, looping, limit), mean_ratio, worst_ratio (to three
 // places; empty when no agent came near after a move).
 void write_sweep_header(std::ostream& out);
