@@ -306,8 +306,9 @@ int session(const Options& o) {
     return lost(error);
   }
   std::cout << o.out << ": " << result.ticks << " ticks ("
-            << lab::settling_name(result.settling) << "), " << result.arrived
-            << " of " << result.reachable << " that could reach it arrived\n";
+            << lab::settling_name(result.settling) << "); of "
+            << result.reachable << " agents that could reach the goal, "
+            << lab::came_near(result) << " arrived or joined the crowd on it\n";
   return EXIT_DONE;
 }
 

@@ -262,8 +262,8 @@ void draw_cells(RgbImage& view, int scale, const std::vector<Cell>& cells,
 void draw_route(RgbImage& view, int scale, const AgentView& chosen) {
   const AgentRoute& route = *chosen.route;
   if (route.outcome == RouteOutcome::no_goal || !route.field) return;
-  const int wide = std::max(1, scale * 2 / 3);
-  const int narrow = std::max(1, scale / 3);
+  const int wide = std::max(1, scale * 3 / 4);
+  const int narrow = std::max(1, scale / 2);
   draw_cells(view, scale, route.field->route_from(route.origin),
              SHORTEST_ROUTE_COLOUR, wide);
   if (route.missed()) {
