@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/version.h"
 #include "tools/figures/png_file.h"
 #include "tools/lab/goal_session.h"
 #include "tools/lab/heatmap.h"
@@ -39,6 +40,7 @@ constexpr std::string_view USAGE =
        handrail-lab session MAP X,Y -o FILE [--ticks T] [--fit F] [--force]
        handrail-lab heatmap MAP CSV... -o FILE.png [--block N] [--fit F]
                          [--force]
+       handrail-lab --help | --version
 
 sweep    for each goal cell, one session with no window: MAP's walls drawn
          (fitted as handrail-world script fits them), simulation mode, every
@@ -345,6 +347,10 @@ int main(int argc, char** argv) {
   if (argc >= 2 && (std::string_view(argv[1]) == "--help" ||
                     std::string_view(argv[1]) == "-h")) {
     std::cout << USAGE;
+    return EXIT_DONE;
+  }
+  if (argc >= 2 && std::string_view(argv[1]) == "--version") {
+    std::cout << "handrail-lab " << app::version_text() << '\n';
     return EXIT_DONE;
   }
   if (argc < 2) return bad_use("say sweep, session or heatmap");
