@@ -53,8 +53,7 @@ constexpr std::int64_t CLICK_PASSES = 2;  // "passes 1" twice
 class Repeats {
  public:
   // The tick that left the same table before, or nothing; keeps this one.
-  std::optional<std::int64_t> seen(std::int64_t tick,
-                                   const harness::AgentTable& table) {
+  std::optional<std::int64_t> seen(const harness::AgentTable& table) {
     const std::uint64_t hash = table_hash(table);
     auto [first, last] = by_hash_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
@@ -65,7 +64,6 @@ class Repeats {
     }
     by_hash_.emplace(hash, tables_.size());
     tables_.push_back(table);
-    (void)tick;
     return std::nullopt;
   }
 
@@ -196,7 +194,7 @@ GoalResult run_goal_session(const MapStart& start, maps::Cell goal,
     if (all_at_rest(table)) {
       result.settling = Settling::at_rest;
       result.ticks = tick;
-    } else if (const auto before = repeats.seen(tick, table)) {
+    } else if (const auto before = repeats.seen(table)) {
       result.settling =
           *before == tick - 1 ? Settling::waiting : Settling::looping;
       result.ticks = *before;
