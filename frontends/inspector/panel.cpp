@@ -142,11 +142,13 @@ void add_chosen(std::vector<PanelLine>& lines, const AgentView& chosen,
             std::string(outcome_name(
                 last_tick->outcomes[static_cast<std::size_t>(chosen.id)])));
   }
-  if (chosen.race) add_race(lines, *chosen.race);
-  if (chosen.lasting) add_lasting(lines, *chosen.lasting);
+  // The route before the race: the live view's panel has room for so many
+  // lines, and a long race is cut off at its end.
   if (chosen.route && chosen.route->outcome != RouteOutcome::no_goal) {
     add_route(lines, *chosen.route, a);
   }
+  if (chosen.race) add_race(lines, *chosen.race);
+  if (chosen.lasting) add_lasting(lines, *chosen.lasting);
 }
 
 }  // namespace
