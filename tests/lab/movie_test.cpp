@@ -7,10 +7,15 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <sstream>
 #include <string>
 
+#include "frontends/inspector/session_tracker.h"
+#include "pc/front_end.h"
 #include "support/scratch_dir.h"
+#include "tools/figures/session_movie.h"
 #include "tools/figures/video_movie.h"
+#include "tools/replay/runner.h"
 
 namespace {
 
@@ -91,6 +96,39 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoMovies,
                          [](const auto& info) {
                            return std::string(info.param + 1);
                          });
+
+// A session's movie through the same writer the GIF's comes from: agents
+// sent across an open arena, a frame every ten of its 40 ticks, at the
+// 4:3 frame of scale 3 (360 x 461, coded as 360 x 462).
+TEST_P(VideoMovies, ASessionsMovieDecodesToItsFrames) {
+  const test_support::ScratchDir dir("session_video");
+  const std::string path = (dir.path() / "session").string() + GetParam();
+  inspector::MovieLook look;
+  look.scale = 3;
+  look.every = 10;
+  look.speed = 100;
+  inspector::SessionTracker tracker;
+  inspector::SessionMovie movie;
+  std::string error;
+  ASSERT_TRUE(movie.open(path, look, error)) << error;
+  std::istringstream in(
+      "key 0x3920\npasses 1\nmouse 5 5 1\npasses 1\nmouse 5 5 0\n"
+      "passes 199\n");
+  std::ostringstream out, err;
+  int ticks = 0;
+  replay::run_script(in, "s.txt", out, err, [&] {
+    tracker.at_check();
+    ticks += tracker.last_pass_ticked();
+    if (pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) movie.at_check(tracker);
+  });
+  ASSERT_TRUE(movie.finish(error)) << error;
+  EXPECT_EQ(ticks, 40);
+  EXPECT_EQ(movie.frames_written(), 4);
+  const Decoded decoded = decode(path);
+  EXPECT_EQ(decoded.frames, 4) << decoded.codec;
+  EXPECT_EQ(decoded.width, 360);
+  EXPECT_EQ(decoded.height, 462);
+}
 
 TEST(VideoMovies, NamesChooseTheFormat) {
   EXPECT_TRUE(inspector::names_video("a.mp4"));
