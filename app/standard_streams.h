@@ -2,7 +2,7 @@
 // lost, and never mistaken for a file the process opens itself.
 #pragma once
 
-#include "tools/replay/fd_line_writer.h"
+#include "tools/files/fd_line_writer.h"
 
 namespace app {
 
@@ -26,7 +26,7 @@ class CheckedStandardOutput {
   int finish(int status);
 
  private:
-  replay::FdLineWriter writer_;
+  files::FdLineWriter writer_;
   std::streambuf* previous_;
 };
 

@@ -128,6 +128,13 @@ class Recording {
     recorder_.emplace(file_->stream());
     recorder_->on_stop(stop_handler_);
     log.write_to(*recorder_);
+    // Until here the file held the session as it was before the step back.
+    std::string error;
+    if (!file_->put_in_place(error)) {
+      *err_ << "handrail: " << error << "; the recording, which holds what "
+            << "followed the step back, is lost\n";
+      lost_ = true;
+    }
   }
 
   // Writes the rest; the exit status for a session that ended as status.
