@@ -15,7 +15,8 @@ void hold_closed_standard_descriptors();
 // Standard output through a checked writer, for as long as it lives.
 class CheckedStandardOutput {
  public:
-  CheckedStandardOutput();
+  // program: the name messages begin with.
+  explicit CheckedStandardOutput(const char* program = "handrail");
   ~CheckedStandardOutput();
   CheckedStandardOutput(const CheckedStandardOutput&) = delete;
   CheckedStandardOutput& operator=(const CheckedStandardOutput&) = delete;
@@ -26,6 +27,7 @@ class CheckedStandardOutput {
   int finish(int status);
 
  private:
+  const char* program_;
   files::FdLineWriter writer_;
   std::streambuf* previous_;
 };

@@ -239,11 +239,12 @@ int run_window(const WindowOptions& options, std::ostream& out,
   std::optional<Recording> recording;
   if (!options.record_path.empty()) {
     std::string refusal;
+    files::Fault fault = files::Fault::none;
     std::unique_ptr<RecordingFile> file = RecordingFile::claim(
-        options.record_path, options.replace_recording, refusal);
+        options.record_path, options.replace_recording, refusal, fault);
     if (file == nullptr) {
       err << "handrail: " << refusal << '\n';
-      return replay::EXIT_BAD_INPUT;
+      return replay::status_of(fault);
     }
     recording.emplace(std::move(file));
   }

@@ -7,7 +7,9 @@
 #include "harness/world_snapshot.h"
 #include "pc/front_end.h"
 
-namespace inspector {
+namespace figures {
+
+using namespace inspector;
 namespace {
 
 constexpr int TICK_PASSES = 5;  // passes of the simulation loop per tick
@@ -43,11 +45,11 @@ int movie_height(int scale) {
   return (harness::ARENA_HEIGHT * scale * 6 + 2) / 5;
 }
 
-bool SessionMovie::open(const std::string& path, const MovieLook& look,
+bool SessionMovie::open(std::ostream& out, const MovieLook& look,
                         std::string& error) {
   look_ = look;
   screen_.assign(pc::FRAME_BUFFER_BYTES, 0);
-  return movie_.open(path, movie_width(look.scale), movie_height(look.scale),
+  return movie_.open(out, movie_width(look.scale), movie_height(look.scale),
                      error);
 }
 
@@ -115,4 +117,4 @@ bool SessionMovie::finish(std::string& error) {
   return movie_.finish(error);
 }
 
-}  // namespace inspector
+}  // namespace figures

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "frontends/inspector/session_tracker.h"
 #include "tools/figures/gif_movie.h"
 
-namespace inspector {
+namespace figures {
+
+using inspector::Layers;
+using inspector::SessionTracker;
 
 struct MovieLook {
   int scale = 2;    // frame pixels per cell across; down, 6/5 of that
@@ -30,7 +34,8 @@ int movie_height(int scale);
 
 class SessionMovie {
  public:
-  bool open(const std::string& path, const MovieLook& look, std::string& error);
+  // Begins the movie on out, which must outlive it.
+  bool open(std::ostream& out, const MovieLook& look, std::string& error);
   // At every check with the arena on screen, after the tracker's turn.
   void at_check(const SessionTracker& tracker);
   bool finish(std::string& error);
@@ -49,4 +54,4 @@ class SessionMovie {
   bool any_frame_ = false;
 };
 
-}  // namespace inspector
+}  // namespace figures
