@@ -3,9 +3,11 @@
 #include "tools/maps/map_reader.h"
 
 #include <charconv>
-#include <fstream>
 #include <istream>
+#include <sstream>
 #include <string_view>
+
+#include "tools/files/input_file.h"
 
 namespace maps {
 namespace {
@@ -257,11 +259,16 @@ std::string describe(const std::string& file, const MapError& error) {
 
 std::optional<GridMap> load_map_file(const std::string& path,
                                      std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened for reading";
-    return std::nullopt;
-  }
+  const std::optional<std::string> bytes =
+      files::read_whole_file(path, MAX_MAP_FILE_BYTES, error);
+  if (!bytes) return std::nullopt;
+  return map_from_text(*bytes, path, error);
+}
+
+std::optional<GridMap> map_from_text(const std::string& bytes,
+                                     const std::string& path,
+                                     std::string& error) {
+  std::istringstream in(bytes);
   MapReading reading = read_map_text(in);
   if (reading.error) {
     error = describe(path, *reading.error);
