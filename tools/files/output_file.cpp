@@ -290,4 +290,18 @@ bool OutputFile::start_over(std::string& error) {
   return true;
 }
 
+bool write_file(const std::string& path, const OutputRules& rules,
+                const std::function<void(std::ostream&)>& write,
+                std::string& error, Fault* fault) {
+  Fault why = Fault::none;
+  std::unique_ptr<OutputFile> file = OutputFile::claim(path, rules, error, why);
+  if (file != nullptr) {
+    write(file->stream());
+    if (file->commit(error)) return true;
+    why = Fault::failed;
+  }
+  if (fault != nullptr) *fault = why;
+  return false;
+}
+
 }  // namespace files

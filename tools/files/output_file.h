@@ -10,13 +10,15 @@
 // file (a device, a pipe) is written as it is: neither has anything to lose.
 //
 //   std::string error;
-//   auto out = files::OutputFile::claim(path, rules, error);
-//   if (!out) return status_for(files::fault_of_claim(...));
+//   files::Fault fault;
+//   auto out = files::OutputFile::claim(path, rules, error, fault);
+//   if (!out) return replay::status_of(fault);  // 2 refused, 3 failed
 //   out->stream() << ...;
-//   if (!out->commit(error)) ...;  // not committed: the file stays as it was
+//   if (!out->commit(error)) return 3;  // the file stays as it was
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -34,6 +36,13 @@ struct OutputRules {
   // the last whole line; start_over writes it again beside and commits it
   // over. A commit with no whole line written leaves the file as it was.
   bool lines = false;
+
+  // The rules of an output that may replace what is there.
+  static OutputRules replacing() {
+    OutputRules rules;
+    rules.replace = true;
+    return rules;
+  }
 };
 
 // Why an output could not be claimed or written.
@@ -96,5 +105,11 @@ class OutputFile {
 
 // "cannot write 'FILE': reason".
 std::string cannot_write(const std::string& name, int error);
+
+// Claims path, lets write fill it and commits it: the whole file or none.
+// False with the message in error (and why in fault, when given).
+bool write_file(const std::string& path, const OutputRules& rules,
+                const std::function<void(std::ostream&)>& write,
+                std::string& error, Fault* fault = nullptr);
 
 }  // namespace files
