@@ -7,14 +7,14 @@ std::unique_ptr<RecordingFile> RecordingFile::claim(
     const std::string& path, bool replace, std::string& error,
     files::FdLineWriter::WriteCall write_call) {
   files::Fault ignored = files::Fault::none;
-  return claim(path, replace, error, ignored, write_call);
+  files::OutputRules rules;
+  rules.replace = replace;
+  return claim(path, rules, error, ignored, write_call);
 }
 
 std::unique_ptr<RecordingFile> RecordingFile::claim(
-    const std::string& path, bool replace, std::string& error,
+    const std::string& path, files::OutputRules rules, std::string& error,
     files::Fault& fault, files::FdLineWriter::WriteCall write_call) {
-  files::OutputRules rules;
-  rules.replace = replace;
   rules.lines = true;
   auto file = files::OutputFile::claim(path, rules, error, fault, write_call);
   if (file == nullptr) return nullptr;

@@ -27,8 +27,10 @@ class RecordingFile {
   static std::unique_ptr<RecordingFile> claim(
       const std::string& path, bool replace, std::string& error,
       files::FdLineWriter::WriteCall write_call = nullptr);
+  // With the writer's rules (replacing, the session's inputs); a recording
+  // is always written in whole lines.
   static std::unique_ptr<RecordingFile> claim(
-      const std::string& path, bool replace, std::string& error,
+      const std::string& path, files::OutputRules rules, std::string& error,
       files::Fault& fault, files::FdLineWriter::WriteCall write_call = nullptr);
 
   // Where the recorder writes. It fails from the first failed write on.

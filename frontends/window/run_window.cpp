@@ -240,8 +240,11 @@ int run_window(const WindowOptions& options, std::ostream& out,
   if (!options.record_path.empty()) {
     std::string refusal;
     files::Fault fault = files::Fault::none;
-    std::unique_ptr<RecordingFile> file = RecordingFile::claim(
-        options.record_path, options.replace_recording, refusal, fault);
+    files::OutputRules rules;
+    rules.replace = options.replace_recording;
+    rules.inputs = options.inputs;
+    std::unique_ptr<RecordingFile> file =
+        RecordingFile::claim(options.record_path, rules, refusal, fault);
     if (file == nullptr) {
       err << "handrail: " << refusal << '\n';
       return replay::status_of(fault);
