@@ -6,6 +6,7 @@
 
 #include "harness/world_snapshot.h"
 #include "pc/front_end.h"
+#include "pc/machine_reads.h"
 
 namespace figures {
 
@@ -13,6 +14,7 @@ using namespace inspector;
 namespace {
 
 constexpr int TICK_PASSES = 5;  // passes of the simulation loop per tick
+constexpr int HIDE_CURSOR = 2;  // the mouse driver's function
 
 // The arena's pixels of the indexed screen through the default palette.
 RgbImage arena_pixels(const std::vector<std::uint8_t>& screen) {
@@ -57,9 +59,16 @@ void SessionMovie::at_check(const SessionTracker& tracker) {
   // Between ticks of simulation mode nothing on the screen changes but the
   // cursor, which is left out; so the screen is read at ticks and in the
   // other modes only.
+  // The program writes no pixel without hiding the cursor first, so in the
+  // other modes the screen is read again only after a pass that hid it:
+  // an idle pass costs nothing, however many there are.
   const bool ticked = tracker.last_pass_ticked();
-  if (ticked || tracker.mode() != Mode::simulation) {
+  const int hides = pc::mouse_function_calls(HIDE_CURSOR);
+  if (ticked || (tracker.mode() != Mode::simulation &&
+                 (!screen_read_ || hides != hides_read_))) {
     pc::screen_without_cursor(screen_.data());
+    screen_read_ = true;
+    hides_read_ = hides;
   }
   if (!ticked) return;
   ++ticks_;

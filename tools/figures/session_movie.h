@@ -48,6 +48,8 @@ class SessionMovie {
   GifMovie movie_;
   std::int64_t ticks_ = 0;
   std::vector<std::uint8_t> screen_;  // at the last check that may matter
+  bool screen_read_ = false;
+  int hides_read_ = 0;  // the driver's hide calls when screen_ was read
   std::vector<std::uint8_t> framed_;  // the screen of the last frame made
   bool layers_changed_ = true;
   RgbImage last_frame_;
