@@ -192,6 +192,7 @@ void run_interactive(Display& display, const WindowOptions& options,
 int in_window(const WindowOptions& options, std::optional<Recording>& recording,
               std::ostream& out, std::ostream& err,
               const std::function<int(Display&)>& session) {
+  handle_x_errors();
   VideoSubsystem video;
   std::string error = video.ready ? "" : SDL_GetError();
   if (video.ready && !real_display()) {
@@ -214,11 +215,14 @@ int in_window(const WindowOptions& options, std::optional<Recording>& recording,
     err << "handrail: cannot open a window: " << error << '\n';
     return replay::EXIT_BAD_INPUT;
   }
-  const WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
+  WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
   int status = session(*display);
   // The window goes from the screen at once, before the recording's last
   // write reaches the disk; one destroyed from outside is left alone.
-  if (!loss.window_gone()) display.reset();
+  if (!loss.window_gone()) {
+    loss.closing();
+    display.reset();
+  }
   if (recording) status = recording->finish(status, err);
   if (loss.window_gone()) {
     // The program has ended its usual way and everything is written; SDL's
