@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "frontends/input/pacing.h"
+#include "tools/files/shown_text.h"
 
 namespace app {
 namespace {
@@ -66,23 +67,9 @@ Exit status:
 // Characters of an argument shown in a message at most; more are cut.
 constexpr std::size_t MAX_SHOWN = 64;
 
-// An argument as a message shows it: in quotes, on one line, with control
-// and non-ASCII bytes as \xNN, a long one cut short.
+// An argument as a message shows it: quoted, safe, a long one cut short.
 std::string quoted(std::string_view arg) {
-  constexpr std::string_view digits = "0123456789ABCDEF";
-  std::string text = "'";
-  for (std::size_t i = 0; i < arg.size() && i < MAX_SHOWN; ++i) {
-    const auto byte = static_cast<unsigned char>(arg[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      text += static_cast<char>(byte);
-    } else {
-      text += "\\x";
-      text += digits[byte >> 4];
-      text += digits[byte & 0x0F];
-    }
-  }
-  if (arg.size() > MAX_SHOWN) text += "...";
-  return text + "'";
+  return files::quoted_text(arg, MAX_SHOWN);
 }
 
 // Decimal digits only; nullopt when not a number or above max.

@@ -23,6 +23,7 @@
 #include "tools/figures/png_file.h"
 #include "tools/figures/session_movie.h"
 #include "tools/files/output_file.h"
+#include "tools/files/shown_text.h"
 #include "tools/replay/exit_status.h"
 #include "tools/replay/runner.h"
 #include "tools/replay/script_file.h"
@@ -202,7 +203,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       continue;
     }
     if (i + 1 == argc || !take_value(word, argv[i + 1], options)) {
-      std::cerr << "handrail-inspect: bad option " << word << " (see --help)\n";
+      std::cerr << "handrail-inspect: bad option "
+                << files::quoted_text(word, 64) << " (see --help)\n";
       return std::nullopt;
     }
     ++i;
@@ -326,7 +328,7 @@ std::optional<int> claim_outputs(const Options& options, Outputs& outputs) {
     if (path->empty()) continue;
     for (const std::string& other : claimed) {
       if (other == *path) {
-        return say("'" + *path + "' is named for two outputs",
+        return say(files::shown_path(*path) + " is named for two outputs",
                    replay::EXIT_BAD_INPUT);
       }
     }

@@ -15,6 +15,7 @@
 
 #include "app/standard_streams.h"
 #include "tools/files/output_file.h"
+#include "tools/files/shown_text.h"
 #include "tools/maps/arena.h"
 #include "tools/maps/generators.h"
 #include "tools/maps/map_file.h"
@@ -129,7 +130,7 @@ Arguments split(const std::vector<std::string>& words,
     bool found = false;
     for (std::string_view option : known) found = found || option == word;
     if (!found) {
-      args.error = "unknown option '" + word + "'";
+      args.error = "unknown option " + files::quoted_text(word, 64);
       return args;
     }
     if (i + 1 == words.size()) {
@@ -226,7 +227,8 @@ int maze_command(const std::vector<std::string>& words) {
       words, {"--kind", "--seed", "--corridor", "--density", "--as", "-o"});
   if (!args.error.empty()) return bad_use(args.error);
   if (!args.positional.empty()) {
-    return bad_use("unexpected argument '" + args.positional[0] + "'");
+    return bad_use("unexpected argument " +
+                   files::quoted_text(args.positional[0], 64));
   }
   maps::MazeRequest request;
   const auto kind_name = args.take("--kind");
@@ -322,7 +324,7 @@ int run(const std::vector<std::string>& words) {
   if (command == "script") return script_command(rest);
   if (command == "maze") return maze_command(rest);
   if (command == "save") return save_command(rest);
-  return bad_use("unknown command '" + command + "'");
+  return bad_use("unknown command " + files::quoted_text(command, 64));
 }
 
 }  // namespace

@@ -119,6 +119,11 @@ TEST_F(WorldTool, RefusesWhatItCannotDo) {
        "handrail-world: --seed given twice"},
       {"maze --kind perfect --seed 1 --colour red", 2,
        "handrail-world: unknown option '--colour'"},
+      // Control bytes are shown, never sent to the terminal.
+      {"\"$(printf '\\033[2J')\" x", 2,
+       "handrail-world: unknown command '\\x1B[2J'"},
+      {"maze --kind perfect --seed 1 \"$(printf -- '--\\033]0;x\\007')\"", 2,
+       "handrail-world: unknown option '--\\x1B]0;x\\x07'"},
       {"save '" + path("bad.txt") + "'", 2,
        path("bad.txt") + ":1: X must be 0..319, got 400"},
       {"maze --kind perfect --seed 1 -o /nonexistent-dir/m.map", 3,

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tools/files/shown_text.h"
+
 namespace files {
 namespace {
 
 std::string cannot_read(const std::string& path, int error) {
-  return "cannot read '" + path + "': " + std::strerror(error);
+  return "cannot read " + quoted_text(path, 4096) + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -43,8 +45,8 @@ std::optional<std::string> read_whole_file(const std::string& path,
     if (got <= 0) break;
     if (bytes.size() + static_cast<std::size_t>(got) > limit) {
       if (!standard_input) ::close(fd);
-      error = "cannot read '" + path + "': it is larger than " +
-              std::to_string(limit) + " bytes";
+      error = "cannot read " + quoted_text(path, 4096) +
+              ": it is larger than " + std::to_string(limit) + " bytes";
       return std::nullopt;
     }
     bytes.append(chunk, static_cast<std::size_t>(got));

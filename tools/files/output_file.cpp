@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tools/files/shown_text.h"
+
 namespace files {
 namespace {
 
@@ -114,8 +116,12 @@ int put_in_place(const std::string& temporary, const std::string& target,
 
 }  // namespace
 
+std::string shown_path(const std::string& path) {
+  return quoted_text(path, MAX_SHOWN_PATH);
+}
+
 std::string cannot_write(const std::string& name, int error) {
-  return "cannot write '" + name + "': " + std::strerror(error);
+  return "cannot write " + shown_path(name) + ": " + std::strerror(error);
 }
 
 std::unique_ptr<OutputFile> OutputFile::claim(
@@ -140,9 +146,9 @@ std::unique_ptr<OutputFile> OutputFile::claim(
     if (const std::string* input = input_that_is(existing, rules.inputs)) {
       return refuse(Fault::refused,
                     *input == path
-                        ? "'" + path + "' is an input of this run"
-                        : "'" + path + "' is the same file as the input '" +
-                              *input + "'");
+                        ? shown_path(path) + " is an input of this run"
+                        : shown_path(path) + " is the same file as the input " +
+                              shown_path(*input));
     }
     if (S_ISDIR(existing.st_mode)) {
       return refuse(Fault::failed, cannot_write(path, EISDIR));
@@ -155,10 +161,11 @@ std::unique_ptr<OutputFile> OutputFile::claim(
         new OutputFile(path, "", fd, false, false, write_call));
   }
   const std::string busy =
-      "'" + path + "' is being written by another handrail";
+      shown_path(path) + " is being written by another handrail";
   if (exists && written_by_another(path)) return refuse(Fault::refused, busy);
   if (named && !rules.replace) {
-    return refuse(Fault::refused, "'" + path + "' exists; --force replaces it");
+    return refuse(Fault::refused,
+                  shown_path(path) + " exists; --force replaces it");
   }
   // A link is replaced by writing the file it names, and the link stays.
   std::error_code ignored;
@@ -254,8 +261,8 @@ bool OutputFile::commit(std::string& error) {
   }
   const bool over_itself = in_place_fd_ != -1;
   if (put_in_place(temporary_, target_, replace_ || over_itself) != 0) {
-    error = errno == EEXIST ? "'" + name_ +
-                                  "' was made while it was written; --force "
+    error = errno == EEXIST ? shown_path(name_) +
+                                  " was made while it was written; --force "
                                   "replaces it"
                             : cannot_write(name_, errno);
     throw_away();
@@ -272,8 +279,9 @@ bool OutputFile::commit(std::string& error) {
 
 bool OutputFile::start_over(std::string& error) {
   if (target_.empty() || !temporary_.empty() || failed()) {
-    error = failed() ? failure()
-                     : "'" + name_ + "' cannot be written again from its start";
+    error = failed()
+                ? failure()
+                : shown_path(name_) + " cannot be written again from its start";
     return false;
   }
   const int fd = open_locked(temporary_beside(target_));

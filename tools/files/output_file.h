@@ -103,6 +103,9 @@ class OutputFile {
   std::ostream stream_;
 };
 
+// A path as messages show it: quoted, its control bytes as \xNN.
+constexpr std::size_t MAX_SHOWN_PATH = 4096;
+std::string shown_path(const std::string& path);
 // "cannot write 'FILE': reason".
 std::string cannot_write(const std::string& name, int error);
 
