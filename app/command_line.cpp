@@ -56,10 +56,12 @@ Closing the window types Esc, so the program ends its usual way.
 Exit status:
   0  the program ended normally
   1  the script has lines after the program ended
-  2  a bad command line or a bad script, or a file that cannot be used
-     (nothing is run)
-  3  an output could not be written in full: standard output, or the
-     recording, which then holds whole lines up to the pass it names
+  2  a bad command line or a bad script, a file that cannot be read, or a
+     recording FILE refused: it exists (--force replaces it), it is the
+     --world MAP, another handrail records to it (nothing is run)
+  3  an output could not be written in full, with the system's reason:
+     standard output, or the recording, which then holds whole lines up to
+     the pass it names (or, when nothing could be written, is as it was)
   4  the window was closed but the program did not end within two seconds;
      the process ended by force, the recording marked as forced
 )";

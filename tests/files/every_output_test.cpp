@@ -40,6 +40,8 @@ struct Output {
   bool window = false;  // runs until closed
 };
 
+void PrintTo(const Output& output, std::ostream* out) { *out << output.name; }
+
 std::vector<Output> every_output() {
   const std::string inspect = HANDRAIL_INSPECT_BINARY;
   const std::string world = HANDRAIL_WORLD_BINARY;
