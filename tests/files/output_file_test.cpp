@@ -126,6 +126,19 @@ TEST_F(OutputFileTest, AnInputIsRefusedThroughAnyName) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// A library that seeks writes through the descriptor: what it wrote is put
+// in place as the stream's writing is.
+TEST_F(OutputFileTest, WhatIsWrittenThroughTheDescriptorIsCommittedToo) {
+  auto out = claim(path("movie"), {});
+  ASSERT_NE(out, nullptr) << error_;
+  ASSERT_TRUE(out->seekable());
+  ASSERT_EQ(::write(out->descriptor(), "xxxxtail", 8), 8);
+  ASSERT_EQ(::pwrite(out->descriptor(), "head", 4, 0), 4);
+  ASSERT_TRUE(out->commit(error_)) << error_;
+  EXPECT_EQ(read(path("movie")), "headtail");
+  EXPECT_FALSE(claim("-", {})->seekable());
+}
+
 // A link to a file is replaced by writing the file it names: the link
 // stays a link.
 TEST_F(OutputFileTest, ALinkKeepsPointingAtTheFileItNames) {

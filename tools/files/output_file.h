@@ -65,6 +65,13 @@ class OutputFile {
 
   // Where the output is written. It fails from the first failed write on.
   std::ostream& stream() { return stream_; }
+  // The file being written, for a library that must seek in what it wrote
+  // (a movie container that fills in its header at the end): write through
+  // the stream or through this, not both, and say why when a write through
+  // this fails, since the writer cannot know. It can seek when seekable();
+  // standard output, a device or a pipe cannot.
+  int descriptor() const { return fd_; }
+  bool seekable() const { return !target_.empty(); }
 
   // Writes what is held, makes it durable and puts it in the file's place.
   // False, with "cannot write 'FILE': reason" in error, when anything
