@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/standard_streams.h"
+#include "app/version.h"
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/panel.h"
 #include "frontends/inspector/session_tracker.h"
@@ -68,6 +69,7 @@ constexpr std::string_view USAGE =
     "                   only these cells of the arena, corners included\n"
     "  --force          replace output files that exist\n"
     "  --help           this text\n"
+    "  --version        the version\n"
     "Exit status: 0 done; 2 a bad command line or script, or an output\n"
     "refused (nothing is run); 3 an output (standard output included) could\n"
     "not be written, or the picture's moment never came.\n";
@@ -88,6 +90,7 @@ struct Options {
   CellRect region = WHOLE_ARENA;
   bool force = false;
   bool help = false;
+  bool version = false;
 };
 
 std::optional<StepOutcome> parse_outcome(std::string_view name) {
@@ -197,6 +200,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
     if (word == "--force") {
       options.force = true;
       continue;
+    }
+    if (word == "--version") {
+      options.version = true;
+      return options;
     }
     if (!word.starts_with("--")) {
       files.push_back(word);
@@ -428,6 +435,10 @@ int run(int argc, char** argv) {
   if (!options) return replay::EXIT_BAD_INPUT;
   if (options->help) {
     std::cout << USAGE;
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "handrail-inspect " << app::version_text() << '\n';
     return 0;
   }
   // The script is read whole, through one handle, before any output is

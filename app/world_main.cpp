@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/standard_streams.h"
+#include "app/version.h"
 #include "tools/files/output_file.h"
 #include "tools/files/shown_text.h"
 #include "tools/maps/arena.h"
@@ -34,7 +35,8 @@ constexpr std::string_view USAGE =
        handrail-world maze --kind KIND --seed N [--corridor W] [--density P]
                            [--as map|script] [-o FILE]
        handrail-world save SCRIPT [-o FILE.map]
-       (each takes --force too)
+       handrail-world --help | --version
+       (script, maze and save take --force too)
 
 script  writes a replay script that draws MAP's walls in edit mode and leaves
         the program there, buttons up, without Esc. MAP is a text map
@@ -318,6 +320,10 @@ int run(const std::vector<std::string>& words) {
   const std::string& command = words[0];
   if (command == "--help" || command == "-h") {
     std::cout << USAGE;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "handrail-world " << app::version_text() << '\n';
     return 0;
   }
   const std::vector<std::string> rest(words.begin() + 1, words.end());
