@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "frontends/input/pacing.h"
+#include "tools/files/shown_text.h"
 
 namespace app {
 namespace {
@@ -66,10 +67,12 @@ Closing the window types Esc, so the program ends its usual way.
 Exit status:
   0  the program ended normally
   1  the script has lines after the program ended
-  2  a bad command line or a bad script, or a file that cannot be used
-     (nothing is run)
-  3  an output could not be written in full: standard output, or the
-     recording, which then holds whole lines up to the pass it names
+  2  a bad command line or a bad script, a file that cannot be read, or a
+     recording FILE refused: it exists (--force replaces it), it is the
+     --world MAP, another handrail records to it (nothing is run)
+  3  an output could not be written in full, with the system's reason:
+     standard output, or the recording, which then holds whole lines up to
+     the pass it names (or, when nothing could be written, is as it was)
   4  the window was closed but the program did not end within two seconds;
      the process ended by force, the recording marked as forced
 )";
@@ -77,23 +80,9 @@ Exit status:
 // Characters of an argument shown in a message at most; more are cut.
 constexpr std::size_t MAX_SHOWN = 64;
 
-// An argument as a message shows it: in quotes, on one line, with control
-// and non-ASCII bytes as \xNN, a long one cut short.
+// An argument as a message shows it: quoted, safe, a long one cut short.
 std::string quoted(std::string_view arg) {
-  constexpr std::string_view digits = "0123456789ABCDEF";
-  std::string text = "'";
-  for (std::size_t i = 0; i < arg.size() && i < MAX_SHOWN; ++i) {
-    const auto byte = static_cast<unsigned char>(arg[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      text += static_cast<char>(byte);
-    } else {
-      text += "\\x";
-      text += digits[byte >> 4];
-      text += digits[byte & 0x0F];
-    }
-  }
-  if (arg.size() > MAX_SHOWN) text += "...";
-  return text + "'";
+  return files::quoted_text(arg, MAX_SHOWN);
 }
 
 // Decimal digits only; nullopt when not a number or above max.

@@ -39,6 +39,7 @@ window::WindowOptions window_options(const app::Options& options) {
   window.square_pixels = options.square_pixels;
   if (options.mode == app::Mode::record) window.record_path = options.file;
   window.replace_recording = options.force;
+  if (!options.world.empty()) window.inputs = {options.world};
   return window;
 }
 

@@ -47,7 +47,13 @@ const char* draw(const maps::GridMap& map) {
 extern "C" {
 
 // Room for the page to write a map's text or a picture's RGBA bytes into.
+// Null when bytes is more than a map file or a map's picture can hold: the
+// page then writes nothing.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* web_world_buffer(int bytes) {
+  constexpr std::size_t MOST =
+      std::max(maps::MAX_MAP_FILE_BYTES,
+               std::size_t{4} * maps::MAX_MAP_SIDE * maps::MAX_MAP_SIDE);
+  if (bytes < 0 || static_cast<std::size_t>(bytes) > MOST) return nullptr;
   buffer.assign(static_cast<std::size_t>(std::max(bytes, 1)), 0);
   return buffer.data();
 }

@@ -128,6 +128,13 @@ class Recording {
     recorder_.emplace(file_->stream());
     recorder_->on_stop(stop_handler_);
     log.write_to(*recorder_);
+    // Until here the file held the session as it was before the step back.
+    std::string error;
+    if (!file_->put_in_place(error)) {
+      *err_ << "handrail: " << error << "; the recording, which holds what "
+            << "followed the step back, is lost\n";
+      lost_ = true;
+    }
   }
 
   // Writes the rest; the exit status for a session that ended as status.
@@ -185,6 +192,7 @@ void run_interactive(Display& display, const WindowOptions& options,
 int in_window(const WindowOptions& options, std::optional<Recording>& recording,
               std::ostream& out, std::ostream& err,
               const std::function<int(Display&)>& session) {
+  handle_x_errors();
   VideoSubsystem video;
   std::string error = video.ready ? "" : SDL_GetError();
   if (video.ready && !real_display()) {
@@ -207,11 +215,14 @@ int in_window(const WindowOptions& options, std::optional<Recording>& recording,
     err << "handrail: cannot open a window: " << error << '\n';
     return replay::EXIT_BAD_INPUT;
   }
-  const WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
+  WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
   int status = session(*display);
   // The window goes from the screen at once, before the recording's last
   // write reaches the disk; one destroyed from outside is left alone.
-  if (!loss.window_gone()) display.reset();
+  if (!loss.window_gone()) {
+    loss.closing();
+    display.reset();
+  }
   if (recording) status = recording->finish(status, err);
   if (loss.window_gone()) {
     // The program has ended its usual way and everything is written; SDL's
@@ -232,11 +243,15 @@ int run_window(const WindowOptions& options, std::ostream& out,
   std::optional<Recording> recording;
   if (!options.record_path.empty()) {
     std::string refusal;
-    std::unique_ptr<RecordingFile> file = RecordingFile::claim(
-        options.record_path, options.replace_recording, refusal);
+    files::Fault fault = files::Fault::none;
+    files::OutputRules rules;
+    rules.replace = options.replace_recording;
+    rules.inputs = options.inputs;
+    std::unique_ptr<RecordingFile> file =
+        RecordingFile::claim(options.record_path, rules, refusal, fault);
     if (file == nullptr) {
       err << "handrail: " << refusal << '\n';
-      return replay::EXIT_BAD_INPUT;
+      return replay::status_of(fault);
     }
     recording.emplace(std::move(file));
   }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace window {
 
@@ -20,6 +21,8 @@ struct WindowOptions {
   std::string record_path;         // non-empty: write the session's script here
                                    // ("-": standard output)
   bool replace_recording = false;  // an existing record_path may be replaced
+  std::vector<std::string>
+      inputs;  // files the session reads: never record_path
   // Interactive only: a replay script played at full speed from power-on
   // before the person takes over, and recorded as theirs (a world drawn).
   std::string first_script;

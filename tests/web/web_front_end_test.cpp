@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -354,6 +355,62 @@ TEST_F(WebFrontEndTest, GoingToATickShowsTheWorldOfThatTick) {
     EXPECT_EQ(reached[i].tick, asked[i]);
     EXPECT_EQ(reached[i].world, at_tick[static_cast<std::size_t>(asked[i])])
         << "tick " << asked[i];
+  }
+}
+
+// One step back lands on the tick before the one on show from every point
+// of a tick: paused on each of its five passes, and after a Step. The
+// world then is the one the session had at that tick.
+TEST_F(WebFrontEndTest, OneStepBackFromAnyPassIsTheTickBefore) {
+  for (int paused_at = 150; paused_at <= 155; ++paused_at) {
+    const bool step_first = paused_at == 155;
+    SCOPED_TRACE(step_first ? "after a Step"
+                            : "paused at sleep " + std::to_string(paused_at));
+    pc::power_on();
+    handrail::reset_program_globals();
+    WebFrontEnd front_end{web::Host{fake_sleep}, 0};
+    front_end.resize(CANVAS_WIDTH, CANVAS_HEIGHT, false);
+    front_end.set_rate(100);
+    std::vector<std::string> at_tick(1);  // at_tick[n]: when tick n was seen
+    int shown = -1;                       // the tick on show when pressed
+    std::optional<Moment> landed;
+    bool stepped = false;
+    int sleeps = 0;
+    on_sleep = [&](int) {
+      const int sleep = ++sleeps;
+      if (sleep == 5) front_end.key_down("Space", NONE, false);
+      const auto point_at = [&](int x, int buttons) {
+        front_end.pointer(canvas_x(x), canvas_y(5), buttons);
+      };
+      if (sleep > 10 && sleep <= 30) point_at(sleep - 5, 1);
+      if (sleep == 31) point_at(25, 0);
+      if (shown < 0 && !front_end.going_back() &&
+          front_end.tick() == static_cast<int>(at_tick.size())) {
+        at_tick.push_back(dumps());
+      }
+      if (sleep == paused_at - (step_first ? 5 : 0)) front_end.toggle_pause();
+      if (front_end.activity() != Activity::paused) return;
+      if (step_first && !stepped) {
+        stepped = true;
+        front_end.step();
+      } else if (shown < 0) {
+        shown = front_end.tick();
+        front_end.back();
+      } else if (!landed && !front_end.going_back()) {
+        landed = Moment{dumps(), front_end.tick()};
+        front_end.end_session();
+      }
+      if (sleep == 100'000) front_end.end_session();  // a way out
+    };
+    web::run_person_session(front_end);
+    on_sleep = {};
+    pc::attach_front_end(nullptr);
+    ASSERT_GT(shown, 1);
+    ASSERT_TRUE(landed.has_value());
+    EXPECT_EQ(landed->tick, shown - 1);
+    ASSERT_LT(static_cast<std::size_t>(shown - 1), at_tick.size());
+    EXPECT_TRUE(landed->world == at_tick[static_cast<std::size_t>(shown - 1)])
+        << "the world is not the one of tick " << shown - 1;
   }
 }
 

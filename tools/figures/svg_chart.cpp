@@ -7,7 +7,9 @@
 
 #include "frontends/inspector/timeline.h"
 
-namespace inspector {
+namespace figures {
+
+using namespace inspector;  // the chart draws what the inspector charts
 namespace {
 
 constexpr int FONT_SIZE = 14;
@@ -153,4 +155,4 @@ std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
   return svg.str();
 }
 
-}  // namespace inspector
+}  // namespace figures

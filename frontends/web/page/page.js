@@ -653,6 +653,14 @@ function loadScript(bytes, name) {
   const text = Module._malloc(bytes.length + 1);
   const label = new TextEncoder().encode(name);
   const nameAt = Module._malloc(label.length + 1);
+  // Nothing is written where the program has no room: 0 is no address.
+  if (text === 0 || nameAt === 0) {
+    Module._free(text);
+    Module._free(nameAt);
+    showProblem(`${name}: ${bytes.length} bytes, and the page has no room ` +
+                'left for them; handrail --headless plays any');
+    return false;
+  }
   Module.HEAPU8.set(bytes, text);
   Module.HEAPU8.set(label, nameAt);
   const accepted = program.load(text, bytes.length, nameAt, label.length) === 1;

@@ -139,10 +139,45 @@ async function pixelsOf(blob) {
   return context.getImageData(0, 0, bitmap.width, bitmap.height);
 }
 
+// A map has at most this many cells on a side, and its file at most this
+// many bytes (as handrail-world reads them).
+const MAX_MAP_SIDE = 4096;
+const MAX_MAP_FILE_BYTES = 64 << 20;
+
+// The picture's size as its header (IHDR) gives it, read before the
+// browser decodes anything; null when there is no header.
+function pngSize(bytes) {
+  if (bytes.length < 24) return null;
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+  return { width: view.getUint32(16), height: view.getUint32(20) };
+}
+
+// The program's buffer for n bytes, or 0 (said why) when it has no room.
+function bufferFor(n, name) {
+  const at = world.buffer(n);
+  if (at === 0) say(`${name}: ${n} bytes, and the page has no room left for them`);
+  return at;
+}
+
 async function loadFile(picked) {
   if (world === null || !picked) return;
+  if (picked.size > MAX_MAP_FILE_BYTES) {
+    say(`${picked.name}: ${picked.size} bytes; a map file has at most ` +
+        `${MAX_MAP_FILE_BYTES} (64 MiB)`);
+    return;
+  }
   const bytes = new Uint8Array(await picked.arrayBuffer());
   if (isPng(bytes)) {
+    const size = pngSize(bytes);
+    if (size === null) {
+      say(`${picked.name}: not a picture this browser can read`);
+      return;
+    }
+    if (size.width > MAX_MAP_SIDE || size.height > MAX_MAP_SIDE) {
+      say(`${picked.name}: the image is ${size.width} x ${size.height} pixels; ` +
+          `a map has at most ${MAX_MAP_SIDE} on a side`);
+      return;
+    }
     let image;
     try {
       image = await pixelsOf(new Blob([bytes], { type: 'image/png' }));
@@ -150,11 +185,13 @@ async function loadFile(picked) {
       say(`${picked.name}: not a picture this browser can read`);
       return;
     }
-    const at = world.buffer(image.data.length);  // may grow the memory:
-    Module.HEAPU8.set(image.data, at);            // its view only after
+    const at = bufferFor(image.data.length, picked.name);  // may grow the
+    if (at === 0) return;                                  // memory: its
+    Module.HEAPU8.set(image.data, at);                     // view only after
     started(world.loadPixels(image.width, image.height), picked.name);
   } else {
-    const at = world.buffer(bytes.length);
+    const at = bufferFor(bytes.length, picked.name);
+    if (at === 0) return;
     Module.HEAPU8.set(bytes, at);
     const why = world.loadText(bytes.length);
     // A map's faults come as "LINE: message": the file's name goes first.

@@ -940,6 +940,17 @@ async function roundTrip(page, session) {
     await page.waitForFunction(() => document.getElementById('problem').textContent
         .startsWith('huge.txt: 16777217 bytes; the page plays scripts of at most 16777216'),
         null, { timeout: 10_000 });
+    // The program with no room left: nothing is written, and it says so.
+    await page.evaluate(() => {
+      window.realMalloc = Module._malloc;
+      Module._malloc = () => 0;
+    });
+    await page.setInputFiles('#file', { name: 'roomless.txt', mimeType: 'text/plain',
+                                        buffer: Buffer.from('passes 5\n') });
+    await page.waitForFunction(() => document.getElementById('problem').textContent
+        .startsWith('roomless.txt: 9 bytes, and the page has no room left for them'),
+        null, { timeout: 10_000 });
+    await page.evaluate(() => { Module._malloc = window.realMalloc; });
     const { checks } = await state(page);
     await session.passes(5);
     assert.equal((await state(page)).activity, 'running', 'the session runs on');
@@ -1196,6 +1207,8 @@ async function backInTime(page) {
     // Out of the present...
     await page.keyboard.press('Control+Alt+KeyB');
     const fromPresent = await pausedInThePast(page, (t, end) => t < end, first.tick + 1);
+    assert.equal(fromPresent, first.tick - 1,
+                 'one press, paused between ticks or not: the tick before the one on show');
     // ...then on back from a tick at which the agents were surely still
     // walking, however late the pause came: soon after the goal was let go,
     // with most of them still far from it, and the pointer already at rest.

@@ -236,6 +236,41 @@ async function run(page, baseUrl) {
     assert.equal(await page.evaluate(() => handrailWorld.walls()), before);
   });
 
+  await step('a picture larger than a map is refused before it is decoded', async () => {
+    const before = await page.evaluate(() => handrailWorld.walls());
+    // A PNG signature and a header of 100000 x 100000 pixels, and no more:
+    // decoded, it would be 40 GB.
+    const huge = Buffer.alloc(33);
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]).copy(huge, 0);
+    huge.writeUInt32BE(13, 8);
+    huge.write('IHDR', 12, 'latin1');
+    huge.writeUInt32BE(100000, 16);
+    huge.writeUInt32BE(100000, 20);
+    huge.set([8, 6, 0, 0, 0], 24);
+    await page.setInputFiles('#world-file', {
+      name: 'huge.png', mimeType: 'image/png', buffer: huge,
+    });
+    await page.waitForFunction(() =>
+      document.getElementById('world-status').textContent.startsWith('huge.png:'),
+    null, { timeout: 10_000, polling: 20 });
+    assert.equal(await page.textContent('#world-status'),
+                 'huge.png: the image is 100000 x 100000 pixels; a map has at most 4096 ' +
+                 'on a side');
+    assert.equal(await page.evaluate(() => handrailWorld.walls()), before);
+  });
+
+  await step('a map header\'s control bytes are shown, the message whole', async () => {
+    await page.setInputFiles('#world-file', {
+      name: 'nul.map', mimeType: 'text/plain',
+      buffer: Buffer.from('type octile\nheight \0\x1b[2J\nwidth 3\nmap\n...\n', 'latin1'),
+    });
+    await page.waitForFunction(() =>
+      document.getElementById('world-status').textContent.startsWith('nul.map:'),
+    null, { timeout: 10_000, polling: 20 });
+    assert.equal(await page.textContent('#world-status'),
+                 "nul.map:2: the height '\\x00\\x1B[2J' is not a whole number 1..4096");
+  });
+
   await step('typing in the menu types nothing into the PC', async () => {
     await page.fill('#world-seed', '');
     await page.type('#world-seed', '42');
