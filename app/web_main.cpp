@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/input/pacing.h"
 #include "frontends/web/dom_keys.h"
 #include "frontends/web/page_front_end.h"
 #include "frontends/web/person_session.h"
@@ -89,6 +90,7 @@ constexpr int MOD_ALT = 4;
 constexpr int MOD_CAPS_LOCK = 8;
 constexpr int MOD_NUM_LOCK = 16;
 constexpr int MOD_REPEAT = 32;  // the key is held and repeating
+constexpr int MOD_SCREEN = 64;  // the screen has the keyboard's focus
 
 input::KeyModifiers modifiers_of(int bits) {
   return {(bits & MOD_SHIFT) != 0, (bits & MOD_CTRL) != 0,
@@ -200,6 +202,17 @@ EMSCRIPTEN_KEEPALIVE double web_going_back_to() {
 }
 EMSCRIPTEN_KEEPALIVE void web_slower() { front_end().slower(); }
 EMSCRIPTEN_KEEPALIVE void web_faster() { front_end().faster(); }
+// The pace slider: a rate of the ladder Slower and Faster step through,
+// which the page walks with the next two (0: as fast as possible).
+EMSCRIPTEN_KEEPALIVE void web_set_rate(int passes_per_second) {
+  front_end().set_rate(passes_per_second);
+}
+EMSCRIPTEN_KEEPALIVE int web_slower_rate(int passes_per_second) {
+  return input::slower_rate(passes_per_second);
+}
+EMSCRIPTEN_KEEPALIVE int web_faster_rate(int passes_per_second) {
+  return input::faster_rate(passes_per_second);
+}
 // A keystroke from an on-screen control (Esc ends the session).
 EMSCRIPTEN_KEEPALIVE void web_type(int code) {
   front_end().type(static_cast<std::uint16_t>(code));
@@ -245,10 +258,12 @@ EMSCRIPTEN_KEEPALIVE void web_pointer_lost() { front_end().pointer_lost(); }
 // to use while the program sleeps.
 EMSCRIPTEN_KEEPALIVE char* web_key_name() { return key_name; }
 
-// What became of the key: a web::KeyUse.
+// What became of the key: a web::KeyUse. Only while the screen has the
+// focus does a key reach the PC; the page's controls work everywhere.
 EMSCRIPTEN_KEEPALIVE int web_key_down(int modifiers) {
   return static_cast<int>(front_end().key_down(
-      key_name_view(), modifiers_of(modifiers), (modifiers & MOD_REPEAT) != 0));
+      key_name_view(), modifiers_of(modifiers), (modifiers & MOD_REPEAT) != 0,
+      (modifiers & MOD_SCREEN) != 0));
 }
 
 EMSCRIPTEN_KEEPALIVE void web_key_up(int modifiers) {

@@ -15,6 +15,11 @@ using input::Clock;
 
 constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 
+// What the World menu says while a script drives the machine.
+constexpr const char* PLAYING_REFUSAL =
+    "not while a session plays: the World menu draws into your own session "
+    "(Start again, or Load with \"take over\")";
+
 // A browser timer fires a few milliseconds late at best, so a pass may begin
 // up to this much before it is due: the grid of due times then holds, and
 // the pace with it, instead of every pass running late.
@@ -140,7 +145,7 @@ std::string WebFrontEnd::session_script() {
 
 bool WebFrontEnd::draw_world(const maps::GridMap& arena, std::string& why) {
   if (playing()) {
-    why = "a session is playing; worlds are drawn in your own";
+    why = PLAYING_REFUSAL;
     return false;
   }
   if (ended_) {
@@ -396,11 +401,13 @@ KeyUse WebFrontEnd::carry_out(input::HostControl control, bool repeat) {
 }
 
 KeyUse WebFrontEnd::key_down(std::string_view dom_code,
-                             input::KeyModifiers modifiers, bool repeat) {
+                             input::KeyModifiers modifiers, bool repeat,
+                             bool on_screen) {
   if (const std::optional<input::HostControl> control =
           page_control(dom_code, modifiers)) {
     return carry_out(*control, repeat);
   }
+  if (!on_screen) return KeyUse::browser;
   const std::optional<input::HostKey> key = host_key(dom_code);
   const bool pc_key = key || dom_code == "Pause";
   if (!pc_key || ended_ || !started_) return KeyUse::browser;  // F5 reloads

@@ -151,9 +151,11 @@ class WebFrontEnd final : public pc::FrontEnd {
   // The page lost the pointer's buttons (focus went elsewhere).
   void pointer_lost();
   // A key went down (repeat: held and repeating). The page keeps the keys
-  // it is told are taken (or its own controls) from the browser.
+  // it is told are taken (or its own controls) from the browser. Away from
+  // the screen (on_screen false) only the page's controls are taken: the
+  // other keys are the focused control's.
   KeyUse key_down(std::string_view dom_code, input::KeyModifiers modifiers,
-                  bool repeat);
+                  bool repeat, bool on_screen = true);
   // A key went up; alt_held: Alt is still down.
   void key_up(std::string_view dom_code, bool alt_held);
   // A keystroke from the page's on-screen controls, typed as a key would be;

@@ -138,6 +138,26 @@ TEST_F(WebFrontEndTest, ControlKeysAreCarriedOutAndNeverTyped) {
   EXPECT_EQ(lines_starting(script(), "key 0x3920"), 1) << script();
 }
 
+TEST_F(WebFrontEndTest, AwayFromTheScreenOnlyTheControlsAreTaken) {
+  page.set_rate(300);
+  page.begin_session(WebFrontEnd::Input::person);
+  // Space and Enter press a focused button; Tab moves the focus.
+  for (const char* code : {"Space", "Enter", "Tab", "KeyA", "Escape"}) {
+    EXPECT_EQ(page.key_down(code, NONE, false, false), KeyUse::browser) << code;
+  }
+  EXPECT_EQ(page.key_down("Minus", CTRL_ALT, false, false), KeyUse::taken);
+  EXPECT_EQ(page.rate(), 150);
+  EXPECT_EQ(page.key_down("Pause", NONE, false, false), KeyUse::taken);
+  EXPECT_EQ(page.activity(), Activity::paused);
+  // Paused, a key away from the screen presses its control: no resuming.
+  EXPECT_EQ(page.key_down("Space", NONE, false, false), KeyUse::browser);
+  EXPECT_EQ(page.activity(), Activity::paused);
+  page.toggle_pause();
+  page.at_key_check();
+  EXPECT_EQ(pc::keys_waiting(), 0);
+  EXPECT_EQ(lines_starting(script(), "key "), 0) << script();
+}
+
 TEST_F(WebFrontEndTest, PauseHoldsTheMachineAndTheKeyThatEndsItIsSwallowed) {
   page.begin_session(WebFrontEnd::Input::person);
   EXPECT_EQ(page.key_down("Pause", NONE, false), KeyUse::taken);
@@ -424,7 +444,9 @@ TEST_F(WebFrontEndTest, WorldsAreRefusedWhileAScriptPlaysAndAfterTheEnd) {
   std::string why;
   page.begin_session(WebFrontEnd::Input::script);
   EXPECT_FALSE(page.draw_world(rooms_maze(), why));
-  EXPECT_EQ(why, "a session is playing; worlds are drawn in your own");
+  EXPECT_EQ(why,
+            "not while a session plays: the World menu draws into your own "
+            "session (Start again, or Load with \"take over\")");
   page.program_ended();
   EXPECT_FALSE(page.draw_world(rooms_maze(), why));
   EXPECT_EQ(why, "the program has ended");

@@ -21,6 +21,7 @@ const ESCAPE_KEY = 0x011b;
 // What the module's web_key_down says became of a key.
 const KEY_BROWSER = 0, KEY_FULL_SCREEN = 2, KEY_SCREENSHOT = 3, KEY_INSPECTOR = 4;
 const MOD_REPEAT = 32;
+const MOD_SCREEN = 64;  // the screen has the focus: the key may reach the PC
 // The front end's activities and the program's modes, by number.
 const ACTIVITIES = ['starting', 'running', 'paused', 'ended', 'going-back'];
 const MODES = ['not-known', 'edit', 'simulation', 'ended'];
@@ -29,6 +30,8 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const statusText = $('status');
+const statusMode = $('status-mode');
+const statusRest = $('status-rest');
 const inspectorCanvas = $('inspector');
 const inspectorContext = inspectorCanvas.getContext('2d', { alpha: false });
 const inspectButton = $('inspect');
@@ -99,6 +102,9 @@ function start() {
     goingBackTo: f('web_going_back_to', n),
     slower: f('web_slower'),
     faster: f('web_faster'),
+    setRate: f('web_set_rate', null, [n]),
+    slowerRate: f('web_slower_rate', n, [n]),
+    fasterRate: f('web_faster_rate', n, [n]),
     type: f('web_type', null, [n]),
     screenshotPixels: f('web_screenshot', n),
     resize: f('web_resize', null, [n, n, n]),
@@ -189,14 +195,14 @@ function fail(reason) {
   document.body.dataset.state = 'failed';
   $('failure').textContent = reason;
   $('failed').hidden = false;
-  statusText.textContent = 'could not start';
+  showStatusText('could not start', '');
 }
 
 // Browsers fetch a page's WebAssembly only from a web server, never from
 // the disk: the page says so, and how to serve it, instead of waiting.
 function cannotStartFromDisk() {
   document.body.dataset.state = 'no-server';
-  statusText.textContent = 'cannot start from the disk';
+  showStatusText('cannot start from the disk', '');
   $('failed-title').textContent =
       'This page was opened straight from the disk, so it cannot start.';
   const failure = $('failure');
@@ -287,15 +293,31 @@ function paceText(rate, measured) {
   return `${wanted}, running at ${at}`;
 }
 
-// "edit mode" / "simulation mode" / "paused" / "ended", and the pace, as
-// the front end worked them out from what the program did.
+// The mode first, whole, then the rest ("paused", a played script, the
+// pace), which may be cut short on a narrow screen: as the front end worked
+// them out from what the program did.
 // Going back shows how far it got once it takes longer than this.
 const GOING_BACK_QUIET_MS = 100;
 let goingBackSince = null;
 
+function showStatusText(mode, rest) {
+  if (statusMode.textContent !== mode) statusMode.textContent = mode;
+  if (statusRest.textContent !== rest) statusRest.textContent = rest;
+}
+
+// What a screen reader says when it changes: the mode, and whether the
+// program is paused, playing a script or ended; never the pace.
+let announced = '';
+function announce(text) {
+  if (text === announced) return;
+  announced = text;
+  $('announce').textContent = text;
+}
+
 function showStatus() {
   const state = program.state();
-  let text = statusText.textContent;
+  let mode = statusMode.textContent;
+  let rest = statusRest.textContent;
   if (state.activity !== 'going-back') {
     goingBackSince = null;
   } else if (goingBackSince === null) {
@@ -304,23 +326,30 @@ function showStatus() {
   if (state.activity === 'going-back') {
     const to = program.goingBackTo();
     if (performance.now() - goingBackSince > GOING_BACK_QUIET_MS) {
-      text = to > 0 ? `going back: pass ${state.checks} of ${to}` : 'going back…';
+      mode = to > 0 ? `going back: pass ${state.checks} of ${to}` : 'going back…';
+      rest = '';
     }
+    announce('going back in time');
   } else if (state.activity === 'ended') {
-    text = 'ended';
+    mode = 'ended';
+    rest = '';
+    announce('the program has ended');
   } else if (state.activity === 'starting') {
-    text = 'starting…';
+    mode = 'starting…';
+    rest = '';
   } else {
-    const mode = state.mode === 'not-known' ? 'running' : `${state.mode} mode`;
-    text = state.activity === 'paused'
-        ? `paused · ${mode} · ${paceText(state.rate, 0)}`
-        : `${mode} · ${paceText(state.rate, program.measuredPace())}`;
-    if (state.activity === 'paused' && state.inPast) {
-      text = `back in time at tick ${state.tick} · ${text}`;
-    }
-    if (state.playing) text = `playing ${playedName} · ${text}`;
+    mode = state.mode === 'not-known' ? 'running' : `${state.mode} mode`;
+    const paused = state.activity === 'paused';
+    const parts = [];
+    if (state.playing) parts.push(`playing ${playedName}`);
+    if (paused) parts.push('paused');
+    if (paused && state.inPast) parts.push(`back in time at tick ${state.tick}`);
+    parts.push(paceText(state.rate, paused ? 0 : program.measuredPace()));
+    rest = parts.map((part) => ` · ${part}`).join('');
+    announce([mode, ...parts.slice(0, -1)].join(', '));
   }
-  if (statusText.textContent !== text) statusText.textContent = text;
+  showStatusText(mode, rest);
+  showPace(state.rate);
   if (state.activity !== 'ended' && document.body.dataset.state === 'ended') {
     sessionBegan();
   }
@@ -391,6 +420,7 @@ function showInspector(shown) {
     inspectorContext.fillRect(0, 0, inspectorCanvas.width, inspectorCanvas.height);
   }
   inspectorCanvas.hidden = !shown;
+  $('inspector-pane').hidden = !shown;
   inspectButton.setAttribute('aria-pressed', shown ? 'true' : 'false');
   document.body.dataset.inspector = shown ? 'on' : 'off';
   fitInspector();
@@ -507,13 +537,27 @@ function modifiers(event) {
          (event.getModifierState('NumLock') ? 16 : 0);
 }
 
+// A field typed into (the link's, the World menu's numbers) or a list:
+// even Ctrl+Alt may type there (AltGr is Ctrl+Alt on many layouts).
+function typesText(element) {
+  return element instanceof HTMLSelectElement ||
+      (element instanceof HTMLInputElement &&
+       !['range', 'checkbox', 'button', 'file'].includes(element.type));
+}
+
 // Every key goes to the front end, which knows the host controls (they
-// never reach the PC) and the PC's keys; the rest the browser keeps.
+// never reach the PC) and the PC's keys; the rest the browser keeps. Keys
+// reach the PC only while the screen has the focus; elsewhere they are the
+// focused control's (Enter and Space press a button), but for the page's
+// own controls. Tab and Shift+Tab always move the focus.
 document.addEventListener('keydown', (event) => {
   if (program === null || event.metaKey) return;  // the host's own shortcuts
-  if (event.target instanceof HTMLInputElement) return;  // the link's field
+  if (typesText(event.target)) return;  // its keys are its own
+  const onScreen = event.target === canvas;
+  if (event.code === 'Tab' && !event.ctrlKey && !event.altKey) return;
   const use = program.keyDown(event.code,
-                              modifiers(event) | (event.repeat ? MOD_REPEAT : 0));
+                              modifiers(event) | (event.repeat ? MOD_REPEAT : 0) |
+                              (onScreen ? MOD_SCREEN : 0));
   if (use === KEY_BROWSER) return;
   event.preventDefault();
   if (use === KEY_FULL_SCREEN) toggleFullScreen();
@@ -525,30 +569,87 @@ document.addEventListener('keyup', (event) => {
   if (program !== null) program.keyUp(event.code, modifiers(event));
 });
 
+// --- The pace slider -----------------------------------------------------
+
+// The rates Slower and Faster step through, slowest first, and "as fast as
+// possible" (0) last: the slider's stops, worked out once from the module.
+const pace = $('pace');
+let ladder = null;
+function rateLadder() {
+  if (ladder !== null) return ladder;
+  let bottom = program.slowerRate(program.fasterRate(1));
+  for (let r = bottom; (r = program.slowerRate(bottom)) !== bottom;) bottom = r;
+  ladder = [bottom];
+  for (let r = program.fasterRate(bottom); r !== 0; r = program.fasterRate(r)) ladder.push(r);
+  ladder.push(0);
+  pace.max = String(ladder.length - 1);
+  return ladder;
+}
+
+function rateText(rate) {
+  return rate === 0 ? 'as fast as possible' : `${rate} passes a second`;
+}
+
+// The stop at the rate, or below it when the rate is off the ladder (a
+// ?speed= of its own).
+function showPace(rate) {
+  const stops = rateLadder();
+  let at = stops.length - 1;
+  if (rate !== 0) {
+    at = 0;
+    while (at + 1 < stops.length - 1 && stops[at + 1] <= rate) ++at;
+  }
+  if (document.activeElement !== pace && pace.value !== String(at)) pace.value = String(at);
+  const text = rateText(rate);
+  if (pace.getAttribute('aria-valuetext') !== text) {
+    pace.setAttribute('aria-valuetext', text);
+    pace.title = text;
+  }
+}
+
 // --- Buttons ------------------------------------------------------------
 
-// A button does its work and hands the keyboard back to the screen.
+// A button clicked with the pointer does its work and hands the keyboard
+// back to the screen; pressed with a key (a click of no pointer), it keeps
+// the focus, so that Tab goes on from there.
+function backToScreen(event) {
+  if (event.detail !== 0) canvas.focus();
+}
+
 function button(id, action) {
   $(id).addEventListener('click', (event) => {
-    event.currentTarget.blur();
     if (program !== null) {
       action();
       showStatus();
     }
-    canvas.focus();
+    backToScreen(event);
   });
 }
+
+// Where the keys go, for the eye (a ring round the screen, and a line) and
+// for a screen reader (the screen's description).
+function showWhereKeysGo() {
+  const onScreen = document.activeElement === canvas;
+  document.body.dataset.keys = onScreen ? 'pc' : 'page';
+  $('keys-line').textContent = onScreen
+      ? 'Keys go to the PC. Tab leaves the screen for the page\'s controls.'
+      : 'Keys go to the page\'s controls. Click the screen, or Tab to it, to type to the PC.';
+}
+canvas.addEventListener('focus', showWhereKeysGo);
+canvas.addEventListener('blur', showWhereKeysGo);
+showWhereKeysGo();
 
 button('pause', () => program.pause());
 button('step', () => program.step());
 button('back', () => program.back());
 tickSlider.addEventListener('change', () => {
   if (program !== null) program.goToTick(Number(tickSlider.value));
-  tickSlider.blur();
-  canvas.focus();
 });
 button('slower', () => program.slower());
 button('faster', () => program.faster());
+pace.addEventListener('input', () => {
+  if (program !== null) program.setRate(rateLadder()[Number(pace.value)]);
+});
 button('screenshot', saveScreenshot);
 button('fullscreen', toggleFullScreen);
 button('inspect', () => showInspector(!inspectorShown));
@@ -569,6 +670,8 @@ button('again', () => {
 for (const id of ['load', 'load-again']) {
   $(id).addEventListener('click', () => $('file').click());
 }
+$('take-over').addEventListener('click', (event) => backToScreen(event));
+$('with-session').addEventListener('click', (event) => backToScreen(event));
 $('file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
@@ -740,6 +843,8 @@ function sessionEnded(another) {
   played.textContent = playedName === null ? '' : `It played ${playedName} to its end.`;
   $('output').hidden = output === '';
   $('ended').hidden = false;
+  // The keyboard on the screen, or nowhere: to the way on.
+  if ([canvas, document.body, null].includes(document.activeElement)) $('again').focus();
   if (document.fullscreenElement) document.exitFullscreen();
 }
 

@@ -697,7 +697,7 @@ async function hostControls(page, session) {
       if (how === 'key') await page.keyboard.press('Pause');
       else await page.click('#pause');
       await waitForState(page, (s) => s.activity === 'paused');
-      await waitForStatus(page, /^paused · edit mode · 300 passes\/s$/);
+      await waitForStatus(page, /^edit mode · paused · 300 passes\/s$/);
       assert.equal(await page.locator('#pause').innerText(), 'Resume');
       const held = (await state(page)).checks;
       await frames(page, 10);
@@ -913,7 +913,7 @@ async function roundTrip(page, session) {
     await page.setInputFiles('#file', { name: 'round-trip.txt', mimeType: 'text/plain',
                                         buffer: Buffer.from(script, 'latin1') });
     await waitForState(page, (s) => s.playing);
-    await waitForStatus(page, /^playing round-trip\.txt · /);
+    await waitForStatus(page, / · playing round-trip\.txt · /);
     await page.waitForSelector('body[data-state="ended"]', { timeout: 120_000 });
     const output = await page.evaluate(() => window.handrail.output());
     const replay = headless(script);
@@ -1130,7 +1130,7 @@ async function worlds(page) {
 // the predicate accepts it (the picture is drawn in the same frame).
 async function pausedInThePast(page, predicate, arg) {
   const handle = await page.waitForFunction(([source, arg]) => {
-    const m = /^back in time at tick (\d+) · paused/.exec(
+    const m = / · paused · back in time at tick (\d+) · /.exec(
         document.getElementById('status').textContent);
     return m !== null && (0, eval)(source)(Number(m[1]), arg) ? Number(m[1]) : null;
   }, [String(predicate), arg], { timeout: 60_000, polling: 10 });
@@ -1300,7 +1300,7 @@ async function backInTime(page) {
       assert.ok(count.at >= 0 && count.at <= count.to, `pass ${count.at} of ${count.to}`);
       if (i > 0) assert.ok(count.at >= counts[i - 1].at, 'the count never goes back');
     }
-    assert.match(seen[seen.length - 1], new RegExp(`^back in time at tick ${chosen} · paused`),
+    assert.match(seen[seen.length - 1], new RegExp(` · paused · back in time at tick ${chosen} · `),
                  'it ends standing at the chosen tick');
     const there = await state(page);
     assert.ok(there.inPast && there.tick === chosen && there.checks < to,
