@@ -51,8 +51,9 @@ web::WebFrontEnd& front_end() { return web::page_front_end(); }
 struct Request {
   bool pending = false;
   bool script = false;
-  std::string text;  // the script
-  std::string name;  // its file's name, for messages
+  bool take_over = false;  // the script leads into the person's session
+  std::string text;        // the script
+  std::string name;        // its file's name, for messages
 };
 Request request;
 
@@ -116,7 +117,10 @@ int main(int argc, char** argv) {
     while (!request.pending) emscripten_sleep(WAIT_FOR_REQUEST_MS);
     const Request next = std::move(request);
     request = {};
-    if (next.script) {
+    if (next.script && next.take_over) {
+      std::istringstream in(next.text);
+      web::run_person_session(front_end(), replay::read_script(in).commands);
+    } else if (next.script) {
       run_played_session(next.text, next.name);
     } else {
       web::run_person_session(front_end());
@@ -139,9 +143,12 @@ EMSCRIPTEN_KEEPALIVE void web_start() {
 
 // A replay script to play from power-on, after the one running ends; the
 // whole script is checked first. Returns 1 when it will play, 0 when it
-// is refused (web_problem then tells why, naming the file and line).
+// is refused (web_problem then tells why, naming the file and line). With
+// take_over nonzero the person takes over where it leaves the program,
+// instead of the program ending there.
 EMSCRIPTEN_KEEPALIVE int web_load(const char* text, int length,
-                                  const char* name, int name_length) {
+                                  const char* name, int name_length,
+                                  int take_over) {
   std::string script(text, static_cast<std::size_t>(length));
   std::string file(name, static_cast<std::size_t>(name_length));
   std::istringstream in(script);
@@ -153,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE int web_load(const char* text, int length,
   }
   problem.clear();
   output.clear();
-  request = {true, true, std::move(script), std::move(file)};
+  request = {true, true, take_over != 0, std::move(script), std::move(file)};
   front_end().end_session();
   return 1;
 }
@@ -175,7 +182,9 @@ EMSCRIPTEN_KEEPALIVE int web_activity() {
 EMSCRIPTEN_KEEPALIVE int web_mode() {
   return static_cast<int>(front_end().mode());
 }
-EMSCRIPTEN_KEEPALIVE int web_playing() { return front_end().playing() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int web_playing() {
+  return front_end().script_plays() ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE int web_rate() { return front_end().rate(); }
 EMSCRIPTEN_KEEPALIVE double web_measured_pace() {
   return front_end().measured_pace();

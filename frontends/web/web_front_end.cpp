@@ -19,6 +19,9 @@ constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 constexpr const char* PLAYING_REFUSAL =
     "not while a session plays: the World menu draws into your own session "
     "(Start again, or Load with \"take over\")";
+constexpr const char* LEADING_IN_REFUSAL =
+    "not while the script plays: the session is yours once it has played "
+    "(Esc on the screen takes over at once)";
 
 // A browser timer fires a few milliseconds late at best, so a pass may begin
 // up to this much before it is due: the grid of due times then holds, and
@@ -77,6 +80,7 @@ void WebFrontEnd::begin_session(Input input) {
   in_past_ = false;
   if (input == Input::person) played_.clear();
   world_ = {};
+  lead_in_.reset();
   // A new program: the inspector follows it from its first check.
   inspector_ = std::make_unique<inspector::LiveView>();
   person_.forget_keys();
@@ -118,6 +122,19 @@ void WebFrontEnd::run_again_to(std::int64_t check) {
   pacer_.restart(Clock::now());
 }
 
+void WebFrontEnd::lead_in(std::vector<replay::Command> commands) {
+  if (input_ != Input::person) return;
+  lead_in_ = std::make_unique<input::ScriptFeeder>(std::move(commands));
+}
+
+// The script's turn is over (played, or stopped with Esc): the machine's
+// mouse stays where it left it until the person's pointer moves.
+void WebFrontEnd::take_over() {
+  lead_in_.reset();
+  person_.pointer_lost();
+  person_.forget_place();
+}
+
 void WebFrontEnd::end_session() {
   if (!started_ || ended_) return;
   ending_ = true;
@@ -146,6 +163,10 @@ std::string WebFrontEnd::session_script() {
 bool WebFrontEnd::draw_world(const maps::GridMap& arena, std::string& why) {
   if (playing()) {
     why = PLAYING_REFUSAL;
+    return false;
+  }
+  if (leading_in()) {
+    why = LEADING_IN_REFUSAL;
     return false;
   }
   if (ended_) {
@@ -203,7 +224,10 @@ void WebFrontEnd::go_to_tick(int tick) {
 // the session's record); program_ended() then hands back the check.
 void WebFrontEnd::go_back_to(std::int64_t check) {
   if (check <= 0 || check == pc::key_checks_answered() + 1) return;
-  if (input_ != Input::person || ended_ || ending_ || world_.drawing()) return;
+  if (input_ != Input::person || ended_ || ending_ || world_.drawing() ||
+      leading_in()) {
+    return;
+  }
   leave_for_ = check;
   paused_ = false;
 }
@@ -340,7 +364,12 @@ bool WebFrontEnd::wait_for_key() {
 }
 
 void WebFrontEnd::feed_machine(std::int64_t check) {
-  // The person's turn waits while a world is drawn; End does not.
+  // The person's turn waits while a script leads in or a world is drawn;
+  // End does not.
+  if (!ending_ && lead_in_ != nullptr) {
+    if (lead_in_->feed(check, machine_)) return;
+    take_over();
+  }
   if (!ending_ && world_.feed(check, machine_)) return;
   person_.feed_pointer(check, picture_, machine_);
   person_.feed_keys(check, machine_);
@@ -366,7 +395,8 @@ void WebFrontEnd::frame_interval(double frame_ms) {
 
 bool WebFrontEnd::pointer(int x, int y, int buttons) {
   // While paused, or while a script drives, the machine's mouse stays.
-  if (!ended_ && !paused_ && !going_back() && input_ == Input::person) {
+  if (!ended_ && !paused_ && !going_back() && input_ == Input::person &&
+      !leading_in()) {
     person_.pointer_report(x, y, buttons);
   }
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
@@ -420,6 +450,10 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
     if (key == input::HostKey::escape) end_session();
     return KeyUse::taken;
   }
+  if (leading_in()) {  // the script types the keys; Esc hands over now
+    if (key == input::HostKey::escape && !repeat) take_over();
+    return KeyUse::taken;
+  }
   if (!key) {  // Ctrl+Pause is Break
     person_.break_key();
     return KeyUse::taken;
@@ -443,7 +477,7 @@ void WebFrontEnd::type(std::uint16_t code) {
     return;
   } else if (paused_) {
     toggle_pause();  // swallowed, as a key on the keyboard would be
-  } else if (input_ == Input::person) {
+  } else if (input_ == Input::person && !leading_in()) {
     person_.type(code);
   }
 }

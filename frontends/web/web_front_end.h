@@ -23,6 +23,7 @@
 #include "frontends/input/person_input.h"
 #include "frontends/input/picture_geometry.h"
 #include "frontends/input/recorder.h"
+#include "frontends/input/script_feeder.h"
 #include "frontends/input/session_log.h"
 #include "frontends/inspector/live_view.h"
 #include "frontends/inspector/session_tracker.h"
@@ -73,6 +74,12 @@ class WebFrontEnd final : public pc::FrontEnd {
 
   // A session begins from power-on (the program's first check is next).
   void begin_session(Input input);
+  // The person's session just begun plays a replay script first, at the
+  // page's pace, its input the session's own (recorded, and in the log);
+  // where it leaves the program, in whatever mode, the person takes over.
+  // Esc on the screen takes over at once; End still ends the program.
+  void lead_in(std::vector<replay::Command> commands);
+  bool leading_in() const { return lead_in_ != nullptr; }
   // The program's entry returned: nothing more is fed to the machine.
   // Unless it was left to go back in time: then the check to run the
   // session again to from power-on (see run_again_to), else 0.
@@ -121,6 +128,8 @@ class WebFrontEnd final : public pc::FrontEnd {
   void faster();
   Activity activity() const;
   bool playing() const { return input_ == Input::script && !ended_; }
+  // A script drives the machine, in either way.
+  bool script_plays() const { return playing() || leading_in(); }
   // The mode as the front end worked it out from what the program did.
   inspector::Mode mode() const { return inspector_->mode(); }
 
@@ -196,6 +205,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   void go_back_to(std::int64_t check);
   bool leave_or_feed_again(std::int64_t check);
   void go_on_from_the_past(std::int64_t check);
+  void take_over();
 
   Host host_;
   Input input_ = Input::person;
@@ -206,6 +216,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   input::MachineInput machine_{nullptr, &log_};
   std::string played_;  // the script driving the machine, if one does
   WorldFeed world_;     // a drawing from the World menu, while one runs
+  std::unique_ptr<input::ScriptFeeder> lead_in_;  // see lead_in()
 
   // Going back in time. The session's input as fed, check by check; the
   // checks that saw a movement tick in this run and in all the session

@@ -253,6 +253,78 @@ TEST_F(WebFrontEndTest, ASessionTakenAtAnyMomentReplaysToTheWorldShown) {
   EXPECT_EQ(lines_starting(whole, "key 0x011B"), 1) << "End typed Esc";
 }
 
+std::vector<replay::Command> commands_of(const std::string& text) {
+  std::istringstream in(text);
+  return replay::read_script(in).commands;
+}
+
+// A wall of three cells, then simulation mode: the person takes over there.
+constexpr const char* LEAD_IN =
+    "mouse 10 10 1\npasses 1\nmouse 11 10 1\npasses 1\nmouse 12 10 1\n"
+    "passes 1\nmouse 12 10 0\npasses 1\nkey 0x3920\npasses 10\nscreen\n";
+
+TEST_F(WebFrontEndTest, AScriptLeadsInAndThePersonTakesOverInItsMode) {
+  page.set_rate(100);  // every pass sleeps first: one action a pass
+  int sleeps = 0;
+  bool led_in_at_3 = false;
+  inspector::Mode mode_taken_over{};
+  on_sleep = [&](int) {
+    ++sleeps;
+    if (sleeps == 3) {
+      led_in_at_3 = page.leading_in() && page.script_plays();
+      // The person's key and pointer wait for the script: neither counts.
+      EXPECT_EQ(page.key_down("KeyA", NONE, false), KeyUse::taken);
+      point(60, 60, 1);
+      std::string why;
+      EXPECT_FALSE(page.draw_world(web::walls_now(), why));
+      EXPECT_EQ(why.rfind("not while the script plays", 0), 0u) << why;
+    }
+    if (sleeps == 30) {
+      EXPECT_FALSE(page.leading_in());
+      mode_taken_over = page.mode();
+      point(40, 40, 1);  // simulation mode: everyone sent there
+    }
+    if (sleeps == 60) point(40, 40, 0);
+    if (sleeps == 150) page.end_session();
+  };
+  web::run_person_session(page, commands_of(LEAD_IN));
+  EXPECT_TRUE(led_in_at_3);
+  EXPECT_EQ(mode_taken_over, inspector::Mode::simulation);
+  const std::string whole = script();
+  EXPECT_EQ(lines_starting(whole, "key 0x3920"), 1) << whole;
+  EXPECT_EQ(lines_starting(whole, "key 0x1E61"), 0) << "swallowed: " << whole;
+  EXPECT_EQ(lines_starting(whole, "mouse 60 60"), 0) << whole;
+  EXPECT_EQ(lines_starting(whole, "mouse 10 10 1"), 1) << whole;
+  EXPECT_EQ(lines_starting(whole, "mouse 40 40 1"), 1) << whole;
+  EXPECT_EQ(handrail::occupancy_grid[11][10], harness::WALL_CELL);
+  // The script's input and the person's, one session: replayed, the same.
+  const std::string final_world = dumps();
+  replay(whole);
+  EXPECT_EQ(dumps(), final_world);
+}
+
+TEST_F(WebFrontEndTest, EscDuringALeadInTakesOverAtOnce) {
+  page.set_rate(100);
+  int sleeps = 0;
+  bool running_after_escape = false;
+  on_sleep = [&](int) {
+    ++sleeps;
+    if (sleeps == 3) page.key_down("Escape", NONE, false);
+    if (sleeps == 10) {
+      running_after_escape =
+          !page.leading_in() && page.activity() == Activity::running;
+    }
+    if (sleeps == 40) page.end_session();
+  };
+  web::run_person_session(page, commands_of(LEAD_IN));
+  EXPECT_TRUE(running_after_escape);
+  const std::string whole = script();
+  EXPECT_EQ(lines_starting(whole, "mouse 10 10 1"), 1) << whole;
+  EXPECT_EQ(lines_starting(whole, "mouse 12 10 1"), 0) << whole;
+  EXPECT_EQ(lines_starting(whole, "key 0x3920"), 0) << whole;
+  EXPECT_EQ(lines_starting(whole, "key 0x011B"), 1) << "End's Esc: " << whole;
+}
+
 TEST_F(WebFrontEndTest, ReportsOfOneTurnReachThePassesOneAPass) {
   page.set_rate(300);
   run_program([&](int sleep) {
