@@ -17,12 +17,27 @@ enum class HostControl : std::uint8_t {
   screenshot,   // Ctrl+Alt+S
   inspector,    // Ctrl+Alt+I
   layers,       // Ctrl+Alt+L
+  // Mouse keys (mouse_keys.h): the PC's mouse without a pointer.
+  mouse_left,    // Ctrl+Alt+Left: a cell left (with Shift, eight)
+  mouse_right,   // Ctrl+Alt+Right
+  mouse_up,      // Ctrl+Alt+Up
+  mouse_down,    // Ctrl+Alt+Down
+  left_button,   // Ctrl+Alt+Space: the left button down, or up again
+  right_button,  // Ctrl+Alt+E: the right button (the eraser) down, or up
 };
 
-// Whether a held key repeating carries the control out again: only the
-// pace's steps do.
+// Whether a held key repeating carries the control out again: the pace's
+// steps and the mouse keys' moves do.
 constexpr bool repeats(HostControl control) {
-  return control == HostControl::slower || control == HostControl::faster;
+  switch (control) {
+    case HostControl::slower:
+    case HostControl::faster:
+    case HostControl::mouse_left:
+    case HostControl::mouse_right:
+    case HostControl::mouse_up:
+    case HostControl::mouse_down: return true;
+    default: return false;
+  }
 }
 
 }  // namespace input

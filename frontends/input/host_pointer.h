@@ -36,9 +36,11 @@ class HostPointer {
 
   std::size_t waiting() const { return waiting_.size(); }
 
+  // The latest report, taken or not.
+  const Reading& latest() const;
+
  private:
   void report(int x, int y, int buttons);
-  const Reading& latest() const;
 
   bool known_ = false;
   Reading seen_;                 // what the last check saw

@@ -31,6 +31,13 @@ void PersonInput::pointer_lost() {
   buttons_ = 0;
 }
 
+std::optional<PersonInput::Place> PersonInput::pointer_place(
+    const Rect& picture) const {
+  if (!pointer_.known()) return std::nullopt;
+  const HostPointer::Reading& last = pointer_.latest();
+  return Place{screen_pixel(picture, last.x, last.y), last.buttons};
+}
+
 void PersonInput::key_down(HostKey key, KeyModifiers modifiers) {
   if (modifiers.alt) {
     if (const std::optional<int> digit = keypad_digit(key)) {

@@ -33,6 +33,13 @@ class PersonInput {
   void pointer_report(int x, int y, int buttons);
   // The front end lost the pointer's buttons (focus went elsewhere).
   void pointer_lost();
+  // Where the pointer was last reported, as the screen pixel under it in
+  // picture, with the buttons then held; none before any report.
+  struct Place {
+    ScreenPixel pixel;
+    int buttons = 0;
+  };
+  std::optional<Place> pointer_place(const Rect& picture) const;
   // The machine's mouse was set by other means (the session run again): the
   // next reading is jumped to, not walked to from where the last stroke was.
   void forget_place() { walk_.forget(); }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontends/input/mouse_keys.h"
 #include "frontends/web/arena_view.h"
 #include "frontends/web/dom_keys.h"
 #include "pc/front_end.h"
@@ -426,6 +427,7 @@ KeyUse WebFrontEnd::carry_out(input::HostControl control, bool repeat) {
     case input::HostControl::screenshot: return KeyUse::screenshot;
     case input::HostControl::inspector: return KeyUse::inspector;
     case input::HostControl::layers: next_inspector_layers(); break;
+    default: break;  // the mouse keys, in key_down
   }
   return KeyUse::taken;
 }
@@ -435,6 +437,14 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
                              bool on_screen) {
   if (const std::optional<input::HostControl> control =
           page_control(dom_code, modifiers)) {
+    if (input::is_mouse_key(*control)) {  // as the pointer would
+      const bool pointer_drives = started_ && !ended_ && !going_back() &&
+                                  !paused_ && input_ == Input::person;
+      if (pointer_drives && (!repeat || input::repeats(*control))) {
+        input::press_mouse_key(*control, modifiers.shift, picture_, person_);
+      }
+      return KeyUse::taken;
+    }
     return carry_out(*control, repeat);
   }
   if (!on_screen) return KeyUse::browser;

@@ -223,7 +223,7 @@ void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
   const Uint16 mod = key.keysym.mod;
   if (const std::optional<input::HostControl> control =
           host_control(scancode, mod)) {
-    carry_out(*control, key.repeat != 0);
+    carry_out(*control, key.repeat != 0, (mod & KMOD_SHIFT) != 0);
     return;
   }
   if (is_modifier_or_lock(scancode)) return;

@@ -87,7 +87,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void type(std::int64_t check, std::uint16_t code);
   std::optional<inspector::Cell> cell_under(int x, int y) const;
   // The host controls and the title (host_controls.cpp).
-  void carry_out(input::HostControl control, bool repeat);
+  // shift: Shift was held (a mouse key's far move).
+  void carry_out(input::HostControl control, bool repeat, bool shift);
   void toggle_pause();
   void set_rate(int passes_per_second);
   void toggle_inspector();
