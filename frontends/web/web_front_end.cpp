@@ -438,8 +438,11 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
   if (const std::optional<input::HostControl> control =
           page_control(dom_code, modifiers)) {
     if (input::is_mouse_key(*control)) {  // as the pointer would
+      // The screen's keys only: elsewhere the arrows are the control's.
+      if (!on_screen) return KeyUse::browser;
       const bool pointer_drives = started_ && !ended_ && !going_back() &&
-                                  !paused_ && input_ == Input::person;
+                                  !paused_ && input_ == Input::person &&
+                                  !leading_in();
       if (pointer_drives && (!repeat || input::repeats(*control))) {
         input::press_mouse_key(*control, modifiers.shift, picture_, person_);
       }

@@ -147,6 +147,10 @@ TEST_F(WebFrontEndTest, AwayFromTheScreenOnlyTheControlsAreTaken) {
   }
   EXPECT_EQ(page.key_down("Minus", CTRL_ALT, false, false), KeyUse::taken);
   EXPECT_EQ(page.rate(), 150);
+  // The mouse keys are the screen's: off it the arrows move a slider.
+  EXPECT_EQ(page.key_down("ArrowLeft", CTRL_ALT, false, false),
+            KeyUse::browser);
+  EXPECT_EQ(page.key_down("Space", CTRL_ALT, false, false), KeyUse::browser);
   EXPECT_EQ(page.key_down("Pause", NONE, false, false), KeyUse::taken);
   EXPECT_EQ(page.activity(), Activity::paused);
   // Paused, a key away from the screen presses its control: no resuming.
@@ -156,6 +160,7 @@ TEST_F(WebFrontEndTest, AwayFromTheScreenOnlyTheControlsAreTaken) {
   page.at_key_check();
   EXPECT_EQ(pc::keys_waiting(), 0);
   EXPECT_EQ(lines_starting(script(), "key "), 0) << script();
+  EXPECT_EQ(lines_starting(script(), "mouse "), 0) << script();
 }
 
 TEST_F(WebFrontEndTest, PauseHoldsTheMachineAndTheKeyThatEndsItIsSwallowed) {
