@@ -82,7 +82,7 @@ function start() {
   const n = 'number';
   program = {
     start: f('web_start'),
-    load: f('web_load', n, [n, n, n, n]),
+    load: f('web_load', n, [n, n, n, n, n]),
     sessionLength: f('web_session', n),
     problemLength: f('web_problem', n),
     outputLength: f('web_output', n),
@@ -157,15 +157,50 @@ function start() {
   startFromAddress();
 }
 
-// A link with a session plays it; any other address starts a person's.
+// A link with a session plays it, a link with a world draws its walls;
+// either way the person takes over from there, in the mode it was in. Any
+// other address starts a person's session.
 async function startFromAddress() {
   const carried = await window.sessionLink.decode(location.hash);
   if (carried !== null && carried.script) {
-    if (loadScript(carried.script, 'link')) return;
+    if (loadScript(carried.script, 'link', true)) return;
+  } else if (carried !== null && carried.world) {
+    program.start();
+    await drawLinkedWorld(carried.world);
+    return;
   } else if (carried !== null) {
     showProblem(carried.problem);
   }
   program.start();
+}
+
+// Calls back once the program's state passes the test, at the page's
+// refresh.
+function whenState(test) {
+  return new Promise((resolve) => {
+    const look = () => (test(program.state()) ? resolve() : requestAnimationFrame(look));
+    look();
+  });
+}
+
+async function drawLinkedWorld({ map, mode }) {
+  document.body.dataset.handOver = 'drawing';
+  showNotice('Drawing the link\'s walls…');
+  await whenState((s) => s.activity === 'ended' || s.mode === 'edit');
+  const why = program.state().activity === 'ended'
+      ? 'the program has ended' : await window.handrailWorld.drawMap(map, 'the link\'s walls');
+  if (why !== '') {
+    showProblem(`the link's walls could not be drawn: ${why}`);
+    document.body.dataset.handOver = 'refused';
+    return;
+  }
+  // The mode the sender was in: a key switches to it, as a person would.
+  if (mode === 'simulation') {
+    program.type(SWITCH_KEY);
+    await whenState((s) => s.activity === 'ended' || s.mode === 'simulation');
+  }
+  showNotice(`The link's walls are drawn; the program is yours, in ${mode} mode.`);
+  document.body.dataset.handOver = 'yours';
 }
 
 // Only numbers cross into the module: ccall's strings would take the
@@ -350,6 +385,16 @@ function showStatus() {
   }
   showStatusText(mode, rest);
   showPace(state.rate);
+  if (takingOver === 'asked' && state.playing) takingOver = 'playing';
+  if (takingOver === 'playing' && !state.playing) {
+    takingOver = null;
+    if (state.activity !== 'ended') {
+      showNotice(`${playedName} has played; the program is yours, in ${state.mode} mode.`);
+      announce(`${playedName} has played; yours now, ${state.mode} mode`);
+      document.body.dataset.handOver = 'yours';
+    }
+    playedName = null;  // it is the person's session from here
+  }
   if (state.activity !== 'ended' && document.body.dataset.state === 'ended') {
     sessionBegan();
   }
@@ -730,11 +775,22 @@ function downloadSession() {
   showNotice(`Session saved as ${name}: play it with Load, or with handrail --headless.`);
 }
 
+// The link carries the session when asked to and it fits; else the walls
+// and the mode alone (they always fit).
 async function shareSession() {
-  const result = await window.sessionLink.encode(new TextEncoder().encode(program.session()));
-  if (result.problem) {
-    showProblem(result.problem);
-    return;
+  let result = { problem: '' };
+  if ($('with-session').checked) {
+    result = await window.sessionLink.encode(new TextEncoder().encode(program.session()));
+  }
+  const withSession = !result.problem;
+  if (!withSession) {
+    const mode = program.state().mode === 'simulation' ? 'simulation' : 'edit';
+    const walls = await window.sessionLink.encodeWorld(window.handrailWorld.walls(), mode);
+    if (walls.problem) {
+      showProblem(walls.problem);
+      return;
+    }
+    result = { ...walls, instead: result.problem };
   }
   showProblem('');
   const address = new URL(location.href);
@@ -747,24 +803,36 @@ async function shareSession() {
     await navigator.clipboard.writeText(address.href);
     copied = true;
   } catch {}
-  showNotice(copied ? 'The link that plays this session is copied:'
-                    : 'The link that plays this session (copy it):');
+  const what = withSession ? 'plays this session, then hands it over'
+                           : 'draws these walls, then hands them over';
+  const why = result.instead ? ` (${result.instead.replace(/; Download it instead$/, '')}: ` +
+      'it carries the walls and the mode alone)' : '';
+  showNotice(`The link that ${what} is ${copied ? 'copied' : 'below: copy it'}${why}:`);
 }
 
-// Plays a script (bytes) from power-on, unless it is refused.
-function loadScript(bytes, name) {
+// Plays a script (bytes) from power-on, unless it is refused. With
+// takeOver the person takes over where it leaves the program, instead of
+// the program ending there.
+// A script leading into the person's session: 'asked' until it plays,
+// 'playing' until it has played; null otherwise.
+let takingOver = null;
+function loadScript(bytes, name, takeOver = false) {
   const text = Module._malloc(bytes.length + 1);
   const label = new TextEncoder().encode(name);
   const nameAt = Module._malloc(label.length + 1);
   Module.HEAPU8.set(bytes, text);
   Module.HEAPU8.set(label, nameAt);
-  const accepted = program.load(text, bytes.length, nameAt, label.length) === 1;
+  const accepted = program.load(text, bytes.length, nameAt, label.length,
+                                takeOver ? 1 : 0) === 1;
   Module._free(text);
   Module._free(nameAt);
   showProblem(accepted ? '' : program.problem());
   if (accepted) {
     playedName = name;
-    showNotice(`Playing ${name} from the start.`);
+    takingOver = takeOver ? 'asked' : null;
+    showNotice(takeOver ? `Playing ${name} from the start; the program is yours where ` +
+                          'it leaves it (Esc on the screen: at once).'
+                        : `Playing ${name} from the start.`);
     $('link-box').hidden = true;
   }
   return accepted;
@@ -781,7 +849,7 @@ async function loadFile(file) {
                 `${LOAD_LIMIT} bytes (16 MiB); handrail --headless plays any`);
     return;
   }
-  loadScript(new Uint8Array(await file.arrayBuffer()), file.name);
+  loadScript(new Uint8Array(await file.arrayBuffer()), file.name, $('take-over').checked);
 }
 
 document.addEventListener('dragover', (event) => {

@@ -94,8 +94,9 @@ function backToScreen(event) {
   if (!event || event.detail !== 0) document.getElementById('screen').focus();
 }
 
-// Watches the drawing to its end, for the person and for the page's test.
-function watchDrawing(what) {
+// Watches the drawing to its end, for the person and for the page's test;
+// done() is called then.
+function watchDrawing(what, done = () => {}) {
   document.body.dataset.world = 'drawing';
   say(`drawing ${what}…`);
   const look = () => {
@@ -107,8 +108,23 @@ function watchDrawing(what) {
     say(free > 0 ? `${what}: drawn; ${free} wall cells stay free, agents stand there`
                  : `${what}: drawn`);
     document.body.dataset.world = 'ready';
+    done();
   };
   requestAnimationFrame(look);
+}
+
+// An arena-sized map's text drawn as Load map draws a file (a link's
+// walls): resolves to '' once drawn, or to why it was not.
+function drawMap(text, what) {
+  const bytes = new TextEncoder().encode(text);
+  const at = world.buffer(bytes.length);
+  Module.HEAPU8.set(bytes, at);
+  const why = world.loadText(bytes.length, 0);
+  if (why !== '') {
+    say(`${what}: ${why}`);
+    return Promise.resolve(why);
+  }
+  return new Promise((resolve) => watchDrawing(what, () => resolve('')));
 }
 
 // Starts the drawing when the program takes it; otherwise says why not.
@@ -248,8 +264,9 @@ function start() {
     save: answering('web_world_save', []),
     screen: answering('web_world_screen', []),
   };
-  // For the page's test: the arena as the screen shows it, and the walls.
-  window.handrailWorld = { screen: world.screen, walls: world.save };
+  // For the page (a link's walls) and its test: the arena as the screen
+  // shows it, the walls, and a map drawn in.
+  window.handrailWorld = { screen: world.screen, walls: world.save, drawMap };
   document.body.dataset.world = 'ready';
 }
 

@@ -946,6 +946,26 @@ async function roundTrip(page, session) {
     assert.ok((await state(page)).checks > checks);
   });
 
+  await step('Load with take over plays the file, then the program is the person\'s',
+             async () => {
+    await page.check('#take-over');
+    await page.setInputFiles('#file', { name: 'take-over.txt', mimeType: 'text/plain',
+                                        buffer: Buffer.from(downloaded, 'latin1') });
+    await waitForStatus(page, / · playing take-over\.txt · /);
+    await page.waitForSelector('body[data-hand-over="yours"]', { timeout: 120_000 });
+    const there = await state(page);
+    assert.deepEqual([there.activity, there.playing], ['running', false]);
+    assert.equal(await page.locator('#ended').isVisible(), false, 'no end');
+    assert.deepEqual(inputLines(await recording(page)).slice(0, inputLines(downloaded).length),
+                     inputLines(downloaded), 'the file\'s input begins the person\'s session');
+    // It is the person's now: a key switches the mode.
+    await page.focus('#screen');
+    const mode = there.mode;
+    await page.keyboard.press('Space');
+    await waitForState(page, (s, was) => s.mode !== was, mode);
+    await page.uncheck('#take-over');
+  });
+
   await step('a script dropped on the page plays', async () => {
     const script = 'mouse 50 50 1\npasses 1\nmouse 50 50 0\npasses 1\nscreen\n';
     await page.evaluate((text) => {
@@ -1025,9 +1045,40 @@ async function cannotCompile(page) {
   });
 }
 
+// The lines of a script that feed the machine (no passes, no comments).
+function inputLines(script) {
+  return script.split('\n').filter((line) => /^(mouse|key) /.test(line));
+}
+
+// A drag with the left button held through cells, each taken before the next.
+async function drag(page, session, cells) {
+  const since = (await recording(page)).length;
+  await session.moveTo(cells[0].x, cells[0].y);
+  await page.mouse.down();
+  for (const { x, y } of cells) {
+    await session.moveTo(x, y);
+    await waitForRecorded(page, `mouse ${x} ${y} 1`, since);
+  }
+  await page.mouse.up();
+  const end = cells[cells.length - 1];
+  await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`, since);
+}
+
+// In simulation mode: the left button held on the goal sends everyone
+// there; they have left their cells some passes later.
+async function assertAgentsSent(page, session, goal) {
+  const before = cellsOf(await session.screen(), 'red', PARK);
+  await drag(page, session, [goal]);
+  await session.moveTo(PARK.x, PARK.y);
+  await session.passes(200);  // 40 movement ticks
+  const after = cellsOf(await session.screen(), 'red', PARK);
+  const moved = [...after].filter((cell) => !before.has(cell)).length;
+  assert.ok(moved >= 30, `the agents set out (${moved} on new cells)`);
+}
+
 async function links(page) {
   const session = new Session(page);
-  await step('Link makes an address that plays the session when opened', async () => {
+  await step('Link makes an address that plays the session, then hands it over', async () => {
     await opened(page, pageUrl());
     await session.passes(5);
     await session.moveTo(40, 90);
@@ -1049,18 +1100,85 @@ async function links(page) {
     assert.ok(link.startsWith(pageUrl('#session=')), link);
     assert.ok(link.length - pageUrl('#session=').length <= 8192, 'within the stated limit');
     await opened(page, link);
-    await page.waitForSelector('body[data-state="ended"]', { timeout: 60_000 });
-    const replay = headless(script);
-    assert.equal(await page.evaluate(() => window.handrail.output()), replay.stdout,
-                 'the link played the whole session, as headless does');
-    assert.match(await page.locator('#ended').innerText(), /played link to its end/);
+    await waitForStatus(page, / · playing link · /);
+    await page.waitForSelector('body[data-hand-over="yours"]', { timeout: 60_000 });
+    const there = await state(page);
+    assert.equal(there.activity, 'running', 'the program goes on');
+    assert.equal(there.mode, 'simulation', 'in the mode the session was in');
+    assert.equal(there.playing, false);
+    assert.equal(await page.locator('#ended').isVisible(), false, 'no end');
+    assert.match(await page.locator('#notice').innerText(),
+                 /link has played; the program is yours, in simulation mode/);
+    // The session played is the start of the person's own, which goes on.
+    const own = await recording(page);
+    assert.deepEqual(inputLines(own).slice(0, inputLines(script).length), inputLines(script));
+    await assertAgentsSent(page, session, { x: 100, y: 20 });
+  });
+
+  await step('a maze link carries the walls: opened, they are drawn and the person goes on',
+             async () => {
+    await opened(page, pageUrl());
+    await page.waitForSelector('body[data-world="ready"]', { timeout: 30_000 });
+    await waitForState(page, (s) => s.mode === 'edit');
+    await page.selectOption('#world-kind', 'perfect');
+    await page.fill('#world-seed', '3');
+    await page.click('#world-generate');
+    await page.waitForFunction(() => document.body.dataset.world === 'ready' &&
+        /: drawn/.test(document.getElementById('world-status').textContent),
+        null, { timeout: 120_000, polling: 20 });
+    const walls = await page.evaluate(() => handrailWorld.walls());
+    assert.ok((walls.match(/@/g) ?? []).length > 6000, 'a full maze');
+    assert.equal(await page.isChecked('#with-session'), true);
+    await page.click('#share');
+    await page.waitForSelector('#link-box', { state: 'visible', timeout: 10_000 });
+    const link = await page.inputValue('#link');
+    assert.ok(link.startsWith(pageUrl('#world=')), link.slice(0, 80));
+    const length = link.length - pageUrl('#world=').length;
+    console.log(`(the maze's link: ${length} characters) `);
+    assert.ok(length <= 4096, `well under 8192 characters: ${length}`);
+    assert.match(await page.locator('#notice').innerText(),
+                 /session is too long for a link .*: it carries the walls and the mode alone/);
+
+    const other = await page.context().newPage();
+    try {
+      const theirs = new Session(other);
+      await other.goto(link);
+      await other.waitForSelector('body[data-hand-over="yours"]', { timeout: 120_000 });
+      assert.equal(await other.evaluate(() => handrailWorld.walls()), walls,
+                   'the new page has the walls the link was made from');
+      const there = await state(other);
+      assert.deepEqual([there.activity, there.mode], ['running', 'edit']);
+      assert.equal(await other.locator('#ended').isVisible(), false);
+      // Walls drawn in a corridor, then the agents sent.
+      const rows = (await other.evaluate(() => handrailWorld.screen())).split('\n');
+      let corridor = null;
+      for (let y = 2; y < 120 && corridor === null; ++y) {
+        const x = rows[y].indexOf('.....', 2);
+        if (x > 0 && x < 100) corridor = [0, 1, 2, 3, 4].map((i) => ({ x: x + i, y }));
+      }
+      assert.ok(corridor, 'a straight corridor to wall up');
+      await other.focus('#screen');
+      await drag(other, theirs, corridor);
+      const walled = (await other.evaluate(() => handrailWorld.screen())).split('\n');
+      assert.deepEqual(corridor.filter(({ x, y }) => walled[y][x] !== '@'), [],
+                       'the person\'s walls are drawn');
+      await other.keyboard.press('Space');
+      await waitForState(other, (s) => s.mode === 'simulation');
+      const goalY = rows.findIndex((row, y) => y > 60 && row.indexOf('.', 20) > 0);
+      await assertAgentsSent(other, theirs, { x: rows[goalY].indexOf('.', 20), y: goalY });
+    } finally {
+      await other.close();
+    }
   });
 
   await step('a link too long or damaged is refused, and the page starts as usual', async () => {
     for (const [fragment, why] of [['A'.repeat(8193), /8193 characters; a link carries at most 8192/],
                                    ['not*base64', /damaged \(not base64url\)/],
-                                   ['AAAA', /damaged \(it does not unpack\)/]]) {
-      await opened(page, pageUrl(`#session=${fragment}`));
+                                   ['AAAA', /damaged \(it does not unpack\)/],
+                                   ['world=AAAA', /world is damaged \(it does not unpack\)/],
+                                   ['world=Y2RgAAA', /world is damaged \(not the walls of an arena\)/]]) {
+      await opened(page, pageUrl(fragment.startsWith('world=') ? `#${fragment}`
+                                                                 : `#session=${fragment}`));
       await page.waitForSelector('#problem', { state: 'visible', timeout: 10_000 });
       assert.match(await page.locator('#problem').innerText(), why);
       await waitForState(page, (s) => s.activity === 'running' && !s.playing && s.mode === 'edit');
@@ -1339,6 +1457,9 @@ async function touchStroke(page, session, cdp, path) {
   await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`);
 }
 
+const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+                deviceScaleFactor: 2 };
+
 async function phone(page) {
   const session = new Session(page);
   await step('a phone in portrait: it fits, with the touch controls', async () => {
@@ -1496,14 +1617,18 @@ function assertSharp(shown) {
 }
 
 let baseUrl;  // where the page is served
+// PAGE_TEST_PARTS=links,phone runs only those parts (while working on one).
+const only = process.env.PAGE_TEST_PARTS?.split(',') ?? null;
 await runInBrowser('browser test', pageDir, async (withPage, url) => {
   baseUrl = url;
-  await withPage({}, run);
-  await withPage({}, speeds);
-  await withPage({}, links);
-  await withPage({}, worlds);
-  await withPage({}, backInTime);
-  await withPage({ expectedErrors: /no SIMD in this browser/ }, cannotCompile);
-  await withPage({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
-                   deviceScaleFactor: 2 }, phone);
+  const part = async (options, action) => {
+    if (only === null || only.includes(action.name)) await withPage(options, action);
+  };
+  await part({}, run);
+  await part({}, speeds);
+  await part({}, links);
+  await part({}, worlds);
+  await part({}, backInTime);
+  await part({ expectedErrors: /no SIMD in this browser/ }, cannotCompile);
+  await part(PHONE, phone);
 });
