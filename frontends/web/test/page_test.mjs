@@ -1186,6 +1186,196 @@ async function links(page) {
   });
 }
 
+// --- By keyboard alone ------------------------------------------------
+
+// The element with the focus: its id, or its tag and its parent's id.
+async function focused(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    if (e === null || e === document.body) return 'body';
+    return e.id || `${e.tagName.toLowerCase()} in ${e.parentElement.id}`;
+  });
+}
+
+// Presses Tab (or Shift+Tab) until the focus is on the element; returns the
+// elements it went through.
+async function tabTo(page, id, backwards = false) {
+  const seen = [];
+  for (let i = 0; i < 80; ++i) {
+    const now = await focused(page);
+    if (now === id) return seen;
+    seen.push(now);
+    await page.keyboard.press(backwards ? 'Shift+Tab' : 'Tab');
+  }
+  throw new Error(`Tab never reached ${id}: ${seen.join(', ')}`);
+}
+
+// The mouse keys: Ctrl+Alt with the arrows (Shift: eight cells), and
+// Ctrl+Alt+Space for the left button; from the top left corner (the keys
+// stop at the frame) to cell (x, y).
+async function mouseKeysTo(page, x, y) {
+  for (let i = 0; i < 16; ++i) {
+    await page.keyboard.press('Control+Alt+Shift+ArrowLeft');
+    await page.keyboard.press('Control+Alt+Shift+ArrowUp');
+  }
+  for (const [cells, far, near] of [[x - 1, 'Control+Alt+Shift+ArrowRight', 'Control+Alt+ArrowRight'],
+                                    [y - 1, 'Control+Alt+Shift+ArrowDown', 'Control+Alt+ArrowDown']]) {
+    for (let i = 0; i < Math.floor(cells / 8); ++i) await page.keyboard.press(far);
+    for (let i = 0; i < cells % 8; ++i) await page.keyboard.press(near);
+  }
+}
+
+// Every control the page offers, in the order Tab goes through them.
+const TAB_ORDER = [
+  'pause', 'back', 'step', 'slower', 'pace', 'faster', 'screenshot', 'fullscreen',
+  'inspect', 'arena', 'download', 'load', 'take-over', 'share', 'with-session',
+  'summary in world', 'world-kind', 'world-seed', 'world-corridor', 'world-generate',
+  'world-fit', 'world-load', 'world-save', 'summary in help', 'screen',
+];
+
+async function keyboard(page) {
+  const session = new Session(page);
+  await step('by keyboard: Tab and Shift+Tab go through every control and the screen',
+             async () => {
+    await opened(page, pageUrl());
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+    assert.equal(await focused(page), 'screen', 'the screen has the keys at first');
+    assert.equal(await page.evaluate(() => document.body.dataset.keys), 'pc');
+    assert.match(await page.locator('#keys-line').innerText(), /^Keys go to the PC/);
+    const outline = await page.evaluate(() => {
+      const style = getComputedStyle(document.getElementById('screen'));
+      return [style.outlineStyle, parseFloat(style.outlineWidth)];
+    });
+    assert.deepEqual([outline[0], outline[1] >= 2], ['solid', true], `the ring: ${outline}`);
+    // Back from the screen to the first control, then forward to the
+    // screen again: every control on the way, in order, both ways.
+    const back = await tabTo(page, 'pause', true);
+    const forward = await tabTo(page, 'screen');
+    assert.deepEqual(forward, TAB_ORDER.slice(0, -1), 'Tab\'s order');
+    assert.deepEqual(back.slice(0, TAB_ORDER.length - 1),
+                     TAB_ORDER.slice(1).reverse(), 'Shift+Tab\'s order');
+    assert.equal(await page.evaluate(() => document.body.dataset.keys), 'pc');
+    // Every control has a name a screen reader says.
+    const unnamed = await page.evaluate(() => [...document.querySelectorAll(
+        'button, input, select, summary, canvas[tabindex]')].filter((e) => {
+      if (e.hidden || e.type === 'file' || e.getClientRects().length === 0) return false;
+      const label = e.getAttribute('aria-label') || (e.labels && e.labels[0]?.textContent) ||
+                    e.textContent;
+      return !label || label.trim() === '';
+    }).map((e) => e.id || e.outerHTML.slice(0, 40)));
+    assert.deepEqual(unnamed, [], 'controls without a name');
+    assert.equal(inputLines(await recording(page)).length, 0, 'no key reached the PC');
+    assert.equal((await state(page)).mode, 'edit');
+  });
+
+  await step('by keyboard: Enter and Space press the focused control, never the PC',
+             async () => {
+    await tabTo(page, 'pause', true);
+    assert.match(await page.locator('#keys-line').innerText(), /^Keys go to the page's controls/);
+    await page.keyboard.press('Enter');
+    await waitForState(page, (s) => s.activity === 'paused');
+    assert.equal(await focused(page), 'pause', 'the button keeps the focus');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.activity === 'running');
+    await tabTo(page, 'pace');
+    await page.keyboard.press('ArrowLeft');
+    await waitForState(page, (s) => s.rate === 150);
+    await page.keyboard.press('End');
+    await waitForState(page, (s) => s.rate === 0);
+    await page.waitForSelector('#pace[aria-valuetext="as fast as possible"]', { timeout: 10_000 });
+    await page.keyboard.press('Home');
+    await waitForState(page, (s) => s.rate === 5);
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowRight');
+    await waitForState(page, (s) => s.rate === 300);
+    await page.waitForSelector('#pace[aria-valuetext="300 passes a second"]', { timeout: 10_000 });
+    assert.equal(inputLines(await recording(page)).length, 0, 'no key reached the PC');
+    // On the screen a key is the PC's, and the new mode is announced.
+    await tabTo(page, 'screen');
+    await page.keyboard.press('KeyM');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    await page.waitForFunction(() =>
+      document.getElementById('announce').textContent === 'simulation mode');
+    assert.equal(await page.getAttribute('#announce', 'role'), 'status');
+    await page.keyboard.press('KeyM');
+    await waitForState(page, (s) => s.mode === 'edit');
+  });
+
+  const wall = [];
+  for (let x = 10; x <= 40; ++x) wall.push({ x, y: 30 });
+  await step('by keyboard: the mouse keys draw a wall and send the agents', async () => {
+    await session.measure();
+    const before = await session.screen();
+    const free = wall.filter(({ x, y }) => before[y][x] !== 'red');
+    await mouseKeysTo(page, wall[0].x, wall[0].y);
+    await waitForRecorded(page, `mouse ${wall[0].x} ${wall[0].y} 0`);
+    await page.keyboard.press('Control+Alt+Space');  // the left button down
+    for (let i = 1; i < wall.length; ++i) await page.keyboard.press('Control+Alt+ArrowRight');
+    await page.keyboard.press('Control+Alt+Space');  // and up
+    const end = wall[wall.length - 1];
+    await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`);
+    await mouseKeysTo(page, PARK.x, PARK.y);
+    await waitForRecorded(page, `mouse ${PARK.x} ${PARK.y} 0`);
+    let screen = await session.screen();
+    assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'the mouse keys walled the row');
+
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    const goal = { x: 15, y: 110 };
+    const agentsBefore = cellsOf(screen, 'red', PARK);
+    await mouseKeysTo(page, goal.x, goal.y);
+    await page.keyboard.press('Control+Alt+Space');
+    await waitForRecorded(page, `mouse ${goal.x} ${goal.y} 1`);
+    await session.passes(5);
+    await page.keyboard.press('Control+Alt+Space');
+    await waitForRecorded(page, `mouse ${goal.x} ${goal.y} 0`);
+    await mouseKeysTo(page, PARK.x, PARK.y);
+    await session.passes(1500);
+    screen = await session.screen();
+    const agentsAfter = cellsOf(screen, 'red', PARK);
+    assert.ok(near(agentsAfter, goal, 15) >= near(agentsBefore, goal, 15) + 30,
+              `the agents went to the goal (${near(agentsAfter, goal, 15)} near it)`);
+    assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'the wall stands');
+  });
+
+  await step('by keyboard: the World menu, Download, Link and Load', async () => {
+    await tabTo(page, 'world-generate', true);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.body.dataset.world === 'ready' &&
+        /: drawn/.test(document.getElementById('world-status').textContent),
+        null, { timeout: 120_000, polling: 20 });
+    assert.equal(await focused(page), 'world-generate');
+    const saved = page.waitForEvent('download', { timeout: 30_000 });
+    await tabTo(page, 'download', true);
+    await page.keyboard.press('Enter');
+    const script = readFileSync(await (await saved).path(), 'latin1');
+    assert.ok(inputLines(script).length > 100, 'the session, maze and all');
+    await tabTo(page, 'share');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#link-box', { state: 'visible', timeout: 10_000 });
+    assert.ok((await page.inputValue('#link')).startsWith(pageUrl('#world=')));
+    await tabTo(page, 'take-over', true);
+    await page.keyboard.press('Space');
+    assert.equal(await page.isChecked('#take-over'), true);
+    const chooser = page.waitForEvent('filechooser', { timeout: 10_000 });
+    await tabTo(page, 'load', true);
+    await page.keyboard.press('Enter');
+    await (await chooser).setFiles({ name: 'mine.txt', mimeType: 'text/plain',
+                                     buffer: Buffer.from(script, 'latin1') });
+    await page.waitForSelector('body[data-hand-over="yours"]', { timeout: 120_000 });
+    // The World menu went back to edit mode to draw: the session ends there.
+    assert.equal((await state(page)).mode, 'edit', 'where the session left it');
+  });
+
+  await step('by keyboard: Esc on the screen ends, Start again has the focus', async () => {
+    await tabTo(page, 'screen');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('body[data-state="ended"]', { timeout: 30_000 });
+    assert.equal(await focused(page), 'again');
+    await page.keyboard.press('Enter');
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+  });
+}
+
 // --- A phone with touch ------------------------------------------------
 
 // --- The World menu's drawing in the session ---------------------------
@@ -1625,6 +1815,7 @@ await runInBrowser('browser test', pageDir, async (withPage, url) => {
     if (only === null || only.includes(action.name)) await withPage(options, action);
   };
   await part({}, run);
+  await part({}, keyboard);
   await part({}, speeds);
   await part({}, links);
   await part({}, worlds);
