@@ -452,12 +452,7 @@ function showInspector(shown) {
   inspectorShown = shown;
   program.inspectorShow(shown ? 1 : 0);
   if (shown) {
-    const width = program.inspectorWidth();
-    const height = program.inspectorHeight();
-    if (inspectorCanvas.width !== width || inspectorCanvas.height !== height) {
-      inspectorCanvas.width = width;
-      inspectorCanvas.height = height;
-    }
+    panelRows = 0;
     inspectorAgain = true;
     inspectorDue = 0;
   } else {
@@ -471,22 +466,104 @@ function showInspector(shown) {
   fitInspector();
 }
 
-// The inspector's view at a whole number of device pixels to each of its
+// The view's parts (the inspector's own layout): the copy of the arena,
+// three pixels a cell, with the strip chart under it, at the left; the
+// panel's lines at the right, on its own background.
+const VIEW_ARENA_WIDTH = 360;
+const VIEW_ARENA_HEIGHT = 472;
+const PANEL_LEFT = VIEW_ARENA_WIDTH + 3;
+const PANEL_BACKGROUND = [24, 24, 32];
+const GLYPH_HEIGHT = 7;  // the panel font's capitals, in view pixels
+// On a phone the panel's text is shown this large at least (CSS pixels a
+// view pixel): capitals 10.5 CSS pixels tall, as in 15-pixel type.
+const PHONE_TEXT_SCALE = 1.5;
+const phoneLayout = matchMedia('(max-width: 800px), (max-height: 500px)');
+
+// How the view is shown: whole (a desktop's stage), or on a phone in its
+// parts, the panel at the pane's full width, large, and the copy of the
+// arena under it; see fitInspector.
+let layout = { parts: false };
+let panelRows = 0;  // the panel's lines so far, in view pixels
+
+// A whole number of device pixels a view pixel when there is room for one
+// at least, else what fits.
+function wholeScale(room) {
+  return room >= 1 ? Math.floor(room) : Math.max(room, 0.01);
+}
+
+// On a desktop, the view at a whole number of device pixels to each of its
 // own, sampled nearest (page.css), so its small font stays sharp: the
-// largest that fits half the stage, beside the screen or below it. Only a
-// stage too small for one device pixel each shrinks it to fit.
+// largest that fits half the stage, beside the screen or below it. On a
+// phone the view is too wide for its text to be read whole: the panel
+// goes at the pane's full width (below the screen in portrait, beside it
+// held sideways), its text PHONE_TEXT_SCALE large or more, the copy of the
+// arena under it; the pane scrolls.
 function fitInspector() {
   if (!inspectorShown) return;
   const stage = $('stage');
   const below = getComputedStyle(stage).flexDirection === 'column';
   const ratio = window.devicePixelRatio || 1;
-  const room = Math.min(
-      stage.clientWidth * (below ? 1 : 0.5) * ratio / inspectorCanvas.width,
-      stage.clientHeight * (below ? 0.5 : 1) * ratio / inspectorCanvas.height);
-  const scale = room >= 1 ? Math.floor(room) : Math.max(room, 0.01);
-  inspectorCanvas.style.width = `${inspectorCanvas.width * scale / ratio}px`;
-  inspectorCanvas.style.height = `${inspectorCanvas.height * scale / ratio}px`;
+  const width = program.inspectorWidth();
+  const height = program.inspectorHeight();
+  const pane = $('inspector-pane');
+  if (!phoneLayout.matches) {
+    layout = { parts: false };
+    pane.style.width = '';
+    if (inspectorCanvas.width !== width || inspectorCanvas.height !== height) {
+      inspectorCanvas.width = width;
+      inspectorCanvas.height = height;
+    }
+    const scale = wholeScale(Math.min(
+        stage.clientWidth * (below ? 1 : 0.5) * ratio / width,
+        stage.clientHeight * (below ? 0.5 : 1) * ratio / height));
+    inspectorCanvas.style.width = `${width * scale / ratio}px`;
+    inspectorCanvas.style.height = `${height * scale / ratio}px`;
+    inspectorAgain = true;
+    return;
+  }
+  const panelWidth = width - PANEL_LEFT;
+  const least = Math.ceil(PHONE_TEXT_SCALE * ratio);  // device pixels
+  // Beside the screen the pane is as wide as the panel at that size.
+  const paneWidth = below ? stage.clientWidth : Math.ceil(panelWidth * least / ratio);
+  pane.style.width = below ? '' : `${paneWidth}px`;
+  const device = Math.floor(paneWidth * ratio);
+  const panel = Math.max(least, Math.floor(device / panelWidth));
+  const arena = wholeScale(device / VIEW_ARENA_WIDTH);
+  const rows = Math.max(panelRows, 1);
+  layout = {
+    parts: true,
+    panel: { scale: panel, x: 0, y: 0, width: panelWidth * panel, height: rows * panel },
+    arena: { scale: arena, x: 0, y: rows * panel,
+             width: VIEW_ARENA_WIDTH * arena, height: VIEW_ARENA_HEIGHT * arena },
+  };
+  const canvasWidth = Math.max(device, layout.panel.width);
+  const canvasHeight = Math.ceil(layout.arena.y + layout.arena.height);
+  if (inspectorCanvas.width !== canvasWidth || inspectorCanvas.height !== canvasHeight) {
+    inspectorCanvas.width = canvasWidth;
+    inspectorCanvas.height = canvasHeight;
+  }
+  inspectorCanvas.style.width = `${canvasWidth / ratio}px`;
+  inspectorCanvas.style.height = `${canvasHeight / ratio}px`;
+  inspectorAgain = true;
 }
+phoneLayout.addEventListener('change', fitInspector);
+
+// The view's last row of panel text (and a margin), from its pixels.
+function panelRowsOf(pixels, width, height) {
+  for (let y = height - 1; y >= 0; --y) {
+    for (let x = PANEL_LEFT; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      if (pixels[i] !== PANEL_BACKGROUND[0] || pixels[i + 1] !== PANEL_BACKGROUND[1] ||
+          pixels[i + 2] !== PANEL_BACKGROUND[2]) {
+        return Math.min(height, y + 5);
+      }
+    }
+  }
+  return 0;
+}
+
+const viewSource = document.createElement('canvas');
+const viewContext = viewSource.getContext('2d', { alpha: false });
 
 function presentInspector() {
   if (!inspectorShown) return;
@@ -496,26 +573,67 @@ function presentInspector() {
   const view = program.takeInspector(inspectorAgain ? 1 : 0);
   if (view === 0) return;
   inspectorAgain = false;
-  const width = inspectorCanvas.width;
-  const height = inspectorCanvas.height;
+  const width = program.inspectorWidth();
+  const height = program.inspectorHeight();
   const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, view, width * height * 4);
-  inspectorContext.putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
+  const image = new ImageData(pixels.slice(), width, height);
+  if (!layout.parts) {
+    inspectorContext.putImageData(image, 0, 0);
+    return;
+  }
+  const rows = panelRowsOf(image.data, width, height);
+  if (rows > panelRows) {  // the panel grew: room for its lines, kept
+    panelRows = rows;
+    fitInspector();
+  }
+  if (viewSource.width !== width || viewSource.height !== height) {
+    viewSource.width = width;
+    viewSource.height = height;
+  }
+  viewContext.putImageData(image, 0, 0);
+  const { panel, arena } = layout;
+  inspectorContext.imageSmoothingEnabled = false;
+  inspectorContext.fillStyle = `rgb(${PANEL_BACKGROUND})`;
+  inspectorContext.fillRect(0, 0, inspectorCanvas.width, inspectorCanvas.height);
+  inspectorContext.drawImage(viewSource, PANEL_LEFT, 0, width - PANEL_LEFT, panelRows,
+                             panel.x, panel.y, panel.width, panel.height);
+  inspectorContext.drawImage(viewSource, 0, 0, VIEW_ARENA_WIDTH, VIEW_ARENA_HEIGHT,
+                             arena.x, arena.y, arena.width, arena.height);
 }
 
-// The pointer over the inspector's canvas, in pixels of its view (drawn
-// whole, top left, at one scale: object-fit contain).
+// The pointer over the inspector's canvas, in pixels of its view: drawn
+// whole, top left, at one scale (object-fit contain); or, on a phone, the
+// copy of the arena under the panel.
 function feedInspectorPointer(event) {
   if (program === null || !inspectorShown) return;
   const box = inspectorCanvas.getBoundingClientRect();
-  const scale = Math.min(box.width / inspectorCanvas.width,
-                         box.height / inspectorCanvas.height);
-  if (!(scale > 0)) return;
-  const x = Math.floor((event.clientX - box.left) / scale);
-  const y = Math.floor((event.clientY - box.top) / scale);
-  const inside = x >= 0 && y >= 0 && x < inspectorCanvas.width &&
-                 y < inspectorCanvas.height;
+  const across = inspectorCanvas.width / box.width;  // canvas pixels a CSS one
+  const cx = (event.clientX - box.left) * across;
+  const cy = (event.clientY - box.top) * across;
+  let x;
+  let y;
+  let inside;
+  if (layout.parts) {
+    const { arena } = layout;
+    x = Math.floor((cx - arena.x) / arena.scale);
+    y = Math.floor((cy - arena.y) / arena.scale);
+    inside = x >= 0 && y >= 0 && x < VIEW_ARENA_WIDTH && y < VIEW_ARENA_HEIGHT;
+  } else {
+    const scale = Math.min(box.width / inspectorCanvas.width,
+                           box.height / inspectorCanvas.height);
+    if (!(scale > 0)) return;
+    x = Math.floor((event.clientX - box.left) / scale);
+    y = Math.floor((event.clientY - box.top) / scale);
+    inside = x >= 0 && y >= 0 && x < inspectorCanvas.width && y < inspectorCanvas.height;
+  }
   program.inspectorPointer(inside ? x : -1, inside ? y : -1);
 }
+
+// For the page's test: how the inspector is shown.
+window.handrailInspectorLayout = () => ({ ...layout, panelRows,
+                                         textScale: layout.parts
+                                             ? layout.panel.scale / (window.devicePixelRatio || 1)
+                                             : null });
 
 inspectorCanvas.addEventListener('pointermove', feedInspectorPointer);
 inspectorCanvas.addEventListener('pointerleave',

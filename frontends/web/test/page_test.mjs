@@ -1650,6 +1650,53 @@ async function touchStroke(page, session, cdp, path) {
 const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
                 deviceScaleFactor: 2 };
 
+// The phone's inspector: its pane below the screen at the page's full
+// width, or beside it and inside the page; the panel's text drawn at 1.5
+// CSS pixels a pixel or more (capitals of 10.5 CSS pixels: 15-pixel type),
+// and there (light pixels of text in the panel's part).
+async function assertPhoneInspectorReads(page, where) {
+  await page.waitForFunction(() => window.handrailInspectorLayout().panelRows > 100,
+                             null, { timeout: 10_000 });
+  const shown = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    const c = document.getElementById('inspector');
+    const layout = window.handrailInspectorLayout();
+    const { panel } = layout;
+    const data = c.getContext('2d').getImageData(panel.x, panel.y, panel.width, panel.height).data;
+    let light = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] >= 200 && data[i + 1] >= 200 && data[i + 2] >= 200) ++light;
+    }
+    return { layout, light, pane: box('inspector-pane'), screen: box('screen'),
+             width: innerWidth };
+  });
+  assert.equal(shown.layout.parts, true, 'the view in its parts');
+  assert.ok(shown.layout.textScale >= 1.5,
+            `the panel's capitals ${7 * shown.layout.textScale} CSS pixels tall`);
+  assert.ok(shown.light >= 2000 * shown.layout.panel.scale ** 2, `the panel's text (${shown.light})`);
+  assert.ok(shown.pane.right <= shown.width + 0.5, 'the pane inside the page');
+  if (where === 'below') {
+    assert.ok(shown.pane.top >= shown.screen.bottom - 1, 'below the screen');
+    assert.ok(shown.pane.width >= shown.width - 1, `full width (${shown.pane.width})`);
+  } else {
+    assert.ok(shown.pane.left >= shown.screen.right - 1, 'beside the screen');
+  }
+}
+
+// The status line's mode, first and whole however narrow the line.
+async function assertModeWhole(page, mode) {
+  const shown = await page.evaluate(() => {
+    const e = document.getElementById('status-mode');
+    const box = e.getBoundingClientRect();
+    return { text: e.textContent, first: e === e.parentElement.firstElementChild,
+             cut: e.scrollWidth > e.clientWidth + 0.5, right: box.right, width: innerWidth,
+             header: document.querySelector('header').getBoundingClientRect().right };
+  });
+  assert.equal(shown.text, mode);
+  assert.ok(shown.first && !shown.cut && shown.right <= Math.min(shown.width, shown.header) + 0.5,
+            `the mode is cut: ${JSON.stringify(shown)}`);
+}
+
 async function phone(page) {
   const session = new Session(page);
   await step('a phone in portrait: it fits, with the touch controls', async () => {
@@ -1680,7 +1727,14 @@ async function phone(page) {
     }));
     assert.ok(inspector.top >= screen.bottom - 1, 'the inspector is below the screen');
     assertSharp(await inspectorShown(page));
+    await assertPhoneInspectorReads(page, 'below');
     await fitsWithoutSidewaysScrolling(page);
+    await assertModeWhole(page, 'edit mode');
+    await page.tap('#pause');
+    await waitForState(page, (s) => s.activity === 'paused');
+    await waitForStatus(page, /^edit mode · paused · /);
+    await assertModeWhole(page, 'edit mode');
+    await page.tap('#pause');
     await page.tap('#inspect');
     await page.waitForSelector('#inspector', { state: 'hidden', timeout: 5_000 });
   });
@@ -1699,12 +1753,12 @@ async function phone(page) {
     assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'the finger drew walls');
 
     await page.tap('#erase');
-    assert.equal(await page.getAttribute('#erase', 'aria-pressed'), 'true');
+    await page.waitForSelector('#erase[aria-pressed="true"]', { timeout: 10_000 });
     const erased = row.filter(({ x }) => x >= 30 && x <= 40);
     await touchStroke(page, session, cdp, erased);
     assert.match(await recording(page), /^mouse 35 30 2$/m, 'the finger is the right button');
     await page.tap('#erase');
-    assert.equal(await page.getAttribute('#erase', 'aria-pressed'), 'false');
+    await page.waitForSelector('#erase[aria-pressed="false"]', { timeout: 10_000 });
     await session.moveTo(PARK.x, PARK.y);
     await session.passes(3);
     screen = await session.screen();
@@ -1746,6 +1800,14 @@ async function phone(page) {
       return box.height > 300 && box.width > 400;
     }, null, { timeout: 5_000 });
     await fitsWithoutSidewaysScrolling(page);
+    await waitForStatus(page, /^edit mode · /);
+    await assertModeWhole(page, 'edit mode');
+    await page.tap('#inspect');
+    await page.waitForSelector('#inspector', { state: 'visible', timeout: 5_000 });
+    await assertPhoneInspectorReads(page, 'beside');
+    await fitsWithoutSidewaysScrolling(page);
+    await page.tap('#inspect');
+    await page.waitForSelector('#inspector', { state: 'hidden', timeout: 5_000 });
   });
 
   await step('Zoom off: the whole screen at 4:3 again', async () => {
