@@ -16,6 +16,9 @@ using input::Clock;
 
 constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 
+// The session header's place.
+constexpr std::string_view RECORDED_IN = "the page";
+
 // What the World menu says while a script drives the machine.
 constexpr const char* PLAYING_REFUSAL =
     "not while a session plays: the World menu draws into your own session "
@@ -70,7 +73,7 @@ void WebFrontEnd::begin_session(Input input) {
   input_ = input;
   recording_.str("");
   recorder_.reset();
-  if (input == Input::person) recorder_.emplace(recording_);
+  if (input == Input::person) recorder_.emplace(recording_, RECORDED_IN);
   log_ = {};
   machine_ = input::MachineInput(recorder_ ? &*recorder_ : nullptr,
                                  input == Input::person ? &log_ : nullptr);
@@ -151,7 +154,7 @@ std::string WebFrontEnd::session_script() {
     input::SessionLog kept = log_;
     kept.drop_from(pc::key_checks_answered() + 1);
     std::ostringstream text;
-    input::Recorder recorder(text);
+    input::Recorder recorder(text, RECORDED_IN);
     kept.write_to(recorder);
     return text.str() + passes_to_wait(recorder);
   }
@@ -308,7 +311,7 @@ void WebFrontEnd::go_on_from_the_past(std::int64_t check) {
   log_.drop_from(check);
   known_ticks_ = tick_checks_;
   recording_.str("");
-  recorder_.emplace(recording_);
+  recorder_.emplace(recording_, RECORDED_IN);
   log_.write_to(*recorder_);
   machine_.forget_mouse();
   person_.pointer_lost();

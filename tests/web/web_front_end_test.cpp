@@ -161,6 +161,9 @@ TEST_F(WebFrontEndTest, AwayFromTheScreenOnlyTheControlsAreTaken) {
   EXPECT_EQ(pc::keys_waiting(), 0);
   EXPECT_EQ(lines_starting(script(), "key "), 0) << script();
   EXPECT_EQ(lines_starting(script(), "mouse "), 0) << script();
+  // Its header says where it was recorded.
+  EXPECT_EQ(script().rfind("# handrail session recorded in the page\n", 0), 0u)
+      << script();
 }
 
 TEST_F(WebFrontEndTest, PauseHoldsTheMachineAndTheKeyThatEndsItIsSwallowed) {

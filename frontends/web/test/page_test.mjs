@@ -900,6 +900,7 @@ async function roundTrip(page, session) {
     const download = await saved;
     assert.match(download.suggestedFilename(), /^handrail-session-\d{8}-\d{6}\.txt$/);
     downloaded = readFileSync(await download.path(), 'latin1');
+    assert.match(downloaded, /^# handrail session recorded in the page\n/);
     const replay = headless(`${downloaded}screen\n`);
     assert.equal(replay.status, 0, replay.stderr);
     assertDumpShows(lastScreenDump(replay.stdout), shown, PARK);
