@@ -56,6 +56,20 @@ void WindowFrontEnd::carry_out(input::HostControl control, bool repeat,
     case HostControl::layers:
       if (inspector_shown_) inspector_->next_layers();
       break;
+    case HostControl::undo: undo_last_stroke(); break;
+    case HostControl::clear_walls: clear_walls(); break;
+    case HostControl::run_to_event:
+      if (!inspector_shown_ || !inspector_->watch_pinned()) {
+        show_brief_notice(
+            "pin an agent first: Ctrl+click it with the "
+            "inspector on");
+        break;
+      }
+      paused_ = false;
+      step_passes_ = 0;
+      pacer_.restart(input::Clock::now());
+      update_title();
+      break;
     default: break;  // the mouse keys, above
   }
 }

@@ -57,6 +57,10 @@ TEST(SdlKeys, NameTheHostControlsAndNothingElse) {
       {SDL_SCANCODE_LEFT, KMOD_LCTRL, std::nullopt},  // the PC's Ctrl+Left
       {SDL_SCANCODE_SPACE, CTRL_ALT, HostControl::left_button},
       {SDL_SCANCODE_E, CTRL_ALT, HostControl::right_button},
+      {SDL_SCANCODE_Z, CTRL_ALT, HostControl::undo},
+      {SDL_SCANCODE_Z, KMOD_LCTRL, std::nullopt},  // the PC's Ctrl+Z
+      {SDL_SCANCODE_C, CTRL_ALT, HostControl::clear_walls},
+      {SDL_SCANCODE_R, CTRL_ALT, HostControl::run_to_event},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(window::host_control(c.scancode, c.mod), c.control)
