@@ -209,6 +209,13 @@ EMSCRIPTEN_KEEPALIVE int web_in_past() { return front_end().in_past() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double web_going_back_to() {
   return static_cast<double>(front_end().going_back_to());
 }
+EMSCRIPTEN_KEEPALIVE void web_undo() { front_end().undo(); }
+EMSCRIPTEN_KEEPALIVE void web_clear_walls() { front_end().clear_walls(); }
+// The front end's last brief message (a refusal, a stop); how many so far.
+EMSCRIPTEN_KEEPALIVE int web_notice() {
+  return hand_over(front_end().notice());
+}
+EMSCRIPTEN_KEEPALIVE int web_notices() { return front_end().notices(); }
 EMSCRIPTEN_KEEPALIVE void web_slower() { front_end().slower(); }
 EMSCRIPTEN_KEEPALIVE void web_faster() { front_end().faster(); }
 // The pace slider: a rate of the ladder Slower and Faster step through,
@@ -306,6 +313,21 @@ EMSCRIPTEN_KEEPALIVE void web_inspector_next_layers() {
 // when it left the canvas.
 EMSCRIPTEN_KEEPALIVE void web_inspector_pointer(int x, int y) {
   front_end().point_in_inspector(x, y);
+}
+
+// The inspector's pin, from a tap or a click on its copy of the arena at
+// pixel (x, y) of its view, or on the screen at canvas pixel (x, y).
+EMSCRIPTEN_KEEPALIVE void web_inspector_pin(int x, int y) {
+  if (const std::optional<inspector::Cell> cell =
+          inspector::cell_in_view(x, y)) {
+    front_end().pin_at(*cell);
+  }
+}
+EMSCRIPTEN_KEEPALIVE void web_screen_pin(int x, int y) {
+  front_end().pin_on_screen(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_run_to_event() {
+  front_end().run_to_pinned_event();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_inspector_width() {

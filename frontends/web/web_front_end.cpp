@@ -82,6 +82,7 @@ void WebFrontEnd::begin_session(Input input) {
   leave_for_ = 0;
   again_to_ = 0;
   in_past_ = false;
+  undoing_ = false;
   if (input == Input::person) played_.clear();
   world_ = {};
   lead_in_.reset();
@@ -114,7 +115,7 @@ std::int64_t WebFrontEnd::program_ended() {
 
 void WebFrontEnd::run_again_to(std::int64_t check) {
   again_to_ = check;
-  in_past_ = true;
+  in_past_ = !undoing_;
   paused_ = false;
   step_passes_ = 0;
   tick_checks_.clear();
@@ -236,6 +237,81 @@ void WebFrontEnd::go_back_to(std::int64_t check) {
   paused_ = false;
 }
 
+// Strokes are the person's, in edit mode, with nothing else feeding the
+// machine just now.
+bool WebFrontEnd::person_may_edit() const {
+  return started_ && !ended_ && !ending_ && input_ == Input::person &&
+         !going_back() && !in_past_ && !leading_in() && !world_.drawing() &&
+         inspector_->mode() == inspector::Mode::edit;
+}
+
+void WebFrontEnd::say(std::string text) {
+  notice_ = std::move(text);
+  ++notices_;
+}
+
+void WebFrontEnd::undo() {
+  if (!person_may_edit()) {
+    say("undo works in edit mode, on your own strokes");
+    return;
+  }
+  const std::optional<std::int64_t> from = log_.last_stroke_start();
+  if (!from) {
+    say("nothing to undo in this visit to edit mode");
+    return;
+  }
+  log_.drop_from(*from);
+  recording_.str("");
+  recorder_.emplace(recording_, RECORDED_IN);
+  log_.write_to(*recorder_);
+  person_.pointer_lost();  // a held button presses anew, not on from before
+  undoing_ = true;
+  paused_before_undo_ = paused_;
+  paused_ = false;
+  leave_for_ = *from;
+}
+
+void WebFrontEnd::clear_walls() {
+  std::string why;
+  if (!person_may_edit()) {
+    say("Clear walls works in edit mode, in your own session");
+  } else if (!world_.clear(why)) {
+    say(why);
+  } else {
+    person_.pointer_lost();
+  }
+}
+
+void WebFrontEnd::pin_at(inspector::Cell cell) {
+  if (!inspector_shown_) return;
+  const std::int32_t id = inspector_->pin_at(cell);
+  say(id != 0 ? "agent " + std::to_string(id) + " pinned"
+              : "no agent there: the pin is cleared");
+}
+
+void WebFrontEnd::pin_on_screen(int x, int y) {
+  if (!inspector_shown_) return;
+  if (const std::optional<inspector::Cell> cell = cell_under(x, y)) {
+    pin_at(*cell);
+  } else {
+    inspector_->clear_pin();
+    say("the pin is cleared");
+  }
+}
+
+void WebFrontEnd::run_to_pinned_event() {
+  if (!inspector_shown_ || !inspector_->watch_pinned()) {
+    say("pin an agent first: tap or click it in the inspector");
+    return;
+  }
+  if (ended_ || going_back()) return;
+  paused_ = false;
+  step_passes_ = 0;
+  pacer_.restart(Clock::now());
+  say("running on to agent " + std::to_string(inspector_->pinned()) +
+      "'s next detour or give-up");
+}
+
 void WebFrontEnd::slower() { set_rate(input::slower_rate(pacer_.rate())); }
 void WebFrontEnd::faster() { set_rate(input::faster_rate(pacer_.rate())); }
 
@@ -254,6 +330,13 @@ void WebFrontEnd::at_key_check() {
     tick_checks_.push_back(check);
     if (tick_checks_.size() > known_ticks_.size())
       known_ticks_.push_back(check);
+  }
+  if (inspector_->watched_event_reached() && again_to_ == 0) {
+    paused_ = true;  // the tick of the pinned agent's detour or give-up
+    step_passes_ = 0;
+    inspector_->set_pace(pacer_.rate(), true);
+    say("agent " + std::to_string(inspector_->pinned()) +
+        ": a detour or give-up at tick " + std::to_string(tick()));
   }
   if (leave_or_feed_again(check)) return;
   pace();
@@ -297,9 +380,11 @@ bool WebFrontEnd::leave_or_feed_again(std::int64_t check) {
     return true;
   }
   again_to_ = 0;
-  paused_ = true;
+  paused_ = !undoing_ || paused_before_undo_;
+  if (undoing_) known_ticks_ = tick_checks_;  // nothing followed the undo
+  undoing_ = false;
   step_passes_ = 0;
-  inspector_->set_pace(pacer_.rate(), true);
+  inspector_->set_pace(pacer_.rate(), paused_);
   pacer_.restart(Clock::now());
   return false;
 }
@@ -430,6 +515,9 @@ KeyUse WebFrontEnd::carry_out(input::HostControl control, bool repeat) {
     case input::HostControl::screenshot: return KeyUse::screenshot;
     case input::HostControl::inspector: return KeyUse::inspector;
     case input::HostControl::layers: next_inspector_layers(); break;
+    case input::HostControl::undo: undo(); break;
+    case input::HostControl::clear_walls: clear_walls(); break;
+    case input::HostControl::run_to_event: run_to_pinned_event(); break;
     default: break;  // the mouse keys, in key_down
   }
   return KeyUse::taken;

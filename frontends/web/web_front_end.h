@@ -126,6 +126,26 @@ class WebFrontEnd final : public pc::FrontEnd {
   bool in_past() const { return in_past_ && !going_back(); }
   void slower();
   void faster();
+  // In edit mode, in the person's session: the last stroke of this visit
+  // to edit mode undone, exactly, by running the session again from
+  // power-on without it (through the log, as going back does), the record
+  // written again from the log; or every wall erased through the edit
+  // mode's own path, fed as fast as a world is drawn, into the record.
+  // Refused with a notice (notice()) when there is nothing to do.
+  void undo();
+  void clear_walls();
+  // With the inspector on: pins the agent on or next to the arena's cell
+  // (none there: clears the pin); runs on until the pinned agent's next
+  // detour or give-up, then pauses there.
+  void pin_at(inspector::Cell cell);
+  // The same from a click on the screen at canvas pixel (x, y): the arena's
+  // cell there, or the pin cleared off the arena.
+  void pin_on_screen(int x, int y);
+  void run_to_pinned_event();
+  // The last brief message for the page (a refusal, a stop), and how many
+  // were given so far: the page shows one when the count moves.
+  const std::string& notice() const { return notice_; }
+  int notices() const { return notices_; }
   Activity activity() const;
   bool playing() const { return input_ == Input::script && !ended_; }
   // A script drives the machine, in either way.
@@ -206,6 +226,8 @@ class WebFrontEnd final : public pc::FrontEnd {
   bool leave_or_feed_again(std::int64_t check);
   void go_on_from_the_past(std::int64_t check);
   void take_over();
+  bool person_may_edit() const;
+  void say(std::string text);
 
   Host host_;
   Input input_ = Input::person;
@@ -228,6 +250,12 @@ class WebFrontEnd final : public pc::FrontEnd {
   std::int64_t leave_for_ = 0;
   std::int64_t again_to_ = 0;
   bool in_past_ = false;
+  // Running again for an undo: at again_to_ the session goes on, live, as
+  // it was (paused or not) instead of standing paused in its past.
+  bool undoing_ = false;
+  bool paused_before_undo_ = false;
+  std::string notice_;
+  int notices_ = 0;
 
   // The page's pointer and keys since the last check.
   input::PersonInput person_;

@@ -333,6 +333,80 @@ TEST_F(WebFrontEndTest, EscDuringALeadInTakesOverAtOnce) {
   EXPECT_EQ(lines_starting(whole, "key 0x011B"), 1) << "End's Esc: " << whole;
 }
 
+// Walls in row y from x0 to x1 (the agents' cells aside), as the screen
+// shows them.
+int walls_in_row(int y, int x0, int x1) {
+  int walls = 0;
+  for (int x = x0; x <= x1; ++x) {
+    if (handrail::occupancy_grid[x][y] == harness::WALL_CELL) ++walls;
+  }
+  return walls;
+}
+
+TEST_F(WebFrontEndTest, UndoTakesBackTheLastStrokeExactlyAndClearErasesAll) {
+  page.set_rate(100);
+  int walls_after_undo[2] = {-1, -1};
+  int notices_before = 0;
+  run_program([&](int sleep) {
+    // Two strokes along rows 20 and 40, in edit mode.
+    if (sleep >= 5 && sleep <= 25) point(sleep + 5, 20, 1);
+    if (sleep == 26) point(30, 20, 0);
+    if (sleep >= 30 && sleep <= 50) point(sleep - 20, 40, 1);
+    if (sleep == 51) point(30, 40, 0);
+    if (sleep == 60) page.undo();
+    if (sleep == 80) {  // the first stroke is all that is left
+      walls_after_undo[0] = walls_in_row(20, 10, 30);
+      walls_after_undo[1] = walls_in_row(40, 10, 30);
+      page.undo();
+    }
+    if (sleep == 100) {
+      notices_before = page.notices();
+      page.undo();  // nothing left to undo
+    }
+    if (sleep == 110) {
+      EXPECT_EQ(page.notices(), notices_before + 1);
+      EXPECT_EQ(page.notice(), "nothing to undo in this visit to edit mode");
+      point(50, 60, 1);  // a stroke to clear
+    }
+    if (sleep == 120) point(60, 60, 1);
+    if (sleep == 130) point(60, 60, 0);
+    if (sleep == 140) page.clear_walls();
+    if (sleep == 400) page.end_session();
+  });
+  EXPECT_GT(walls_after_undo[0], 15);
+  EXPECT_EQ(walls_after_undo[1], 0);
+  // Cleared: no wall at all, and the session replays to the same world.
+  int walls = 0;
+  for (int x = 0; x < harness::ARENA_WIDTH; ++x) {
+    for (int y = 0; y < harness::ARENA_HEIGHT; ++y) {
+      if (handrail::occupancy_grid[x][y] == harness::WALL_CELL) ++walls;
+    }
+  }
+  EXPECT_EQ(walls, 0);
+  const std::string final_world = dumps();
+  const std::string whole = script();
+  EXPECT_EQ(lines_starting(whole, "mouse 30 40 1"), 0) << "undone: " << whole;
+  replay(whole);
+  EXPECT_EQ(dumps(), final_world);
+}
+
+TEST_F(WebFrontEndTest, UndoAndClearAreRefusedOutsideEditMode) {
+  page.set_rate(100);
+  std::string said[2];
+  run_program([&](int sleep) {
+    if (sleep == 5) page.key_down("Space", NONE, false);
+    if (sleep == 10) {
+      page.undo();
+      said[0] = page.notice();
+      page.clear_walls();
+      said[1] = page.notice();
+    }
+    if (sleep == 20) page.end_session();
+  });
+  EXPECT_EQ(said[0], "undo works in edit mode, on your own strokes");
+  EXPECT_EQ(said[1], "Clear walls works in edit mode, in your own session");
+}
+
 TEST_F(WebFrontEndTest, ReportsOfOneTurnReachThePassesOneAPass) {
   page.set_rate(300);
   run_program([&](int sleep) {

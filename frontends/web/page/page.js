@@ -103,6 +103,13 @@ function start() {
     slower: f('web_slower'),
     faster: f('web_faster'),
     setRate: f('web_set_rate', null, [n]),
+    undo: f('web_undo'),
+    clearWalls: f('web_clear_walls'),
+    noticeLength: f('web_notice', n),
+    notices: f('web_notices', n),
+    inspectorPin: f('web_inspector_pin', null, [n, n]),
+    screenPin: f('web_screen_pin', null, [n, n]),
+    runToEvent: f('web_run_to_event'),
     slowerRate: f('web_slower_rate', n, [n]),
     fasterRate: f('web_faster_rate', n, [n]),
     type: f('web_type', null, [n]),
@@ -135,6 +142,7 @@ function start() {
   program.session = () => take(program.sessionLength());
   program.problem = () => take(program.problemLength());
   program.output = () => take(program.outputLength());
+  program.notice = () => take(program.noticeLength());
   // The state the page shows, for the console and for the page's test.
   program.state = () => ({
     activity: ACTIVITIES[program.activityCode()],
@@ -385,6 +393,7 @@ function showStatus() {
   }
   showStatusText(mode, rest);
   showPace(state.rate);
+  showFrontEndNotice();
   if (takingOver === 'asked' && state.playing) takingOver = 'playing';
   if (takingOver === 'playing' && !state.playing) {
     takingOver = null;
@@ -429,6 +438,18 @@ function showTimeline(state) {
   if ($('tick-shown').textContent !== label) $('tick-shown').textContent = label;
 }
 
+// The front end's brief messages (an undo with nothing to undo, a pin, a
+// stop at the pinned agent's detour), shown and announced as they come.
+let noticesSeen = 0;
+function showFrontEndNotice() {
+  const count = program.notices();
+  if (count === noticesSeen) return;
+  noticesSeen = count;
+  const text = program.notice();
+  showNotice(`${text[0].toUpperCase()}${text.slice(1)}.`);
+  announce(text);
+}
+
 function showProblem(text) {
   $('problem').textContent = text;
   $('problem').hidden = text === '';
@@ -462,6 +483,7 @@ function showInspector(shown) {
   inspectorCanvas.hidden = !shown;
   $('inspector-pane').hidden = !shown;
   inspectButton.setAttribute('aria-pressed', shown ? 'true' : 'false');
+  $('to-detour').hidden = !shown;
   document.body.dataset.inspector = shown ? 'on' : 'off';
   fitInspector();
 }
@@ -606,6 +628,19 @@ function presentInspector() {
 // copy of the arena under the panel.
 function feedInspectorPointer(event) {
   if (program === null || !inspectorShown) return;
+  const { x, y, inside } = viewPoint(event);
+  program.inspectorPointer(inside ? x : -1, inside ? y : -1);
+}
+
+// A tap or a click on the inspector's copy of the arena pins the agent
+// there (or clears the pin).
+function pinInInspector(event) {
+  if (program === null || !inspectorShown) return;
+  const { x, y, inside } = viewPoint(event);
+  if (inside) program.inspectorPin(x, y);
+}
+
+function viewPoint(event) {
   const box = inspectorCanvas.getBoundingClientRect();
   const across = inspectorCanvas.width / box.width;  // canvas pixels a CSS one
   const cx = (event.clientX - box.left) * across;
@@ -621,12 +656,12 @@ function feedInspectorPointer(event) {
   } else {
     const scale = Math.min(box.width / inspectorCanvas.width,
                            box.height / inspectorCanvas.height);
-    if (!(scale > 0)) return;
     x = Math.floor((event.clientX - box.left) / scale);
     y = Math.floor((event.clientY - box.top) / scale);
-    inside = x >= 0 && y >= 0 && x < inspectorCanvas.width && y < inspectorCanvas.height;
+    inside = scale > 0 && x >= 0 && y >= 0 && x < inspectorCanvas.width &&
+             y < inspectorCanvas.height;
   }
-  program.inspectorPointer(inside ? x : -1, inside ? y : -1);
+  return { x, y, inside };
 }
 
 // For the page's test: how the inspector is shown.
@@ -636,6 +671,7 @@ window.handrailInspectorLayout = () => ({ ...layout, panelRows,
                                              : null });
 
 inspectorCanvas.addEventListener('pointermove', feedInspectorPointer);
+inspectorCanvas.addEventListener('pointerdown', pinInInspector);
 inspectorCanvas.addEventListener('pointerleave',
     () => program && inspectorShown && program.inspectorPointer(-1, -1));
 
@@ -643,10 +679,14 @@ inspectorCanvas.addEventListener('pointerleave',
 
 // With Erase on, a finger or a pen erases: it acts as the right button.
 let erasing = false;
+// A Ctrl+click with the inspector on pins the agent under it: the press is
+// the page's, and the PC's mouse sees no button until it is let go.
+let pinning = false;
 
 // The buttons of a report (the DOM's bits are the driver's: 1 left, 2
 // right, 4 middle).
 function buttonsOf(event) {
+  if (pinning) return 0;
   const buttons = event.buttons & 7;
   const finger = event.pointerType === 'touch' || event.pointerType === 'pen';
   return erasing && finger && (buttons & 1) !== 0 ? (buttons & ~1) | 2 : buttons;
@@ -679,10 +719,19 @@ canvas.addEventListener('pointerdown', (event) => {
   canvas.setPointerCapture(event.pointerId);  // a drag may leave the canvas
   canvas.focus();
   event.preventDefault();
+  if (program !== null && inspectorShown && event.ctrlKey) {
+    pinning = true;
+    const box = canvas.getBoundingClientRect();
+    program.screenPin(Math.floor((event.clientX - box.left) * canvas.width / box.width),
+                      Math.floor((event.clientY - box.top) * canvas.height / box.height));
+  }
   feedPointer(event);
 });
 canvas.addEventListener('pointermove', feedPointer);
-canvas.addEventListener('pointerup', feedPointer);
+canvas.addEventListener('pointerup', (event) => {
+  feedPointer(event);
+  if (event.buttons === 0) pinning = false;
+});
 canvas.addEventListener('pointercancel', () => program && program.pointerLost());
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 window.addEventListener('blur', () => program && program.pointerLost());
@@ -808,6 +857,8 @@ button('back', () => program.back());
 tickSlider.addEventListener('change', () => {
   if (program !== null) program.goToTick(Number(tickSlider.value));
 });
+button('undo', () => program.undo());
+button('to-detour', () => program.runToEvent());
 button('slower', () => program.slower());
 button('faster', () => program.faster());
 pace.addEventListener('input', () => {

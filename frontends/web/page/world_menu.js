@@ -56,6 +56,8 @@ const file = element('input', { id: 'world-file', type: 'file', accept: '.map,.p
 file.hidden = true;
 const load = element('button', { id: 'world-load', type: 'button', textContent: 'Load map…' });
 const save = element('button', { id: 'world-save', type: 'button', textContent: 'Save map' });
+const clear = element('button', { id: 'world-clear', type: 'button', textContent: 'Clear walls',
+                                  title: 'in edit mode: every wall erased (Ctrl+Alt+C)' });
 const status = element('span', { id: 'world-status' });
 status.setAttribute('aria-live', 'polite');
 // A row of its own under the page's controls, folded away on a touch
@@ -64,7 +66,7 @@ const menu = element('details', { id: 'world' }, [
   element('summary', { textContent: 'World' }),
   element('div', { id: 'world-menu' }, [
     kindLabel, kind, seedLabel, seed, corridorLabel, corridor, densityLabel, density,
-    generate, fitLabel, fit, load, file, save, status,
+    generate, fitLabel, fit, load, file, save, clear, status,
   ]),
 ]);
 menu.open = !(matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0);
@@ -221,6 +223,12 @@ stage.addEventListener('drop', (event) => {
   event.preventDefault();
   event.stopPropagation();
   loadFile(picked);
+});
+
+clear.addEventListener('click', (event) => {
+  if (world === null) return;
+  window.handrail.clearWalls();
+  backToScreen(event);
 });
 
 save.addEventListener('click', (event) => {

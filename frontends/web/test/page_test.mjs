@@ -1228,10 +1228,10 @@ async function mouseKeysTo(page, x, y) {
 
 // Every control the page offers, in the order Tab goes through them.
 const TAB_ORDER = [
-  'pause', 'back', 'step', 'slower', 'pace', 'faster', 'screenshot', 'fullscreen',
+  'pause', 'back', 'step', 'undo', 'slower', 'pace', 'faster', 'screenshot', 'fullscreen',
   'inspect', 'arena', 'download', 'load', 'take-over', 'share', 'with-session',
   'summary in world', 'world-kind', 'world-seed', 'world-corridor', 'world-generate',
-  'world-fit', 'world-load', 'world-save', 'summary in help', 'screen',
+  'world-fit', 'world-load', 'world-save', 'world-clear', 'summary in help', 'screen',
 ];
 
 async function keyboard(page) {
@@ -1354,7 +1354,11 @@ async function keyboard(page) {
     await page.keyboard.press('Enter');
     await page.waitForSelector('#link-box', { state: 'visible', timeout: 10_000 });
     assert.ok((await page.inputValue('#link')).startsWith(pageUrl('#world=')));
-    await tabTo(page, 'take-over', true);
+    // The session plays at the page's pace: as fast as possible here.
+    await tabTo(page, 'pace', true);
+    await page.keyboard.press('End');
+    await waitForState(page, (s) => s.rate === 0);
+    await tabTo(page, 'take-over');
     await page.keyboard.press('Space');
     assert.equal(await page.isChecked('#take-over'), true);
     const chooser = page.waitForEvent('filechooser', { timeout: 10_000 });
@@ -1374,6 +1378,114 @@ async function keyboard(page) {
     assert.equal(await focused(page), 'again');
     await page.keyboard.press('Enter');
     await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+  });
+}
+
+// --- Undo, Clear walls, pinning an agent --------------------------------
+
+async function wallCount(page) {
+  return ((await page.evaluate(() => handrailWorld.walls())).match(/@/g) ?? []).length;
+}
+
+// The page point over the centre of an arena cell in the inspector's copy.
+async function inInspector(page, cell) {
+  return page.evaluate(([x, y]) => {
+    const c = document.getElementById('inspector');
+    const box = c.getBoundingClientRect();
+    const scale = Math.min(box.width / c.width, box.height / c.height);
+    return { x: box.left + (x + 0.5) * scale, y: box.top + (y + 0.5) * scale };
+  }, Session.cellCentre(cell));
+}
+
+async function editing(page) {
+  const session = new Session(page);
+  const row = (y) => Array.from({ length: 21 }, (_, i) => ({ x: 20 + i, y }));
+  let ring;
+  await step('Undo takes back the last strokes exactly; the session replays so', async () => {
+    await opened(page, pageUrl());
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+    await page.waitForSelector('body[data-world="ready"]');
+    ring = await wallCount(page);  // the frame's ring, always walled
+    await drag(page, session, row(20));
+    const one = await wallCount(page);
+    await drag(page, session, row(40));
+    assert.ok(await wallCount(page) > one, 'the second stroke');
+    await page.click('#undo');
+    await page.waitForFunction((one) =>
+      (handrailWorld.walls().match(/@/g) ?? []).length === one, one, { timeout: 60_000 });
+    await page.focus('#screen');
+    await page.keyboard.press('Control+Alt+KeyZ');
+    await page.waitForFunction((ring) =>
+      (handrailWorld.walls().match(/@/g) ?? []).length === ring, ring, { timeout: 60_000 });
+    await page.keyboard.press('Control+Alt+KeyZ');
+    await page.waitForSelector('#notice:has-text("Nothing to undo in this visit to edit mode")');
+    const script = await download(page);
+    assert.equal(inputLines(script).filter((l) => l.endsWith(' 1')).length, 0,
+                 'no stroke left in the session');
+    const replay = headless(`${script}screen\n`);
+    assert.equal(replay.status, 0, replay.stderr);
+    assert.deepEqual(arenaOfDump(lastScreenDump(replay.stdout)),
+                     (await page.evaluate(() => handrailWorld.screen())).split('\n')
+                         .slice(0, ARENA_HEIGHT), 'headless shows the arena the page shows');
+  });
+
+  await step('Clear walls erases every wall through the edit mode, into the session',
+             async () => {
+    await drag(page, session, row(30));
+    await drag(page, session, row(50));
+    await page.click('#world-clear');
+    await page.waitForFunction((ring) =>
+      (handrailWorld.walls().match(/@/g) ?? []).length === ring, ring, { timeout: 60_000 });
+    const script = await download(page);
+    const replay = headless(`${script}screen\n`);
+    assert.equal(replay.status, 0, replay.stderr);
+    assert.ok(!lastScreenDump(replay.stdout).slice(1, ARENA_HEIGHT - 1)
+        .some((line) => line.slice(1, ARENA_WIDTH - 1).includes('3')), 'no wall headless');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    await page.click('#undo');
+    await page.waitForSelector('#notice:has-text("Undo works in edit mode")');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'edit');
+  });
+
+  await step('a click on an agent in the inspector pins it; To detour stops at its detour',
+             async () => {
+    // A wall across the middle, which the agents on its left must go round.
+    const wall = Array.from({ length: 100 }, (_, i) => ({ x: 70, y: 14 + i }));
+    await drag(page, session, wall);
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    await page.setViewportSize({ width: 2000, height: 800 });
+    await page.click('#inspect');
+    await page.waitForSelector('#to-detour', { state: 'visible' });
+    await page.waitForFunction(() => {
+      const c = document.getElementById('screen');
+      return c.width < 2000 && c.width === Math.round(c.clientWidth);
+    }, null, { timeout: 5_000 });
+    await session.measure();
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    const agents = [...cellsOf(await session.screen(), 'red', PARK)].map(cellOf)
+        .filter(({ x, y }) => x < 50 && y > 30 && y < 100);
+    assert.ok(agents.length > 0, 'an agent left of the wall');
+    const at = await inInspector(page, agents[0]);
+    await page.mouse.click(at.x, at.y);
+    const pinned = await page.waitForFunction(() => {
+      const m = /^Agent (\d+) pinned\.$/.exec(document.getElementById('notice').textContent);
+      return m && Number(m[1]);
+    }, null, { timeout: 10_000 });
+    const id = await pinned.jsonValue();
+    await session.moveTo(100, 64);  // everyone sent beyond the wall
+    await page.mouse.down();
+    await session.passes(3);
+    await page.mouse.up();
+    await page.click('#to-detour');
+    await waitForState(page, (s) => s.activity === 'paused');
+    await page.waitForFunction((id) => new RegExp(`^Agent ${id}: a detour or give-up ` +
+        'at tick \\d+\\.$').test(document.getElementById('notice').textContent), id);
+    await page.click('#inspect');
+    await page.setViewportSize({ width: 1000, height: 800 });
   });
 }
 
@@ -1729,6 +1841,23 @@ async function phone(page) {
     assert.ok(inspector.top >= screen.bottom - 1, 'the inspector is below the screen');
     assertSharp(await inspectorShown(page));
     await assertPhoneInspectorReads(page, 'below');
+    // A tap on an agent in the inspector's copy of the arena pins it.
+    await session.measure();  // the screen made room for the pane
+    const agent = [...cellsOf(await session.screen(), 'red', PARK)].map(cellOf)
+        .find(({ x, y }) => x > 3 && y > 3 && y < 50);
+    const spot = await page.evaluate(([x, y]) => {
+      const c = document.getElementById('inspector');
+      const { arena } = window.handrailInspectorLayout();
+      const pane = document.getElementById('inspector-pane');
+      pane.scrollTop = arena.y / devicePixelRatio;
+      const box = c.getBoundingClientRect();
+      const css = box.width / c.width;
+      return { x: box.left + (arena.x + (x + 0.5) * arena.scale) * css,
+               y: box.top + (arena.y + (y + 0.5) * arena.scale) * css };
+    }, Session.cellCentre(agent));
+    await page.touchscreen.tap(spot.x, spot.y);
+    await page.waitForFunction(() =>
+      /^Agent \d+ pinned\.$/.test(document.getElementById('notice').textContent));
     await fitsWithoutSidewaysScrolling(page);
     await assertModeWhole(page, 'edit mode');
     await page.tap('#pause');
@@ -1879,6 +2008,7 @@ await runInBrowser('browser test', pageDir, async (withPage, url) => {
   };
   await part({}, run);
   await part({}, keyboard);
+  await part({}, editing);
   await part({}, speeds);
   await part({}, links);
   await part({}, worlds);
