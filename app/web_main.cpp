@@ -256,11 +256,6 @@ EMSCRIPTEN_KEEPALIVE int web_picture_height() {
   return front_end().picture_rect().height;
 }
 
-// The time since the last display frame, at each one.
-EMSCRIPTEN_KEEPALIVE void web_frame_interval(double frame_ms) {
-  front_end().frame_interval(frame_ms);
-}
-
 // Returns 1 when the pointer is over the picture (the page then hides its
 // own pointer: the driver's cursor is the one to see there).
 EMSCRIPTEN_KEEPALIVE int web_pointer(int x, int y, int buttons) {

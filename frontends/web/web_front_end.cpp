@@ -37,10 +37,6 @@ constexpr auto LONGEST_RUN = std::chrono::milliseconds(12);
 // A read that waits for a key looks again this often; so does a pause.
 constexpr auto KEY_WAIT = std::chrono::milliseconds(10);
 constexpr auto PAUSED_WAIT = std::chrono::milliseconds(20);
-// The span a display frame is taken to last, whatever the page measured
-// (a hidden tab's frames come seconds apart).
-constexpr double SHORTEST_FRAME_MS = 4;
-constexpr double LONGEST_FRAME_MS = 50;
 
 // The program waits at its next check, not yet answered: the lines that
 // run a replay there.
@@ -474,12 +470,6 @@ void WebFrontEnd::type_ending(std::int64_t check) {
 void WebFrontEnd::resize(int width, int height, bool arena_only) {
   picture_ = arena_only ? arena_view(width, height)
                         : input::letterbox(width, height, input::SHAPE_4_3);
-}
-
-void WebFrontEnd::frame_interval(double frame_ms) {
-  frame_span_ = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double, std::milli>(
-          std::clamp(frame_ms, SHORTEST_FRAME_MS, LONGEST_FRAME_MS)));
 }
 
 bool WebFrontEnd::pointer(int x, int y, int buttons) {

@@ -166,12 +166,6 @@ class WebFrontEnd final : public pc::FrontEnd {
   // or, with arena_only, magnified to the arena (arena_view).
   void resize(int width, int height, bool arena_only);
   input::Rect picture_rect() const { return picture_; }
-  // The browser's display frames come about frame_ms apart. Its pointer
-  // reports arrive all through a frame, not in a batch at its start, so
-  // each pass sees the next report waiting while a frame's worth of passes
-  // can take them one a pass, and evenly spaced ones, always the last, when
-  // more than that are waiting.
-  void frame_interval(double frame_ms);
   // The pointer at canvas drawing pixel (x, y) with the driver's button bits
   // (1 left, 2 right, 4 middle) held. Returns whether it is over the picture.
   // Every report counts, in order: the page hands over each one the
@@ -267,7 +261,6 @@ class WebFrontEnd final : public pc::FrontEnd {
   bool ended_on_request_ = false;
   bool paused_ = false;
   int step_passes_ = 0;  // passes still to run before halting again
-  input::Clock::duration frame_span_ = std::chrono::microseconds(16'667);
 
   std::array<std::uint32_t, 256> colours_{};  // RGBA in memory order
   std::array<std::uint8_t, pc::FRAME_BUFFER_BYTES> shown_{};

@@ -119,7 +119,6 @@ function start() {
     pictureY: f('web_picture_y', n),
     pictureWidth: f('web_picture_width', n),
     pictureHeight: f('web_picture_height', n),
-    frameInterval: f('web_frame_interval', null, [n]),
     pointer: f('web_pointer', n, [n, n, n]),
     pointerLost: f('web_pointer_lost'),
     keyDown: withKeyName(f('web_key_down', n, [n])),
@@ -284,13 +283,9 @@ function showArenaOnly(on) {
   if (program !== null) fitCanvas();
 }
 
-// At the display's refresh: the front end learns how long a frame lasts
-// (pointer reports are spread over a frame's worth of passes); the screen
-// is drawn when it changed; the status follows.
-let lastFrame = null;
-function present(now) {
-  if (lastFrame !== null) program.frameInterval(now - lastFrame);
-  lastFrame = now;
+// At the display's refresh: the screen is drawn when it changed; the
+// status follows.
+function present() {
   const frame = program.takeFrame();
   if (frame !== 0) {
     const pixels = new Uint8ClampedArray(

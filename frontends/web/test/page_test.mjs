@@ -861,8 +861,11 @@ async function strokes(page, session) {
   for (let x = 9; x <= 110; ++x) straight.push({ x, y: 20 });
   const diagonal = [];
   for (let i = 0; i <= 100; ++i) diagonal.push({ x: 12 + i, y: 22 + i });
+  const quick = [];
+  for (let x = 9; x <= 110; ++x) quick.push({ x, y: 16 });
   for (const [name, path, interval] of [['straight, 102 cells at 125 cells/s', straight, 8],
-                                        ['diagonal, 101 cells at 200 cells/s', diagonal, 5]]) {
+                                        ['diagonal, 101 cells at 200 cells/s', diagonal, 5],
+                                        ['straight, 102 cells at 700 cells/s', quick, 1000 / 700]]) {
     await step(`a ${name} walls every cell, on screen and headless`, async () => {
       // The cursor waits in the arena's last corner, clear of both strokes.
       const corner = { x: ARENA_WIDTH - 2, y: ARENA_HEIGHT - 2 };
@@ -880,6 +883,26 @@ async function strokes(page, session) {
       const dump = lastScreenDump(replay.stdout);
       assert.deepEqual(gaps(free, (x, y) => DUMP_COLOURS[dump[y][x]]), [],
                        'gaps in the headless replay of the recording');
+    });
+  }
+  // Jumps: the pointer reported only at each end of a stretch of 8 and of
+  // 40 cells, the button held: the cells between are walled all the same.
+  for (const [length, from] of [[8, { x: 20, y: 60 }], [40, { x: 20, y: 70 }]]) {
+    await step(`a jump of ${length} cells walls the cells between, on screen and headless`,
+               async () => {
+      const corner = { x: ARENA_WIDTH - 2, y: ARENA_HEIGHT - 2 };
+      await session.moveTo(corner.x, corner.y);
+      await session.passes(3);
+      const before = await session.screen();
+      const path = Array.from({ length: length + 1 }, (_, i) => ({ x: from.x + i, y: from.y }));
+      const free = path.filter(({ x, y }) => before[y][x] !== 'red');
+      await stroke(page, session, cdp, [path[0], path[length]], 0);
+      await session.moveTo(corner.x, corner.y);
+      await session.passes(3);
+      const screen = await session.screen();
+      assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'gaps on the page\'s screen');
+      const dump = lastScreenDump(headless(`${await recording(page)}screen\n`).stdout);
+      assert.deepEqual(gaps(free, (x, y) => DUMP_COLOURS[dump[y][x]]), [], 'gaps headless');
     });
   }
   await cdp.detach();
