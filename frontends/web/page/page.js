@@ -852,6 +852,11 @@ button('back', () => program.back());
 tickSlider.addEventListener('change', () => {
   if (program !== null) program.goToTick(Number(tickSlider.value));
 });
+// A slider let go with the pointer hands the keyboard back to the screen,
+// as a button clicked does; moved with the keys, it keeps the focus.
+for (const slider of [tickSlider, $('pace')]) {
+  slider.addEventListener('pointerup', () => canvas.focus());
+}
 button('undo', () => program.undo());
 button('to-detour', () => program.runToEvent());
 button('slower', () => program.slower());
