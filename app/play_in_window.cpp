@@ -26,14 +26,19 @@ int play(window::WindowFrontEnd& front_end, const replay::Script& script,
         front_end.at_key_check();
       });
   front_end.program_ended();
-  if (unread == 0) return replay::EXIT_ENDED;
   out.flush();  // the ended line comes first when both go to one terminal
+  if (front_end.stopped_by_escape()) {
+    err << "handrail: Esc ended the play after " << pc::key_checks_answered()
+        << " passes";
+    if (unread != 0) err << "; " << name << " from line " << unread << " on";
+    err << (unread != 0 ? " was not played\n" : "\n");
+    return replay::EXIT_ENDED;
+  }
+  if (unread == 0) return replay::EXIT_ENDED;
   if (front_end.closing()) {
-    err << "handrail: "
-        << (front_end.stopped_by_escape() ? "Esc ended the play"
-                                          : "the window was closed")
-        << " after " << pc::key_checks_answered() << " passes; " << name
-        << " from line " << unread << " on was not played\n";
+    err << "handrail: the window was closed after " << pc::key_checks_answered()
+        << " passes; " << name << " from line " << unread
+        << " on was not played\n";
     return replay::EXIT_ENDED;
   }
   replay::report(err, name, unread, "the program has already ended");
