@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontends/input/arena_view.h"
 #include "frontends/input/mouse_keys.h"
-#include "frontends/web/arena_view.h"
 #include "frontends/web/dom_keys.h"
 #include "pc/front_end.h"
 
@@ -468,7 +468,7 @@ void WebFrontEnd::type_ending(std::int64_t check) {
 }
 
 void WebFrontEnd::resize(int width, int height, bool arena_only) {
-  picture_ = arena_only ? arena_view(width, height)
+  picture_ = arena_only ? input::arena_view(width, height)
                         : input::letterbox(width, height, input::SHAPE_4_3);
 }
 
