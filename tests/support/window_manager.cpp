@@ -48,4 +48,12 @@ WindowManager::WindowManager(const XvfbDisplay& display) {
   }
 }
 
+WindowManager::~WindowManager() {
+  manager_.reset();
+  if (!log_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(log_, ignored);
+  }
+}
+
 }  // namespace test_support

@@ -16,6 +16,10 @@ class WindowManager {
   // Starts the manager on the display and waits until it has taken the
   // screen (x_client::window_manager_running).
   explicit WindowManager(const XvfbDisplay& display);
+  // Stops the manager and removes its log: a test leaves nothing behind.
+  ~WindowManager();
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
 
   // Empty when a manager runs; else why none does (a reason to skip).
   const std::string& trouble() const { return trouble_; }
