@@ -107,21 +107,31 @@ struct Options {
   bool version = false;
 };
 
+constexpr std::pair<std::string_view, StepOutcome> OUTCOMES[] = {
+    {"moved", StepOutcome::moved},
+    {"arrived", StepOutcome::arrived},
+    {"detour-left", StepOutcome::detour_left},
+    {"detour-right", StepOutcome::detour_right},
+    {"followed", StepOutcome::followed},
+    {"gave-up", StepOutcome::gave_up},
+    {"no-route", StepOutcome::no_route},
+    {"new-leg", StepOutcome::new_leg},
+};
+
 std::optional<StepOutcome> parse_outcome(std::string_view name) {
-  const std::pair<std::string_view, StepOutcome> table[] = {
-      {"moved", StepOutcome::moved},
-      {"arrived", StepOutcome::arrived},
-      {"detour-left", StepOutcome::detour_left},
-      {"detour-right", StepOutcome::detour_right},
-      {"followed", StepOutcome::followed},
-      {"gave-up", StepOutcome::gave_up},
-      {"no-route", StepOutcome::no_route},
-      {"new-leg", StepOutcome::new_leg},
-  };
-  for (const auto& [word, outcome] : table) {
+  for (const auto& [word, outcome] : OUTCOMES) {
     if (word == name) return outcome;
   }
   return std::nullopt;
+}
+
+// "moved, arrived, ..., new-leg".
+std::string outcome_names() {
+  std::string names;
+  for (const auto& [word, outcome] : OUTCOMES) {
+    names += (names.empty() ? "" : ", ") + std::string{word};
+  }
+  return names;
 }
 
 std::optional<int> parse_number(std::string_view text, int low, int high) {
@@ -152,54 +162,72 @@ std::optional<CellRect> parse_region(std::string_view text) {
   return CellRect{values[0], values[1], values[2], values[3]};
 }
 
-// Reads the value of an option into options; false when it is not one.
-bool take_value(std::string_view option, std::string_view value,
-                Options& options) {
+// What a message shows of a value: in quotes.
+std::string given(std::string_view value) {
+  return ", got " + files::quoted_text(value, 64);
+}
+
+// Reads the value of an option into options. Empty when it is good, else
+// what the option takes, with the value given.
+std::string take_value(std::string_view option, std::string_view value,
+                       Options& options) {
+  const std::string name{option};
   if (option == "--agent") {
     const auto id = parse_number(value, 1, harness::AGENT_COUNT);
     if (id) options.agent = *id;
-    return id.has_value();
+    return id ? ""
+              : "--agent takes an agent's id, 1.." +
+                    std::to_string(harness::AGENT_COUNT) + given(value);
   }
   if (option == "--until") {
     options.until = parse_outcome(value);
-    return options.until.has_value();
+    return options.until ? ""
+                         : "--until takes one of the outcomes " +
+                               outcome_names() + given(value);
   }
   if (option == "--layers") {
     const auto layers = parse_layers(value);
     if (layers) options.layers = *layers;
     options.layers_given = true;
-    return layers.has_value();
+    return layers ? ""
+                  : "--layers takes a comma-separated list of states, goals, "
+                    "all-marks, leg, marks, wall, probes; or all, or none" +
+                        given(value);
   }
-  for (const auto& [name, file] : {std::pair{"--timeline", &options.timeline},
-                                   std::pair{"--agents", &options.agents},
-                                   std::pair{"--chart", &options.chart},
-                                   std::pair{"--movie", &options.movie}}) {
-    if (option == name) {
+  for (const auto& [file_option, file] :
+       {std::pair{"--timeline", &options.timeline},
+        std::pair{"--agents", &options.agents},
+        std::pair{"--chart", &options.chart},
+        std::pair{"--movie", &options.movie}}) {
+    if (option == file_option) {
       *file = value;
-      return !value.empty();
+      return value.empty() ? name + " needs a FILE, got ''" : "";
     }
   }
   if (option == "--every" || option == "--speed") {
     const auto number = parse_number(value, 1, 100000);
-    if (!number) return false;
+    if (!number) return name + " takes a whole number 1..100000" + given(value);
     if (option == "--every") {
       options.every = *number;
     } else {
       options.speed = *number;
     }
-    return true;
+    return "";
   }
   if (option == "--region") {
     const auto region = parse_region(value);
     if (region) options.region = *region;
-    return region.has_value();
+    return region ? ""
+                  : "--region takes X0,Y0,X1,Y1, the corners of cells "
+                    "0..119 across and 0..127 down, X0 <= X1 and Y0 <= Y1" +
+                        given(value);
   }
   if (option == "--scale") {
     const auto scale = parse_number(value, 1, 16);
     if (scale) options.scale = *scale;
-    return scale.has_value();
+    return scale ? "" : "--scale takes a whole number 1..16" + given(value);
   }
-  return false;
+  return "unknown option '" + name + "'";
 }
 
 // Returns the options, or nothing after printing why not.
@@ -224,9 +252,11 @@ std::optional<Options> parse_options(int argc, char** argv) {
       files.push_back(word);
       continue;
     }
-    if (i + 1 == argc || !take_value(word, argv[i + 1], options)) {
-      std::cerr << "handrail-inspect: bad option "
-                << files::quoted_text(word, 64) << " (see --help)\n";
+    const std::string problem =
+        i + 1 == argc ? files::quoted_text(word, 64) + " needs a value"
+                      : take_value(word, argv[i + 1], options);
+    if (!problem.empty()) {
+      std::cerr << "handrail-inspect: " << problem << " (see --help)\n";
       return std::nullopt;
     }
     ++i;

@@ -201,7 +201,10 @@ int script_command(const std::vector<std::string>& words) {
   maps::Fit fit = maps::Fit::center;
   if (const auto name = args.take("--fit")) {
     const auto parsed = maps::parse_fit(*name);
-    if (!parsed) return bad_use("--fit takes center, crop or scale");
+    if (!parsed) {
+      return bad_use("--fit takes center, crop or scale; got " +
+                     files::quoted_text(*name, 64));
+    }
     fit = *parsed;
   }
   Output out = claim_output(args, args.positional[0]);
@@ -241,18 +244,30 @@ int maze_command(const std::vector<std::string>& words) {
   }
   request.kind = *kind;
   const auto seed_text = args.take("--seed");
-  const auto seed =
-      seed_text ? parse_number(*seed_text, UINT64_MAX) : std::nullopt;
-  if (!seed) return bad_use("maze needs --seed N, a whole number");
+  if (!seed_text) return bad_use("maze needs --seed N, a whole number");
+  const auto seed = parse_number(*seed_text, UINT64_MAX);
+  if (!seed) {
+    return bad_use("--seed takes a whole number 0.." +
+                   std::to_string(UINT64_MAX) +
+                   (seed_text->starts_with("-") ? ", never below 0" : "") +
+                   "; got " + files::quoted_text(*seed_text, 64));
+  }
   request.seed = *seed;
   if (const auto text = args.take("--corridor")) {
-    const auto width = parse_number(*text, maps::MAX_CORRIDOR);
-    if (!width || *width < 1) return bad_use("--corridor takes 1..16");
+    const auto width = parse_number(*text, UINT64_MAX);
+    if (!width || *width < 1 || *width > maps::MAX_CORRIDOR) {
+      return bad_use("--corridor takes a width of 1.." +
+                     std::to_string(maps::MAX_CORRIDOR) + " cells; got " +
+                     files::quoted_text(*text, 64));
+    }
     request.corridor = static_cast<std::int32_t>(*width);
   }
   if (const auto text = args.take("--density")) {
-    const auto percent = parse_number(*text, 90);
-    if (!percent || *percent < 1) return bad_use("--density takes 1..90");
+    const auto percent = parse_number(*text, UINT64_MAX);
+    if (!percent || *percent < 1 || *percent > 90) {
+      return bad_use("--density takes a percentage of 1..90; got " +
+                     files::quoted_text(*text, 64));
+    }
     if (request.kind != maps::MazeKind::blocks) {
       return bad_use("--density is for --kind blocks");
     }

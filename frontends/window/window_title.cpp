@@ -28,6 +28,9 @@ std::string tick_text(std::size_t tick) {
 
 std::string window_title(const TitleFacts& facts) {
   std::string title = "handrail - ";
+  if (!facts.playing.empty() && facts.mode != inspector::Mode::ended) {
+    title += "playing " + facts.playing + " (Esc stops) - ";
+  }
   if (facts.mode == inspector::Mode::edit ||
       facts.mode == inspector::Mode::simulation) {
     title += std::string(inspector::mode_name(facts.mode)) + " mode - ";

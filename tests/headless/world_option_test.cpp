@@ -37,7 +37,9 @@ TEST(WorldOption, IsRefusedWhereNoPersonTakesOver) {
            "--world reads a MAP file, not standard input ('-')"},
           {{"--world", "a.map", "--world", "b.map"}, "--world given twice"},
           {{"--world", "a.map", "--play", "s.txt"},
-           "--world and --play cannot be combined"},
+           "--world and --play cannot be combined: the script draws its own "
+           "walls (handrail-world script MAP makes a script that draws a "
+           "map)"},
           {{"--headless", "s.txt", "--world", "a.map"},
            "--world is for the window and cannot be used with --headless"},
       };

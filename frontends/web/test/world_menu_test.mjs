@@ -282,6 +282,39 @@ async function run(page, baseUrl) {
     const free = rowsOf(spiral)[60].indexOf('.', 30);
     await assertLeftButtonDraws(page, { x: free, y: 60 });
   });
+
+  await step('a map of another size is fitted as the Fit choice says', async () => {
+    // 20 x 10 cells, all walls: where they land says how it was fitted.
+    const small = `type octile\nheight 10\nwidth 20\nmap\n${`${'@'.repeat(20)}\n`.repeat(10)}`;
+    const box = async () => {
+      const rows = rowsOf(await page.evaluate(() => handrailWorld.walls()));
+      let [x0, y0, x1, y1] = [ARENA_WIDTH, ARENA_HEIGHT, -1, -1];
+      for (let y = 1; y < ARENA_HEIGHT - 1; ++y) {
+        for (let x = 1; x < ARENA_WIDTH - 1; ++x) {
+          if (rows[y][x] !== '@') continue;
+          x0 = Math.min(x0, x); y0 = Math.min(y0, y);
+          x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+        }
+      }
+      return { x0, y0, x1, y1 };
+    };
+    for (const [fit, check] of [
+      ['crop', (b) => b.x0 === 1 && b.y0 === 1 && b.x1 === 20 && b.y1 === 10],
+      ['center', (b) => b.x1 - b.x0 === 19 && b.y1 - b.y0 === 9 &&
+                        Math.abs((b.x0 + b.x1) / 2 - 59.5) <= 1 &&
+                        Math.abs((b.y0 + b.y1) / 2 - 63.5) <= 1],
+      ['scale', (b) => b.x0 === 1 && b.x1 === 118 && Math.abs(b.y1 - b.y0 + 1 - 59) <= 1],
+    ]) {
+      await page.selectOption('#world-fit', fit);
+      await page.setInputFiles('#world-file', {
+        name: `small-${fit}.map`, mimeType: 'text/plain', buffer: Buffer.from(small),
+      });
+      await drawn(page, `small-${fit}.map`);
+      const b = await box();
+      assert.ok(check(b), `fitted by ${fit}: walls from ${b.x0},${b.y0} to ${b.x1},${b.y1}`);
+    }
+    await page.selectOption('#world-fit', 'center');
+  });
 }
 
 await runInBrowser('world menu test', pageDir,
