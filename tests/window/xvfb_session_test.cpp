@@ -21,6 +21,7 @@
 #include "pc/front_end.h"
 #include "support/headless_replay.h"
 #include "support/shell_command.h"
+#include "support/window_screenshot.h"
 #include "support/window_session.h"
 #include "support/window_stroke.h"
 #include "support/x_client.h"
@@ -538,7 +539,9 @@ std::int64_t number_after(const std::string& title, const std::string& mark) {
 
 // Paused between two movement ticks, the first Ctrl+Alt+B goes back one
 // tick from the tick on show: to the pass of the tick before it, whose world
-// a headless run of the recording cut there shows, pixel for pixel.
+// a headless run of the recording cut there shows, pixel for pixel in the
+// window's own screenshots (the world it stands at, whatever the X server
+// shows yet).
 TEST_F(XvfbSession, FirstStepBackFromBetweenTicksGoesToTheTickBefore) {
   constexpr int TICK = 5;  // passes a movement tick
   const std::string record = temp_path("between.txt");
@@ -605,7 +608,10 @@ TEST_F(XvfbSession, FirstStepBackFromBetweenTicksGoesToTheTickBefore) {
   // The tick on show came in the last pass of its residue at or before now.
   const std::int64_t tick_pass = pass - (pass - phase + TICK) % TICK;
   ASSERT_LT(tick_pass, pass);
-  const Screenshot at_pause = screenshot(window, "between.rgb");
+  std::string failure;
+  const test_support::WindowShot at_pause =
+      test_support::take_window_screenshot(session, failure);
+  ASSERT_GT(at_pause.width, 0u) << failure;
   const std::string recording = test_support::read_file(record);
 
   ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+b"))
@@ -619,9 +625,9 @@ TEST_F(XvfbSession, FirstStepBackFromBetweenTicksGoesToTheTickBefore) {
       << paused << "\n"
       << *back;
   EXPECT_EQ(test_support::passes_in_title(*back), tick_pass - TICK) << *back;
-  const Screenshot gone_back = screenshot(window, "back.rgb");
-  ASSERT_EQ(at_pause.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
-  ASSERT_EQ(gone_back.rgb.size(), at_pause.rgb.size());
+  const test_support::WindowShot gone_back =
+      test_support::take_window_screenshot(session, failure);
+  ASSERT_GT(gone_back.width, 0u) << failure;
   EXPECT_TRUE(gone_back.rgb != at_pause.rgb) << "the agents should have moved";
 
   // Headless, the recording cut at the pass paused at and at the pass gone
@@ -630,19 +636,23 @@ TEST_F(XvfbSession, FirstStepBackFromBetweenTicksGoesToTheTickBefore) {
        {std::pair{pass, &at_pause}, std::pair{tick_pass - TICK, &gone_back}}) {
     SCOPED_TRACE("the recording cut after pass " + std::to_string(passes));
     const test_support::Replay cut = test_support::replay_headless(
-        recording_up_to(recording, passes) + "screen\nstatus\n");
+        recording_up_to(recording, passes) + "status\nscreen\n");
     ASSERT_EQ(cut.status, 0) << cut.err;
     ASSERT_GE(cut.out.size(), 202u) << cut.err;
-    int pointer_x = -1, pointer_y = -1;
-    ASSERT_EQ(std::sscanf(cut.out[201].c_str(),
-                          "status video=13 cursor=0 pointer=%d,%d", &pointer_x,
-                          &pointer_y),
-              2)
-        << cut.out[201];
-    EXPECT_EQ(test_support::passes_in(cut.out[201]), passes);
-    int agents_seen = 0;
-    EXPECT_EQ(
-        arena_mismatches(cut.out, *shot, pointer_x, pointer_y, agents_seen), 0);
+    EXPECT_EQ(test_support::passes_in(cut.out[0]), passes);
+    const std::vector<std::string> screen(cut.out.begin() + 2,
+                                          cut.out.begin() + 202);
+    int mismatches = 0, agents_seen = 0;
+    for (int y = 0; y < ARENA_HEIGHT; ++y) {
+      for (int x = 0; x < ARENA_WIDTH; ++x) {
+        const int index = test_support::dumped_colour(screen, x, y);
+        agents_seen += index == COLOUR_AGENT;
+        if (!shot->is(x, y, index) && ++mismatches <= 5) {
+          ADD_FAILURE() << "pixel " << x << "," << y << ": dump " << index;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
     EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
   }
 
