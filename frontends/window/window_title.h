@@ -16,8 +16,9 @@ struct TitleFacts {
   std::string playing;
   // Paused with the picture it stopped at presented (only then "paused").
   bool standing_still = false;
-  // Standing in the session's past at this movement tick.
+  // Standing in the session's past.
   bool in_past = false;
+  // The movement tick on show, the session's first being 1; 0 before it.
   std::size_t tick = 0;
   int rate = 0;              // passes a second asked for; 0 as fast as possible
   double measured = 0;       // passes a second measured; 0 not yet

@@ -1,6 +1,6 @@
 // A session's chart as SVG: the stacked chart of the timeline (the same
-// bands, axes, legend and goal changes as the PNG), in vector graphics with
-// its text as text, for papers.
+// bands, missed line, axes, legend and goal changes as the PNG), in vector
+// graphics with its text as text, for papers.
 #pragma once
 
 #include <span>
