@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/click_and_drag.h"
 #include "bench/speed_up_reporter.h"
 #include "fixtures/layouts/layout_file.h"
 #include "fixtures/layouts/layouts.h"
@@ -121,6 +122,7 @@ void register_tick(const std::string& scenario, Builder build) {
                                time_ticks, build, reference_tick)
       ->UseManualTime()
       ->Apply(repeated);
+  bench::register_click_and_drag(scenario, build, shipped_tick, reference_tick);
 }
 
 void register_marking(const std::string& scenario, Builder build,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "fixtures/goal_moves.h"
 #include "simulation/simulation_mode.h"
 
 namespace bench {
@@ -20,8 +21,8 @@ std::array<double, COST_TERMS> terms(const handrail::WorkCounts& counts) {
 }
 
 // Nanoseconds per unit of each term, from handrail_worst_case_search --fit
-// 2000 --seed 3 on one pinned core (see docs/performance.md). The fixed part and the
-// line cells came out at none: the 100 steps' fixed cost shows in the
+// 2000 --seed 3 on one pinned core (see docs/performance.md). The fixed part
+// and the line cells came out at none: the 100 steps' fixed cost shows in the
 // markings, and a remembered line test reads one cell, so line cells
 // follow wall steps.
 constexpr std::array<double, COST_TERMS> FITTED_NS = {
@@ -66,9 +67,14 @@ std::array<double, COST_TERMS> solve(
 }  // namespace
 
 handrail::WorkCounts count_layout_tick(const Layout& layout,
-                                       std::int32_t warm_up) {
+                                       std::int32_t warm_up, bool after_click) {
   build_layout(layout);
   for (std::int32_t i = 0; i < warm_up; ++i) handrail::run_movement_tick();
+  if (after_click) {
+    const arena::GoalCell to =
+        arena::click_beside(layout.goal.x, layout.goal.y);
+    handrail::retarget_all_agents(to.x, to.y);
+  }
   handrail::work_counts = {};
   handrail::run_movement_tick();
   return handrail::work_counts;
