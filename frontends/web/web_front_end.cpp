@@ -29,6 +29,9 @@ constexpr auto PAUSED_WAIT = std::chrono::milliseconds(20);
 // (a hidden tab's frames come seconds apart).
 constexpr double SHORTEST_FRAME_MS = 4;
 constexpr double LONGEST_FRAME_MS = 50;
+// Reading the clock is a call out to JavaScript that costs more than a
+// pass of the program run again unseen; going back reads it this seldom.
+constexpr int PASSES_A_CLOCK_READ_GOING_BACK = 64;
 
 // The program waits at its next check, not yet answered: the lines that
 // run a replay there.
@@ -212,21 +215,32 @@ Activity WebFrontEnd::activity() const {
   return paused_ && step_passes_ == 0 ? Activity::paused : Activity::running;
 }
 
+// The time at this check, read once for all that ask at it.
+Clock::time_point WebFrontEnd::check_time() {
+  if (again_to_ == 0 ||
+      ++passes_since_clock_ >= PASSES_A_CLOCK_READ_GOING_BACK) {
+    passes_since_clock_ = 0;
+    check_time_ = Clock::now();
+  }
+  return check_time_;
+}
+
 void WebFrontEnd::at_key_check() {
+  const Clock::time_point now = check_time();
   // What the pass just ended did, before anything is fed.
-  inspector_->at_check(Clock::now());
+  inspector_->at_check(now);
   const std::int64_t check = pc::key_checks_answered() + 1;
   if (inspector_->last_pass_ticked() && leave_for_ == 0) {
     tick_checks_.push_back(check);
     if (tick_checks_.size() > known_ticks_.size())
       known_ticks_.push_back(check);
   }
-  if (leave_or_feed_again(check)) return;
-  pace();
+  if (leave_or_feed_again(check, now)) return;
+  pace(now);
   while (paused_ && step_passes_ == 0 && !ending_ && leave_for_ == 0) {
     stay_paused();
   }
-  if (leave_or_feed_again(check)) return;  // asked for while paused
+  if (leave_or_feed_again(check, Clock::now())) return;  // asked while paused
   const bool stepping = step_passes_ > 0;
   if (step_passes_ > 0 && --step_passes_ == 0) {
     paused_ = true;  // the next check waits again
@@ -240,7 +254,7 @@ void WebFrontEnd::at_key_check() {
   } else if (ending_) {
     type_ending(check);
   }
-  if (meter_.count_pass(Clock::now())) {
+  if (meter_.count_pass(now)) {
     inspector_->set_pace(pacer_.rate(), paused_);
   }
   inspector_->pass_begins();
@@ -249,7 +263,8 @@ void WebFrontEnd::at_key_check() {
 // While leaving the program, Esc at each check until it ends; while running
 // again to a check, the log's input and nothing else, with the browser's
 // turn now and then. At that check it stands paused. False when neither.
-bool WebFrontEnd::leave_or_feed_again(std::int64_t check) {
+bool WebFrontEnd::leave_or_feed_again(std::int64_t check,
+                                      Clock::time_point now) {
   if (leave_for_ != 0) {
     if (pc::keys_waiting() == 0) pc::type_key(ESCAPE);
     return true;
@@ -257,9 +272,7 @@ bool WebFrontEnd::leave_or_feed_again(std::int64_t check) {
   if (again_to_ == 0) return false;
   if (check < again_to_) {
     log_.feed(check);
-    if (Clock::now() - last_yield_ >= LONGEST_RUN) {
-      sleep_for(Clock::duration::zero());
-    }
+    if (now - last_yield_ >= LONGEST_RUN) sleep_for(Clock::duration::zero());
     return true;
   }
   again_to_ = 0;
@@ -284,8 +297,7 @@ void WebFrontEnd::go_on_from_the_past(std::int64_t check) {
 }
 
 // Waits until the pass may begin, in the browser's event loop.
-void WebFrontEnd::pace() {
-  const Clock::time_point now = Clock::now();
+void WebFrontEnd::pace(Clock::time_point now) {
   if (world_.drawing()) {  // as fast as the page allows
     if (now - last_yield_ >= LONGEST_RUN) sleep_for(Clock::duration::zero());
     pacer_.restart(now);
