@@ -60,8 +60,7 @@ void SessionTracker::at_check() {
   bool copied = false;
   advance(read_machine(), [this, &copied]() -> const harness::WorldSnapshot& {
     if (!copied) {
-      if (occupancy_may_have_changed())
-        harness::copy_occupancy(live_->occupancy);
+      if (grid_copied_whole()) harness::copy_occupancy(live_->occupancy);
       harness::copy_agents(live_->agents);
     }
     copied = true;
@@ -69,10 +68,39 @@ void SessionTracker::at_check() {
   });
 }
 
-// In simulation mode only a tick moves anything on the grid; so the grid
-// is kept again after a tick and when the mode has just begun.
-bool SessionTracker::occupancy_may_have_changed() const {
-  return last_pass_ticked_ || !previous_in_simulation_;
+// In simulation mode walls stay as they are and only a tick moves agents:
+// the grid is copied whole when the mode has just begun (or the copy at
+// hand is of an earlier stretch of it), and after a tick the agents that
+// moved are moved on the copy, cleared from their old cells before any is
+// set on its new one. The agent table kept with the copy says where they
+// were.
+bool SessionTracker::grid_copied_whole() const {
+  return !previous_in_simulation_ || !previous_grid_current_;
+}
+
+void SessionTracker::keep_occupancy(const harness::WorldSnapshot& now) {
+  if (grid_copied_whole()) {
+    previous_->occupancy = now.occupancy;
+    previous_grid_current_ = true;
+    return;
+  }
+  if (!last_pass_ticked_) return;
+  harness::Grid& grid = previous_->occupancy;
+  const harness::AgentTable& was = previous_->agents;
+  const auto cell = [&grid](const harness::Agent& agent) -> std::int32_t& {
+    return grid[static_cast<std::size_t>(agent.x * harness::ARENA_HEIGHT +
+                                         agent.y)];
+  };
+  const auto moved = [&](std::size_t i) {
+    return was[i].x != now.agents[i].x || was[i].y != now.agents[i].y;
+  };
+  for (std::size_t i = 1; i <= harness::AGENT_COUNT; ++i) {
+    const auto id = static_cast<std::int32_t>(i);
+    if (moved(i) && cell(was[i]) == id) cell(was[i]) = 0;
+  }
+  for (std::size_t i = 1; i <= harness::AGENT_COUNT; ++i) {
+    if (moved(i)) cell(now.agents[i]) = static_cast<std::int32_t>(i);
+  }
 }
 
 void SessionTracker::at_check(const MachineReading& reading,
@@ -96,12 +124,20 @@ void SessionTracker::advance(const MachineReading& reading,
   if (reading.video_mode != pc::VIDEO_MODE_GRAPHICS) mode_ = Mode::ended;
   previous_reading_ = reading;
   // A tick runs only in simulation mode, and is told from the world as the
-  // check before it left it.
-  if (mode_ == Mode::simulation) {
+  // check before it left it. Between ticks the agents change only in a pass
+  // that retargeted them (the button held at its poll) or that began the
+  // mode (which stops them): the world is kept again only after those, as
+  // copying it at every pass would cost more than the pass.
+  if (mode_ == Mode::simulation &&
+      (last_pass_ticked_ || !previous_in_simulation_ || reading.mouse_left)) {
     const harness::WorldSnapshot& now = world();
-    if (occupancy_may_have_changed()) previous_->occupancy = now.occupancy;
+    keep_occupancy(now);
     previous_->agents = now.agents;
     forget_changed_goals(now.agents);
+  }
+  if (mode_ != Mode::simulation) {
+    previous_grid_current_ = false;  // walls may be edited from now on
+    before_tick_grid_current_ = false;
   }
   previous_in_simulation_ = mode_ == Mode::simulation;
 }
@@ -121,6 +157,7 @@ void SessionTracker::after_pass(const MachineReading& reading,
   report.number = last_tick_.number + 1;
   report.retargeted = reading.mouse_left;
   std::swap(before_tick_, previous_);  // kept again below, the tick ran
+  std::swap(before_tick_grid_current_, previous_grid_current_);
   const harness::AgentTable& now = world().agents;
   for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
