@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/version.h"
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/panel.h"
 #include "frontends/inspector/session_tracker.h"
@@ -59,7 +60,8 @@ constexpr std::string_view USAGE =
     "                   movie, across, default 2)\n"
     "  --region X0,Y0,X1,Y1\n"
     "                   only these cells of the arena, corners included\n"
-    "  --help           this text\n";
+    "  --help           this text\n"
+    "  --version        the version\n";
 
 struct Options {
   std::string script;
@@ -179,6 +181,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
     const std::string_view word = argv[i];
     if (word == "--help") {
       std::cout << USAGE;
+      std::exit(0);
+    }
+    if (word == "--version") {
+      std::cout << "handrail-inspect " << app::version_text() << '\n';
       std::exit(0);
     }
     if (!word.starts_with("--")) {
