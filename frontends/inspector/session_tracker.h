@@ -142,6 +142,15 @@ class SessionTracker {
   // moving the agents that moved on it brings it up to date.
   bool previous_grid_current_ = false;
   bool before_tick_grid_current_ = false;
+  // Whether the last tick left every agent as it found them, as did the
+  // tick before; and whether this check's tick was told as such, so that
+  // the world at hand is still the one kept.
+  bool last_tick_still_ = false;
+  bool world_kept_ = false;
+  // Whether the world was kept at a check without a tick since the last
+  // tick (a retarget, the mode begun): the world then differs from the one
+  // the last tick left.
+  bool kept_since_tick_ = true;
   harness::AgentTable after_tick_{};  // the table as the last tick left it
   TickReport last_tick_{};
   std::array<LastingOutcomes, harness::AGENT_COUNT + 1> lasting_{};

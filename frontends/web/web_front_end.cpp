@@ -31,8 +31,9 @@ constexpr auto PAUSED_WAIT = std::chrono::milliseconds(20);
 constexpr double SHORTEST_FRAME_MS = 4;
 constexpr double LONGEST_FRAME_MS = 50;
 // Reading the clock is a call out to JavaScript that costs more than a
-// pass of the program run again unseen; going back reads it this seldom.
-constexpr int PASSES_A_CLOCK_READ_GOING_BACK = 64;
+// pass run flat out (going back, or as fast as possible); then the clock
+// is read this seldom, but for the end of a pass the inspector times.
+constexpr int PASSES_A_CLOCK_READ_FLAT_OUT = 64;
 
 // The program waits at its next check, not yet answered: the lines that
 // run a replay there.
@@ -219,8 +220,9 @@ Activity WebFrontEnd::activity() const {
 
 // The time at this check, read once for all that ask at it.
 Clock::time_point WebFrontEnd::check_time() {
-  if (again_to_ == 0 ||
-      ++passes_since_clock_ >= PASSES_A_CLOCK_READ_GOING_BACK) {
+  const bool flat_out = again_to_ != 0 || pacer_.rate() == 0;
+  if (!flat_out || inspector_->timing_a_pass() ||
+      ++passes_since_clock_ >= PASSES_A_CLOCK_READ_FLAT_OUT) {
     passes_since_clock_ = 0;
     check_time_ = Clock::now();
   }
@@ -239,10 +241,13 @@ void WebFrontEnd::at_key_check() {
   }
   if (leave_or_feed_again(check, now)) return;
   pace(now);
+  bool waited = false;
   while (paused_ && step_passes_ == 0 && !ending_ && leave_for_ == 0) {
     stay_paused();
+    waited = true;
   }
-  if (leave_or_feed_again(check, Clock::now())) return;  // asked while paused
+  // Asked for while paused.
+  if (leave_or_feed_again(check, waited ? Clock::now() : now)) return;
   const bool stepping = step_passes_ > 0;
   if (step_passes_ > 0 && --step_passes_ == 0) {
     paused_ = true;  // the next check waits again
