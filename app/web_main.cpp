@@ -40,7 +40,7 @@ EM_JS(void, page_session_ended, (int another), {
 namespace {
 
 void sleep_in_browser(int milliseconds) {
-  if (milliseconds <= 0) {
+  if (milliseconds < 0) {
     yield_to_browser();
   } else {
     emscripten_sleep(static_cast<unsigned>(milliseconds));

@@ -328,7 +328,11 @@ void WebFrontEnd::stay_paused() {
 
 void WebFrontEnd::sleep_for(Clock::duration wait) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
-  host_.sleep_ms(static_cast<int>(ms.count()));
+  // Flat out, the browser's turn is a short one; paced, a timer's, in which
+  // its input and its frames come as they always did.
+  const bool flat_out = again_to_ != 0 || pacer_.rate() == 0;
+  host_.sleep_ms(ms.count() == 0 && flat_out ? -1
+                                             : static_cast<int>(ms.count()));
   last_yield_ = Clock::now();
 }
 

@@ -36,7 +36,9 @@ namespace web {
 // The ways the front end gives the browser its turn: defined with emscripten
 // in web_main.cpp, so that this class needs none.
 struct Host {
-  // Returns to the browser's event loop for about this long, then resumes.
+  // Returns to the browser's event loop for about this long, then resumes;
+  // below zero, for a turn as short as the browser gives (while the passes
+  // run flat out: a timer of 0 ms is held back to 4 ms once nested).
   void (*sleep_ms)(int milliseconds);
 };
 
