@@ -133,13 +133,16 @@ void add(const std::string& name,
 
 void register_click_and_drag(const std::string& scenario,
                              const std::function<void()>& build,
-                             void (*shipped_tick)(), void (*reference_tick)()) {
+                             void (*shipped_tick)(), void (*reference_tick)(),
+                             bool built) {
   const std::string prefix = "tick/" + scenario;
   add(prefix + "/after-click", time_after_click, build, shipped_tick);
   add(prefix + "/after-click/reference", time_after_click, build,
       reference_tick);
-  add(prefix + "/after-click-built", time_after_click_built, build,
-      shipped_tick);
+  if (built) {
+    add(prefix + "/after-click-built", time_after_click_built, build,
+        shipped_tick);
+  }
   add(prefix + "/drag", time_drag, build, shipped_tick);
   add(prefix + "/drag/reference", time_drag, build, reference_tick);
 }

@@ -10,12 +10,14 @@
 namespace bench {
 
 // Registers tick/SCENARIO/after-click and tick/SCENARIO/drag, each in both
-// forms (".../reference" for the reference one), and
+// forms (".../reference" for the reference one); with built, also
 // tick/SCENARIO/after-click-built: the same tick in the shipped form with
 // the world built afresh just before it, which shows what the state the
-// earlier ticks leave costs or saves.
+// earlier ticks leave costs or saves (the suite leaves it out: rebuilding
+// the world every time makes it slow to run).
 void register_click_and_drag(const std::string& scenario,
                              const std::function<void()>& build,
-                             void (*shipped_tick)(), void (*reference_tick)());
+                             void (*shipped_tick)(), void (*reference_tick)(),
+                             bool built);
 
 }  // namespace bench
