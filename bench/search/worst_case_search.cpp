@@ -6,12 +6,12 @@
 // layout file. Its navigation is the counting build, a few per cent slower
 // than the program's; the suite times the saved files in the program's.
 //
-//   handrail_worst_case_search [--seconds N] [--seed S] [--out DIR]
+//   handrail_worst_case_search [--seconds N] [--seed S] [--out DIR] [--force]
 //                              [--after-click]
 //     with --after-click, scores the tick after a click beside the goal
 //     instead and saves worst-click-FAMILY.layout and
 //     least-speed-up-click.layout
-//   handrail_worst_case_search --write-built-in DIR
+//   handrail_worst_case_search --write-built-in DIR [--force]
 //     writes the built-in tick layouts as layout files instead
 //   handrail_worst_case_search [--after-click] --count FILE...
 //     prints each layout file's work counts, modelled and timed tick
@@ -50,6 +50,7 @@ struct Options {
   std::vector<std::string> counted;  // set: count these layout files
   std::int32_t fit_layouts = 0;      // set: fit the cost model to so many
   bool after_click = false;          // score the tick after a click
+  bool force = false;                // layout files there may be replaced
 };
 
 // The tick a search scores, for all of its layouts.
@@ -100,6 +101,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.out = argv[++i];
     } else if (std::strcmp(argv[i], "--write-built-in") == 0 && has_value) {
       options.built_in_out = argv[++i];
+    } else if (std::strcmp(argv[i], "--force") == 0) {
+      options.force = true;
     } else if (std::strcmp(argv[i], "--fit") == 0 && has_value) {
       options.fit_layouts = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--after-click") == 0) {
@@ -107,11 +110,11 @@ bool parse(int argc, char** argv, Options& options) {
     } else if (std::strcmp(argv[i], "--count") == 0 && has_value) {
       while (i + 1 < argc) options.counted.emplace_back(argv[++i]);
     } else {
-      std::fprintf(
-          stderr,
-          "usage: handrail_worst_case_search [--seconds N] "
-          "[--seed S] [--out DIR] [--after-click] | --write-built-in DIR | "
-          "--count FILE... | --fit N [--seed S]\n");
+      std::fprintf(stderr,
+                   "usage: handrail_worst_case_search [--seconds N] "
+                   "[--seed S] [--out DIR] [--force] [--after-click] | "
+                   "--write-built-in DIR [--force] | "
+                   "--count FILE... | --fit N [--seed S]\n");
       return false;
     }
   }
@@ -150,7 +153,7 @@ void print_fit(std::int32_t layouts, Random& random) {
   }
 }
 
-bool write_built_in(const std::string& directory) {
+bool write_built_in(const std::string& directory, bool force) {
   const struct {
     const char* name;
     void (*build)();
@@ -160,7 +163,7 @@ bool write_built_in(const std::string& directory) {
     layout.build();
     std::string error;
     const std::string path = directory + "/" + layout.name + ".layout";
-    if (!save_layout_file(current_layout(), path, error)) {
+    if (!save_layout_file(current_layout(), path, force, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return false;
     }
@@ -197,7 +200,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) return 2;
   if (!options.built_in_out.empty()) {
-    return write_built_in(options.built_in_out) ? 0 : 1;
+    return write_built_in(options.built_in_out, options.force) ? 0 : 1;
   }
   if (!options.counted.empty()) return print_counts(options.counted) ? 0 : 1;
   Random random(options.seed);
@@ -214,6 +217,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot be made: %s\n", options.out.c_str(),
                  made.message().c_str());
     return 1;
+  }
+  // Nor should a layout file that is there and may not be replaced.
+  std::vector<std::string> names = {"least-speed-up"};
+  for (const Family& family : layout_families()) {
+    names.push_back(std::string("worst-") + family.name);
+  }
+  for (const std::string& name : names) {
+    const std::string path = options.out + "/" + name + ".layout";
+    if (!options.force && std::filesystem::exists(path)) {
+      std::fprintf(stderr, "'%s' exists; --force replaces it\n", path.c_str());
+      return 2;
+    }
   }
   std::vector<FamilyPool> pools;
   for (const Family& family : layout_families()) pools.push_back({&family, {}});
@@ -301,7 +316,7 @@ int main(int argc, char** argv) {
     const std::string path = options.out + "/worst-" +
                              (scoring_click ? "click-" : "") +
                              pool.family->name + ".layout";
-    if (!save_layout_file(slowest->layout, path, error)) {
+    if (!save_layout_file(slowest->layout, path, options.force, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
@@ -319,7 +334,7 @@ int main(int argc, char** argv) {
         name.c_str());
     std::string error;
     if (!save_layout_file(worst_ratio.layout, options.out + "/" + name,
-                          error)) {
+                          options.force, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }

@@ -33,10 +33,10 @@ bool same_world(const harness::WorldSnapshot& a,
 const std::vector<LayerChoice>& layer_choices() {
   static const std::vector<LayerChoice> choices = {
       {"all", Layers{}},
-      {"states, goals", {true, true, false, false, false, false, false}},
-      {"chosen agent", {false, false, false, true, true, true, true}},
-      {"marks", {false, false, true, false, true, false, false}},
-      {"none", {false, false, false, false, false, false, false}},
+      {"states, goals", {true, true, false, false, false, false, false, false}},
+      {"chosen agent", {false, false, false, true, true, true, true, true}},
+      {"marks", {false, false, true, false, true, false, false, false}},
+      {"none", {false, false, false, false, false, false, false, false}},
   };
   return choices;
 }
@@ -241,6 +241,7 @@ const RgbImage* LiveView::update(bool again) {
     }
     chosen->race = race_ ? &*race_ : nullptr;
     chosen->lasting = &tracker_.lasting(chosen_);
+    chosen->route = &tracker_.routes().route(chosen_);
   }
 
   PanelInputs inputs;

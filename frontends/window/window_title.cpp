@@ -22,6 +22,9 @@ std::string rate_text(double passes_per_second) {
 
 std::string window_title(const TitleFacts& facts) {
   std::string title = "handrail - ";
+  if (!facts.playing.empty() && facts.mode != inspector::Mode::ended) {
+    title += "playing " + facts.playing + " (Esc stops) - ";
+  }
   if (facts.mode == inspector::Mode::edit ||
       facts.mode == inspector::Mode::simulation) {
     title += std::string(inspector::mode_name(facts.mode)) + " mode - ";

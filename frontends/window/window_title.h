@@ -12,6 +12,8 @@ namespace window {
 
 struct TitleFacts {
   inspector::Mode mode = inspector::Mode::not_known;
+  // The script's name while one drives the program; empty: the person does.
+  std::string playing;
   // Paused with the picture it stopped at presented (only then "paused").
   bool standing_still = false;
   // Standing in the session's past at this movement tick.
@@ -25,7 +27,8 @@ struct TitleFacts {
   std::optional<std::int64_t> passes;
 };
 
-// For example "handrail - simulation mode - 300 passes/s, running at 300".
+// For example "handrail - simulation mode - 300 passes/s, running at 300",
+// or "handrail - playing demo.txt (Esc stops) - edit mode - ...".
 std::string window_title(const TitleFacts& facts);
 
 }  // namespace window

@@ -490,7 +490,9 @@ TEST_F(XvfbSession, StartsWithTheWorldsWallsDrawnAndRecordsThem) {
   maze.corridor = 2;
   const maps::GridMap map = maps::generate_maze(maze);
   std::string error;
-  ASSERT_TRUE(maps::save_map_file(map, map_path, error)) << error;
+  ASSERT_TRUE(maps::save_map_file(map, map_path,
+                                  files::OutputRules::replacing(), error))
+      << error;
   const auto script = maps::start_script_for_map(map_path, maps::Fit::center,
                                                  "the test", error);
   ASSERT_TRUE(script) << error;

@@ -6,11 +6,15 @@
 
 #include "harness/world_snapshot.h"
 #include "pc/front_end.h"
+#include "pc/machine_reads.h"
 
-namespace inspector {
+namespace figures {
+
+using namespace inspector;
 namespace {
 
 constexpr int TICK_PASSES = 5;  // passes of the simulation loop per tick
+constexpr int HIDE_CURSOR = 2;  // the mouse driver's function
 
 // The arena's pixels of the indexed screen through the default palette.
 RgbImage arena_pixels(const std::vector<std::uint8_t>& screen) {
@@ -43,21 +47,42 @@ int movie_height(int scale) {
   return (harness::ARENA_HEIGHT * scale * 6 + 2) / 5;
 }
 
-bool SessionMovie::open(const std::string& path, const MovieLook& look,
+bool SessionMovie::open(std::ostream& out, int descriptor,
+                        const std::string& name, const MovieLook& look,
                         std::string& error) {
   look_ = look;
   screen_.assign(pc::FRAME_BUFFER_BYTES, 0);
-  return movie_.open(path, movie_width(look.scale), movie_height(look.scale),
+  video_ = names_video(name);
+  if (video_) {
+    return video_movie_.open(descriptor, name, movie_width(look.scale),
+                             movie_height(look.scale), error);
+  }
+  return movie_.open(out, movie_width(look.scale), movie_height(look.scale),
                      error);
+}
+
+void SessionMovie::add(const RgbImage& frame, double seconds) {
+  if (video_) {
+    video_movie_.add(frame, seconds);
+  } else {
+    movie_.add(frame, seconds);
+  }
 }
 
 void SessionMovie::at_check(const SessionTracker& tracker) {
   // Between ticks of simulation mode nothing on the screen changes but the
   // cursor, which is left out; so the screen is read at ticks and in the
   // other modes only.
+  // The program writes no pixel without hiding the cursor first, so in the
+  // other modes the screen is read again only after a pass that hid it:
+  // an idle pass costs nothing, however many there are.
   const bool ticked = tracker.last_pass_ticked();
-  if (ticked || tracker.mode() != Mode::simulation) {
+  const int hides = pc::mouse_function_calls(HIDE_CURSOR);
+  if (ticked || (tracker.mode() != Mode::simulation &&
+                 (!screen_read_ || hides != hides_read_))) {
     pc::screen_without_cursor(screen_.data());
+    screen_read_ = true;
+    hides_read_ = hides;
   }
   if (!ticked) return;
   ++ticks_;
@@ -72,7 +97,7 @@ void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
   // An unchanged screen (and no layers, which show more than the screen)
   // is the frame before: only its time grows.
   if (!look_.layers && any_frame_ && screen_ == framed_) {
-    movie_.add(last_frame_, seconds);
+    add(last_frame_, seconds);
     return;
   }
   if (look_.layers) {
@@ -83,6 +108,7 @@ void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
       chosen = view_agent(world, look_.agent);
       race = tracker.race_of(look_.agent);
       chosen->race = race ? &*race : nullptr;
+      chosen->route = &tracker.routes().route(look_.agent);
     }
     const RgbImage screen = screen_image(screen_.data());
     RgbImage view = arena_view(screen, look_.scale);
@@ -94,13 +120,17 @@ void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
   }
   framed_ = screen_;
   any_frame_ = true;
-  movie_.add(last_frame_, seconds);
+  add(last_frame_, seconds);
 }
 
 bool SessionMovie::finish(std::string& error) {
   if (!any_frame_) {
     error = "the session ran no movement tick";
-    movie_.finish(error);
+    if (video_) {
+      video_movie_.finish(error);
+    } else {
+      movie_.finish(error);
+    }
     error = "the session ran no movement tick";
     return false;
   }
@@ -109,10 +139,10 @@ bool SessionMovie::finish(std::string& error) {
     last_frame_ =
         resample_nearest(arena_pixels(screen_), movie_width(look_.scale),
                          movie_height(look_.scale));
-    movie_.add(last_frame_,
-               static_cast<double>(look_.every) * TICK_PASSES / look_.speed);
+    add(last_frame_,
+        static_cast<double>(look_.every) * TICK_PASSES / look_.speed);
   }
-  return movie_.finish(error);
+  return video_ ? video_movie_.finish(error) : movie_.finish(error);
 }
 
-}  // namespace inspector
+}  // namespace figures
