@@ -21,6 +21,15 @@
 #include "tools/replay/script.h"
 
 // clang-format off
+// A turn for the browser with no delay: a message to itself, which, unlike
+// a timer of 0 ms, browsers do not hold back to 4 ms once such turns nest.
+EM_ASYNC_JS(void, yield_to_browser, (), {
+  await new Promise((resume) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resume();
+    channel.port2.postMessage(0);
+  });
+});
 EM_JS(void, page_problem_changed, (), {
   if (Module.onProblem) Module.onProblem();
 });
@@ -32,7 +41,11 @@ EM_JS(void, page_session_ended, (int another), {
 namespace {
 
 void sleep_in_browser(int milliseconds) {
-  emscripten_sleep(static_cast<unsigned>(milliseconds));
+  if (milliseconds < 0) {
+    yield_to_browser();
+  } else {
+    emscripten_sleep(static_cast<unsigned>(milliseconds));
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/click_and_drag.h"
 #include "bench/speed_up_reporter.h"
 #include "fixtures/layouts/layout_file.h"
 #include "fixtures/layouts/layouts.h"
@@ -124,7 +125,9 @@ void repeated(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMicrosecond);
 }
 
-void register_tick(const std::string& scenario, Builder build) {
+// With built, also the click's tick in a world built afresh (for --layout).
+void register_tick(const std::string& scenario, Builder build,
+                   bool built = false) {
   benchmark::RegisterBenchmark(("tick/" + scenario).c_str(), time_ticks, build,
                                shipped_tick)
       ->UseManualTime()
@@ -133,6 +136,8 @@ void register_tick(const std::string& scenario, Builder build) {
                                time_ticks, build, reference_tick)
       ->UseManualTime()
       ->Apply(repeated);
+  bench::register_click_and_drag(scenario, build, shipped_tick, reference_tick,
+                                 built);
 }
 
 void register_marking(const std::string& scenario, const Builder& build,
@@ -160,10 +165,11 @@ void register_markings(const std::string& scenario, const Builder& build,
 }
 
 // A tick scenario for a layout file, named after the file.
-void register_layout_file(const std::string& path,
-                          const bench::Layout& layout) {
+void register_layout_file(const std::string& path, const bench::Layout& layout,
+                          bool built = false) {
   const std::string name = std::filesystem::path(path).stem().string();
-  register_tick(name, [layout] { bench::build_layout(layout); });
+  register_tick(
+      name, [layout] { bench::build_layout(layout); }, built);
 }
 
 // The layouts the worst-case search found, kept beside the layout files of
@@ -212,7 +218,7 @@ bool register_layout_files(const std::vector<std::string>& paths) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return false;
     }
-    register_layout_file(path, *layout);
+    register_layout_file(path, *layout, true);
   }
   return true;
 }

@@ -58,14 +58,25 @@ constexpr std::int32_t MOST_GROUP_CELLS_LISTED =
 // rather than filled: from the first after a tick whose pieces saved more
 // than they cost, one later after each tick whose pieces cost more, up to
 // the eighth, so that where groups are met once a tick they are filled.
+// After a tick whose pieces cost more from the eighth marking on, none goes
+// by pieces (where one-cell pieces touching at corners are joined by
+// agents, searching costs more than filling however often a group is met)
+// until, so many ticks later, a tick tries the eighth again.
 constexpr std::int32_t FIRST_MARKING_BY_PIECES = 1;
 constexpr std::int32_t LAST_MARKING_BY_PIECES = 8;
+constexpr std::int32_t NO_MARKING_BY_PIECES = AGENT_COUNT + 1;
+constexpr std::int32_t TICKS_OF_FILLS_BEFORE_PIECES_AGAIN = 16;
 
 // The account is kept in quarters of a filled cell: a cell written from a
 // piece saves a fill's four quarters less the one its write costs, and a
 // cell numbered into a piece costs about five (measured by the work model).
 constexpr std::int32_t QUARTERS_SAVED_PER_CELL_WRITTEN = 3;
 constexpr std::int32_t QUARTERS_COST_PER_CELL_NUMBERED = 5;
+// A cell or listed neighbour the search by pieces looks at costs about as
+// much as a filled cell: where one-cell pieces touch only at corners and
+// agents join them, a search looks at three cells for each it writes, and
+// filling is cheaper.
+constexpr std::int32_t QUARTERS_COST_PER_CELL_SEARCHED = 4;
 
 // --- Probe memory (probe_memory.h) ---
 

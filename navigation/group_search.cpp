@@ -23,6 +23,7 @@ std::int32_t pieces_found = 0;
 std::int32_t cells_found = 0;
 std::int32_t next_piece = 0;  // the queues' heads
 std::int32_t next_cell = 0;
+std::int32_t cells_searched = 0;
 
 void begin_search() {
   if (search_number == INT32_MAX) {  // numbering starts over
@@ -72,6 +73,7 @@ bool search_on() {
     while (next_cell < cells_found) {
       const std::int32_t cell = found_cell[next_cell++];
       COUNT_WORK(connectivity_cells, 1);
+      ++cells_searched;
       for (const DirectionStep& side : SIDE_STEPS) {
         const std::int32_t nx = column_of(cell) + side.dx;
         const std::int32_t ny = row_of(cell) + side.dy;
@@ -92,6 +94,7 @@ bool search_on() {
       for (std::int32_t n = piece.first_neighbour; n != NO_NEIGHBOUR;
            n = neighbour_next[n]) {
         COUNT_WORK(connectivity_cells, 1);
+        ++cells_searched;
         const std::int32_t nx = column_of(neighbour_cell[n]);
         const std::int32_t ny = row_of(neighbour_cell[n]);
         if (is_agent(occupancy_grid[nx][ny]) && !find_cell(nx, ny)) {
@@ -164,6 +167,12 @@ std::int32_t cells_of_group_found() {
     cells += pieces[found_piece[i]].cells;
   }
   return cells;
+}
+
+std::int32_t take_cells_searched() {
+  const std::int32_t taken = cells_searched;
+  cells_searched = 0;
+  return taken;
 }
 
 }  // namespace handrail

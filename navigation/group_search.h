@@ -66,4 +66,9 @@ void write_group(std::int32_t id);
 // left stay counted).
 std::int32_t cells_of_group_found();
 
+// The agents' cells and listed neighbours the searches have looked at since
+// the count was last taken; taking it starts it again. The account weighs
+// the search's own work with it.
+std::int32_t take_cells_searched();
+
 }  // namespace handrail

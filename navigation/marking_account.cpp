@@ -17,7 +17,8 @@ std::int32_t tick_number = 0;
 GroupMarkings group_markings[AGENT_COUNT + 1];
 
 std::int32_t marking_by_pieces = FIRST_MARKING_BY_PIECES;
-std::int32_t savings = 0;  // quarters of a filled cell
+std::int32_t savings = 0;         // quarters of a filled cell
+std::int32_t ticks_of_fills = 0;  // since none went by pieces
 std::int32_t cells_written_by_pieces = 0;
 
 // The mark on an occupied side neighbour of the free cell (x, y), which
@@ -35,9 +36,16 @@ std::int32_t mark_beside_free_cell(std::int32_t x, std::int32_t y) {
 }  // namespace
 
 bool marking_account_begin_tick() {
-  if (savings > 0) marking_by_pieces = FIRST_MARKING_BY_PIECES;
-  if (savings < 0 && marking_by_pieces < LAST_MARKING_BY_PIECES) {
-    ++marking_by_pieces;
+  if (savings > 0) {
+    marking_by_pieces = FIRST_MARKING_BY_PIECES;
+  } else if (savings < 0) {
+    marking_by_pieces = marking_by_pieces < LAST_MARKING_BY_PIECES
+                            ? marking_by_pieces + 1
+                            : NO_MARKING_BY_PIECES;
+    ticks_of_fills = 0;
+  } else if (marking_by_pieces == NO_MARKING_BY_PIECES &&
+             ++ticks_of_fills == TICKS_OF_FILLS_BEFORE_PIECES_AGAIN) {
+    marking_by_pieces = LAST_MARKING_BY_PIECES;
   }
   savings = 0;
   const bool worth_keeping =
@@ -65,9 +73,11 @@ bool count_marking_by_pieces(std::int32_t x, std::int32_t y, bool occupied,
 }
 
 void account_marking_by_pieces(std::int32_t cells_written,
-                               std::int32_t cells_numbered) {
+                               std::int32_t cells_numbered,
+                               std::int32_t cells_searched) {
   savings += QUARTERS_SAVED_PER_CELL_WRITTEN * cells_written -
-             QUARTERS_COST_PER_CELL_NUMBERED * cells_numbered;
+             QUARTERS_COST_PER_CELL_NUMBERED * cells_numbered -
+             QUARTERS_COST_PER_CELL_SEARCHED * cells_searched;
   cells_written_by_pieces += cells_written;
 }
 

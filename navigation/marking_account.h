@@ -26,8 +26,10 @@ bool count_marking_by_pieces(std::int32_t x, std::int32_t y, bool occupied,
                              std::int32_t id);
 
 // Enters a marking by pieces: the cells it wrote, the wall cells numbered
-// for it.
+// for it, and the cells its search looked at; a search that could not
+// serve (the marking then fills) enters no cells written.
 void account_marking_by_pieces(std::int32_t cells_written,
-                               std::int32_t cells_numbered);
+                               std::int32_t cells_numbered,
+                               std::int32_t cells_searched);
 
 }  // namespace handrail

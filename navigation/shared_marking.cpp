@@ -39,13 +39,16 @@ void mark_obstacle_shared(std::int32_t x, std::int32_t y, std::int32_t id) {
     drop_kept_group();
   }
   if (!found) {
+    account_marking_by_pieces(0, cells_numbered() - numbered_before,
+                              take_cells_searched());
     fill_obstacle(x, y, id);
     return;
   }
   write_group(id);
   if (!occupied) write_mark(cell_number(x, y), id);
   account_marking_by_pieces(cells_of_group_found(),
-                            cells_numbered() - numbered_before);
+                            cells_numbered() - numbered_before,
+                            take_cells_searched());
 }
 
 }  // namespace handrail

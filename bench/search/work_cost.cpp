@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "fixtures/goal_moves.h"
 #include "simulation/simulation_mode.h"
 
 namespace bench {
@@ -66,9 +67,14 @@ std::array<double, COST_TERMS> solve(
 }  // namespace
 
 handrail::WorkCounts count_layout_tick(const Layout& layout,
-                                       std::int32_t warm_up) {
+                                       std::int32_t warm_up, bool after_click) {
   build_layout(layout);
   for (std::int32_t i = 0; i < warm_up; ++i) handrail::run_movement_tick();
+  if (after_click) {
+    const arena::GoalCell to =
+        arena::click_beside(layout.goal.x, layout.goal.y);
+    handrail::retarget_all_agents(to.x, to.y);
+  }
   handrail::work_counts = {};
   handrail::run_movement_tick();
   return handrail::work_counts;

@@ -13,9 +13,11 @@
 
 namespace bench {
 
-// Builds the layout, runs warm_up ticks, then counts the work of the next.
+// Builds the layout, runs warm_up ticks, then counts the work of the next;
+// with after_click, of the next after a click beside the layout's goal.
 handrail::WorkCounts count_layout_tick(const Layout& layout,
-                                       std::int32_t warm_up);
+                                       std::int32_t warm_up,
+                                       bool after_click = false);
 
 // The estimated time of a tick that did this work, in microseconds.
 double modelled_tick_us(const handrail::WorkCounts& counts);

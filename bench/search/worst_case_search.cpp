@@ -7,9 +7,13 @@
 // than the program's; the suite times the saved files in the program's.
 //
 //   handrail_worst_case_search [--seconds N] [--seed S] [--out DIR] [--force]
+//                              [--after-click]
+//     with --after-click, scores the tick after a click beside the goal
+//     instead and saves worst-click-FAMILY.layout and
+//     least-speed-up-click.layout
 //   handrail_worst_case_search --write-built-in DIR [--force]
 //     writes the built-in tick layouts as layout files instead
-//   handrail_worst_case_search --count FILE...
+//   handrail_worst_case_search [--after-click] --count FILE...
 //     prints each layout file's work counts, modelled and timed tick
 //   handrail_worst_case_search --fit N [--seed S]
 //     times N random layouts of the families and fits the cost model's
@@ -45,8 +49,23 @@ struct Options {
   std::string built_in_out;          // set: write the built-in layouts there
   std::vector<std::string> counted;  // set: count these layout files
   std::int32_t fit_layouts = 0;      // set: fit the cost model to so many
+  bool after_click = false;          // score the tick after a click
   bool force = false;                // layout files there may be replaced
 };
+
+// The tick a search scores, for all of its layouts.
+bool scoring_click = false;
+
+handrail::WorkCounts counted_tick(const Layout& layout) {
+  return count_layout_tick(layout, WARM_UP_TICKS, scoring_click);
+}
+
+TickTimes timed_ticks(const Layout& layout, std::int32_t times,
+                      bool both_forms) {
+  return scoring_click
+             ? time_click_tick(layout, WARM_UP_TICKS, times, both_forms)
+             : time_layout_tick(layout, WARM_UP_TICKS, times, both_forms);
+}
 
 struct Scored {
   Layout layout;
@@ -86,13 +105,15 @@ bool parse(int argc, char** argv, Options& options) {
       options.force = true;
     } else if (std::strcmp(argv[i], "--fit") == 0 && has_value) {
       options.fit_layouts = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--after-click") == 0) {
+      options.after_click = true;
     } else if (std::strcmp(argv[i], "--count") == 0 && has_value) {
       while (i + 1 < argc) options.counted.emplace_back(argv[++i]);
     } else {
       std::fprintf(stderr,
                    "usage: handrail_worst_case_search [--seconds N] "
-                   "[--seed S] [--out DIR] [--force] | --write-built-in DIR "
-                   "[--force] | "
+                   "[--seed S] [--out DIR] [--force] [--after-click] | "
+                   "--write-built-in DIR [--force] | "
                    "--count FILE... | --fit N [--seed S]\n");
       return false;
     }
@@ -102,11 +123,10 @@ bool parse(int argc, char** argv, Options& options) {
 
 // The model's score, and with timed the fastest of a few ticks in each form.
 Scored score(const Layout& layout, bool timed) {
-  Scored scored{layout, count_layout_tick(layout, WARM_UP_TICKS)};
+  Scored scored{layout, counted_tick(layout)};
   scored.modelled_us = modelled_tick_us(scored.counts);
   if (!timed) return scored;
-  const TickTimes times =
-      time_layout_tick(layout, WARM_UP_TICKS, SCORING_TIMES, true);
+  const TickTimes times = timed_ticks(layout, SCORING_TIMES, true);
   scored.shipped_us = times.shipped_fastest_us;
   scored.plain_us = times.reference_fastest_us;
   return scored;
@@ -162,10 +182,8 @@ bool print_counts(const std::vector<std::string>& paths) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return false;
     }
-    const handrail::WorkCounts counts =
-        count_layout_tick(*layout, WARM_UP_TICKS);
-    const TickTimes times =
-        time_layout_tick(*layout, WARM_UP_TICKS, CONFIRMING_TIMES, true);
+    const handrail::WorkCounts counts = counted_tick(*layout);
+    const TickTimes times = timed_ticks(*layout, CONFIRMING_TIMES, true);
     std::printf("%-28s %9d %9d %9d %9d %9d %9d %9d %9.0f %9.0f %9.0f\n",
                 std::filesystem::path(path).filename().c_str(), counts.markings,
                 counts.cells_filled, counts.cells_rewritten,
@@ -186,6 +204,7 @@ int main(int argc, char** argv) {
   }
   if (!options.counted.empty()) return print_counts(options.counted) ? 0 : 1;
   Random random(options.seed);
+  scoring_click = options.after_click;
   if (options.fit_layouts > 0) {
     print_fit(options.fit_layouts, random);
     return 0;
@@ -286,33 +305,36 @@ int main(int argc, char** argv) {
     for (const Scored& kept : pool.slowest) {
       if (kept.modelled_us > slowest->modelled_us) slowest = &kept;
     }
-    const TickTimes confirmed = time_layout_tick(slowest->layout, WARM_UP_TICKS,
-                                                 CONFIRMING_TIMES, true);
+    const TickTimes confirmed =
+        timed_ticks(slowest->layout, CONFIRMING_TIMES, true);
     std::printf("%-10s %9lld %13lld %6.0f us %13.0f us %6.0f us %8.2fx\n",
                 pool.family->name, static_cast<long long>(pool.evaluated),
                 static_cast<long long>(pool.improvements), slowest->modelled_us,
                 confirmed.reference_median_us, confirmed.shipped_median_us,
                 confirmed.reference_median_us / confirmed.shipped_median_us);
     std::string error;
-    const std::string path =
-        options.out + "/worst-" + pool.family->name + ".layout";
+    const std::string path = options.out + "/worst-" +
+                             (scoring_click ? "click-" : "") +
+                             pool.family->name + ".layout";
     if (!save_layout_file(slowest->layout, path, options.force, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
   }
   if (worst_ratio_value > 0) {
-    const TickTimes confirmed = time_layout_tick(
-        worst_ratio.layout, WARM_UP_TICKS, CONFIRMING_TIMES, true);
+    const TickTimes confirmed =
+        timed_ticks(worst_ratio.layout, CONFIRMING_TIMES, true);
+    const std::string name =
+        scoring_click ? "least-speed-up-click.layout" : "least-speed-up.layout";
     std::printf(
         "least speed-up of the random layouts: reference %.0f us, "
-        "shipped %.0f us (%.2fx), saved as least-speed-up.layout\n",
+        "shipped %.0f us (%.2fx), saved as %s\n",
         confirmed.reference_median_us, confirmed.shipped_median_us,
-        confirmed.reference_median_us / confirmed.shipped_median_us);
+        confirmed.reference_median_us / confirmed.shipped_median_us,
+        name.c_str());
     std::string error;
-    if (!save_layout_file(worst_ratio.layout,
-                          options.out + "/least-speed-up.layout", options.force,
-                          error)) {
+    if (!save_layout_file(worst_ratio.layout, options.out + "/" + name,
+                          options.force, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }

@@ -97,6 +97,13 @@ void LiveView::at_check(Clock::time_point now) {
         std::chrono::duration<double, std::milli>(now - pass_began_).count();
   }
   pass_began_ = Clock::time_point{};  // each pass is timed from its own start
+  if (tracker_.mode() != Mode::simulation) {
+    passes_since_tick_ = -1;
+  } else if (ticked) {
+    passes_since_tick_ = 0;
+  } else if (passes_since_tick_ >= 0) {
+    ++passes_since_tick_;
+  }
   if (ticked) {
     recent_.push_back(tracker_.last_row());
     recent_.back().tick_ms = last_tick_ms_;
@@ -146,16 +153,20 @@ bool LiveView::watched_event_reached() {
   return reached;
 }
 
-// Only passes in simulation mode can tick; the clock is not read for the
-// others.
+// Only passes in simulation mode can tick, every fifth of them from the
+// mode's start; the clock is not read for the others.
+bool LiveView::pass_may_tick() const {
+  return tracker_.mode() == Mode::simulation &&
+         (passes_since_tick_ < 0 ||
+          passes_since_tick_ + 1 >= harness::PASSES_PER_MOVEMENT_TICK);
+}
+
 void LiveView::pass_begins() {
-  if (tracker_.mode() == Mode::simulation) pass_began_ = Clock::now();
+  if (pass_may_tick()) pass_began_ = Clock::now();
 }
 
 void LiveView::pass_begins(Clock::time_point now) {
-  if (tracker_.mode() == Mode::simulation) {
-    pass_began_ = now;
-  }
+  if (pass_may_tick()) pass_began_ = now;
 }
 
 void LiveView::start_again() {
@@ -163,6 +174,7 @@ void LiveView::start_again() {
   tick_meter_ = TickMeter();
   last_tick_ms_.reset();
   pass_began_ = Clock::time_point{};
+  passes_since_tick_ = -1;
   recent_.clear();
   race_.reset();
   race_tick_ = -1;

@@ -78,9 +78,14 @@ class LiveView {
   // pass begins (the last tick's cost is the time between the two).
   // A tick's cost is timed only when its pass began with pass_begins():
   // passes run again unseen (going back, an undo) are no tick's cost.
+  // Only a pass that may tick is timed: in simulation mode every fifth
+  // (the clock is dear in the page, a call out to JavaScript).
   void at_check(Clock::time_point now);
   void pass_begins();
   void pass_begins(Clock::time_point now);
+  // Whether the pass that is running is timed: its end, at the next
+  // check, needs the clock read afresh.
+  bool timing_a_pass() const { return pass_began_ != Clock::time_point{}; }
   // What the last timed tick cost, in milliseconds.
   std::optional<double> last_tick_ms() const { return last_tick_ms_; }
 
@@ -129,6 +134,10 @@ class LiveView {
   std::optional<double> last_tick_ms_;
   std::deque<TimelineRow> recent_;  // the last STRIP_TICKS ticks
   Clock::time_point pass_began_{};
+  bool pass_may_tick() const;
+  // Checks since the last that saw a tick, in this stretch of simulation
+  // mode; -1 while it has seen none.
+  std::int32_t passes_since_tick_ = -1;
   std::optional<int> pace_;  // as the front end last said
   bool paused_ = false;
   std::optional<Cell> pointer_;

@@ -11,6 +11,24 @@ namespace {
 constexpr int POSITION_AND_BUTTONS = 3;
 constexpr int HIDE_CURSOR = 2;
 
+// Every field of every record, without a branch: the tables are mostly
+// the same, and WebAssembly's memcmp goes a byte at a time.
+static_assert(sizeof(harness::Agent) == 11 * sizeof(std::int32_t),
+              "same_table compares every field of the record");
+bool same_table(const harness::AgentTable& a, const harness::AgentTable& b) {
+  std::int32_t differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const harness::Agent& p = a[i];
+    const harness::Agent& q = b[i];
+    differ |= (p.x ^ q.x) | (p.y ^ q.y) | (p.leg_x ^ q.leg_x) |
+              (p.leg_y ^ q.leg_y) | (p.goal_x ^ q.goal_x) |
+              (p.goal_y ^ q.goal_y) | (p.wall_x ^ q.wall_x) |
+              (p.wall_y ^ q.wall_y) | (p.heading ^ q.heading) |
+              (p.follow ^ q.follow) | (p.leg_steps ^ q.leg_steps);
+  }
+  return differ == 0;
+}
+
 Mode other_mode(Mode mode) {
   switch (mode) {
     case Mode::edit: return Mode::simulation;
@@ -60,8 +78,10 @@ void SessionTracker::at_check() {
   bool copied = false;
   advance(read_machine(), [this, &copied]() -> const harness::WorldSnapshot& {
     if (!copied) {
-      if (occupancy_may_have_changed())
+      // Before or after after_pass() swaps the two copies of the grid.
+      if (grid_copied_whole() || !before_tick_grid_current_) {
         harness::copy_occupancy(live_->occupancy);
+      }
       harness::copy_agents(live_->agents);
     }
     copied = true;
@@ -69,10 +89,39 @@ void SessionTracker::at_check() {
   });
 }
 
-// In simulation mode only a tick moves anything on the grid; so the grid
-// is kept again after a tick and when the mode has just begun.
-bool SessionTracker::occupancy_may_have_changed() const {
-  return last_pass_ticked_ || !previous_in_simulation_;
+// In simulation mode walls stay as they are and only a tick moves agents:
+// the grid is copied whole when the mode has just begun (or the copy at
+// hand is of an earlier stretch of it), and after a tick the agents that
+// moved are moved on the copy, cleared from their old cells before any is
+// set on its new one. The agent table kept with the copy says where they
+// were.
+bool SessionTracker::grid_copied_whole() const {
+  return !previous_in_simulation_ || !previous_grid_current_;
+}
+
+void SessionTracker::keep_occupancy(const harness::WorldSnapshot& now) {
+  if (grid_copied_whole()) {
+    previous_->occupancy = now.occupancy;
+    previous_grid_current_ = true;
+    return;
+  }
+  if (!last_pass_ticked_) return;
+  harness::Grid& grid = previous_->occupancy;
+  const harness::AgentTable& was = previous_->agents;
+  const auto cell = [&grid](const harness::Agent& agent) -> std::int32_t& {
+    return grid[static_cast<std::size_t>(agent.x * harness::ARENA_HEIGHT +
+                                         agent.y)];
+  };
+  const auto moved = [&](std::size_t i) {
+    return was[i].x != now.agents[i].x || was[i].y != now.agents[i].y;
+  };
+  for (std::size_t i = 1; i <= harness::AGENT_COUNT; ++i) {
+    const auto id = static_cast<std::int32_t>(i);
+    if (moved(i) && cell(was[i]) == id) cell(was[i]) = 0;
+  }
+  for (std::size_t i = 1; i <= harness::AGENT_COUNT; ++i) {
+    if (moved(i)) cell(now.agents[i]) = static_cast<std::int32_t>(i);
+  }
 }
 
 void SessionTracker::at_check(const MachineReading& reading,
@@ -85,6 +134,7 @@ template <typename World>
 void SessionTracker::advance(const MachineReading& reading,
                              const World& world) {
   last_pass_ticked_ = false;
+  world_kept_ = false;
   if (!started_) {
     started_ = true;
     // The program enters edit mode before its first check.
@@ -96,12 +146,23 @@ void SessionTracker::advance(const MachineReading& reading,
   if (reading.video_mode != pc::VIDEO_MODE_GRAPHICS) mode_ = Mode::ended;
   previous_reading_ = reading;
   // A tick runs only in simulation mode, and is told from the world as the
-  // check before it left it.
-  if (mode_ == Mode::simulation) {
+  // check before it left it. Between ticks the agents change only in a pass
+  // that retargeted them (the button held at its poll) or that began the
+  // mode (which stops them): the world is kept again only after those, as
+  // copying it at every pass would cost more than the pass.
+  if (mode_ == Mode::simulation &&
+      ((last_pass_ticked_ && !world_kept_) || !previous_in_simulation_ ||
+       reading.mouse_left)) {
     const harness::WorldSnapshot& now = world();
-    if (occupancy_may_have_changed()) previous_->occupancy = now.occupancy;
+    keep_occupancy(now);
     previous_->agents = now.agents;
+    kept_since_tick_ = !last_pass_ticked_;
     forget_changed_goals(now.agents);
+  }
+  if (mode_ != Mode::simulation) {
+    previous_grid_current_ = false;  // walls may be edited from now on
+    before_tick_grid_current_ = false;
+    last_tick_still_ = false;
   }
   previous_in_simulation_ = mode_ == Mode::simulation;
 }
@@ -117,11 +178,28 @@ void SessionTracker::after_pass(const MachineReading& reading,
     return;
   }
   last_pass_ticked_ = true;
+  const harness::AgentTable& now = world().agents;
+  // A tick that left every agent as it found them, as the tick before left
+  // them, after one that did the same, is told as that one again: only its
+  // number and its check are new. Most ticks of a session whose agents
+  // have arrived are such ticks, and working each out afresh cost several
+  // times the tick itself. (Unless kept since, the world at the last check
+  // is the one the last tick left.)
+  const bool still =
+      !reading.mouse_left && !kept_since_tick_ && same_table(now, after_tick_);
+  if (still && last_tick_still_) {
+    ++last_tick_.number;
+    last_row_.tick = last_tick_.number;
+    last_row_.passes = reading.checks_answered;
+    world_kept_ = true;
+    return;
+  }
+  last_tick_still_ = still;
   TickReport report;
   report.number = last_tick_.number + 1;
   report.retargeted = reading.mouse_left;
   std::swap(before_tick_, previous_);  // kept again below, the tick ran
-  const harness::AgentTable& now = world().agents;
+  std::swap(before_tick_grid_current_, previous_grid_current_);
   for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
     const harness::Agent previous = before_tick_->agents[i];

@@ -124,7 +124,8 @@ class SessionTracker {
   void advance(const MachineReading& reading, const World& world);
   template <typename World>
   void after_pass(const MachineReading& reading, const World& world);
-  bool occupancy_may_have_changed() const;
+  bool grid_copied_whole() const;
+  void keep_occupancy(const harness::WorldSnapshot& now);
   void forget_changed_goals(const harness::AgentTable& agents);
   void keep_outcomes();
   void count_tick(std::int64_t check, const harness::AgentTable& now);
@@ -142,6 +143,20 @@ class SessionTracker {
       std::make_unique<harness::WorldSnapshot>();
   std::unique_ptr<harness::WorldSnapshot> live_ =
       std::make_unique<harness::WorldSnapshot>();
+  // Whether the occupancy grid of previous_, and of before_tick_, is of
+  // the walls of the stretch of simulation mode the tracker is in, so that
+  // moving the agents that moved on it brings it up to date.
+  bool previous_grid_current_ = false;
+  bool before_tick_grid_current_ = false;
+  // Whether the last tick left every agent as it found them, as did the
+  // tick before; and whether this check's tick was told as such, so that
+  // the world at hand is still the one kept.
+  bool last_tick_still_ = false;
+  bool world_kept_ = false;
+  // Whether the world was kept at a check without a tick since the last
+  // tick (a retarget, the mode begun): the world then differs from the one
+  // the last tick left.
+  bool kept_since_tick_ = true;
   harness::AgentTable after_tick_{};  // the table as the last tick left it
   TickReport last_tick_{};
   std::array<LastingOutcomes, harness::AGENT_COUNT + 1> lasting_{};

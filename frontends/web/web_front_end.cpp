@@ -37,6 +37,10 @@ constexpr auto LONGEST_RUN = std::chrono::milliseconds(12);
 // A read that waits for a key looks again this often; so does a pause.
 constexpr auto KEY_WAIT = std::chrono::milliseconds(10);
 constexpr auto PAUSED_WAIT = std::chrono::milliseconds(20);
+// Reading the clock is a call out to JavaScript that costs more than a
+// pass run flat out (going back, or as fast as possible); then the clock
+// is read this seldom, but for the end of a pass the inspector times.
+constexpr int PASSES_A_CLOCK_READ_FLAT_OUT = 64;
 
 // The program waits at its next check, not yet answered: the lines that
 // run a replay there.
@@ -318,9 +322,21 @@ Activity WebFrontEnd::activity() const {
   return paused_ && step_passes_ == 0 ? Activity::paused : Activity::running;
 }
 
+// The time at this check, read once for all that ask at it.
+Clock::time_point WebFrontEnd::check_time() {
+  const bool flat_out = again_to_ != 0 || pacer_.rate() == 0;
+  if (!flat_out || inspector_->timing_a_pass() ||
+      ++passes_since_clock_ >= PASSES_A_CLOCK_READ_FLAT_OUT) {
+    passes_since_clock_ = 0;
+    check_time_ = Clock::now();
+  }
+  return check_time_;
+}
+
 void WebFrontEnd::at_key_check() {
+  const Clock::time_point now = check_time();
   // What the pass just ended did, before anything is fed.
-  inspector_->at_check(Clock::now());
+  inspector_->at_check(now);
   const std::int64_t check = pc::key_checks_answered() + 1;
   if (inspector_->last_pass_ticked() && leave_for_ == 0) {
     tick_checks_.push_back(check);
@@ -334,12 +350,15 @@ void WebFrontEnd::at_key_check() {
     say("agent " + std::to_string(inspector_->pinned()) +
         ": a detour or give-up at tick " + std::to_string(tick()));
   }
-  if (leave_or_feed_again(check)) return;
-  pace();
+  if (leave_or_feed_again(check, now)) return;
+  pace(now);
+  bool waited = false;
   while (paused_ && step_passes_ == 0 && !ending_ && leave_for_ == 0) {
     stay_paused();
+    waited = true;
   }
-  if (leave_or_feed_again(check)) return;  // asked for while paused
+  // Asked for while paused.
+  if (leave_or_feed_again(check, waited ? Clock::now() : now)) return;
   const bool stepping = step_passes_ > 0;
   if (step_passes_ > 0 && --step_passes_ == 0) {
     paused_ = true;  // the next check waits again
@@ -353,7 +372,7 @@ void WebFrontEnd::at_key_check() {
   } else if (ending_) {
     type_ending(check);
   }
-  if (meter_.count_pass(Clock::now())) {
+  if (meter_.count_pass(now)) {
     inspector_->set_pace(pacer_.rate(), paused_);
   }
   inspector_->pass_begins();
@@ -362,7 +381,8 @@ void WebFrontEnd::at_key_check() {
 // While leaving the program, Esc at each check until it ends; while running
 // again to a check, the log's input and nothing else, with the browser's
 // turn now and then. At that check it stands paused. False when neither.
-bool WebFrontEnd::leave_or_feed_again(std::int64_t check) {
+bool WebFrontEnd::leave_or_feed_again(std::int64_t check,
+                                      Clock::time_point now) {
   if (leave_for_ != 0) {
     if (pc::keys_waiting() == 0) pc::type_key(ESCAPE);
     return true;
@@ -370,9 +390,7 @@ bool WebFrontEnd::leave_or_feed_again(std::int64_t check) {
   if (again_to_ == 0) return false;
   if (check < again_to_) {
     log_.feed(check);
-    if (Clock::now() - last_yield_ >= LONGEST_RUN) {
-      sleep_for(Clock::duration::zero());
-    }
+    if (now - last_yield_ >= LONGEST_RUN) sleep_for(Clock::duration::zero());
     return true;
   }
   again_to_ = 0;
@@ -399,8 +417,7 @@ void WebFrontEnd::go_on_from_the_past(std::int64_t check) {
 }
 
 // Waits until the pass may begin, in the browser's event loop.
-void WebFrontEnd::pace() {
-  const Clock::time_point now = Clock::now();
+void WebFrontEnd::pace(Clock::time_point now) {
   if (world_.drawing()) {  // as fast as the page allows
     if (now - last_yield_ >= LONGEST_RUN) sleep_for(Clock::duration::zero());
     pacer_.restart(now);
@@ -424,7 +441,11 @@ void WebFrontEnd::stay_paused() {
 
 void WebFrontEnd::sleep_for(Clock::duration wait) {
   const auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
-  host_.sleep_ms(static_cast<int>(ms.count()));
+  // Flat out, the browser's turn is a short one; paced, a timer's, in which
+  // its input and its frames come as they always did.
+  const bool flat_out = again_to_ != 0 || pacer_.rate() == 0;
+  host_.sleep_ms(ms.count() == 0 && flat_out ? -1
+                                             : static_cast<int>(ms.count()));
   last_yield_ = Clock::now();
 }
 

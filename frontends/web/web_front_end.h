@@ -37,7 +37,9 @@ namespace web {
 // The ways the front end gives the browser its turn: defined with emscripten
 // in web_main.cpp, so that this class needs none.
 struct Host {
-  // Returns to the browser's event loop for about this long, then resumes.
+  // Returns to the browser's event loop for about this long, then resumes;
+  // below zero, for a turn as short as the browser gives (while the passes
+  // run flat out: a timer of 0 ms is held back to 4 ms once nested).
   void (*sleep_ms)(int milliseconds);
 };
 
@@ -211,13 +213,14 @@ class WebFrontEnd final : public pc::FrontEnd {
  private:
   std::optional<inspector::Cell> cell_under(int x, int y) const;
   KeyUse carry_out(input::HostControl control, bool repeat);
-  void pace();
+  input::Clock::time_point check_time();
+  void pace(input::Clock::time_point now);
   void stay_paused();
   void sleep_for(input::Clock::duration wait);
   void feed_machine(std::int64_t check);
   void type_ending(std::int64_t check);
   void go_back_to(std::int64_t check);
-  bool leave_or_feed_again(std::int64_t check);
+  bool leave_or_feed_again(std::int64_t check, input::Clock::time_point now);
   void go_on_from_the_past(std::int64_t check);
   void take_over();
   bool person_may_edit() const;
@@ -255,6 +258,8 @@ class WebFrontEnd final : public pc::FrontEnd {
   input::PersonInput person_;
   input::Rect picture_ = input::letterbox(640, 480, input::SHAPE_4_3);
   input::Clock::time_point last_yield_{};
+  input::Clock::time_point check_time_{};
+  int passes_since_clock_ = 0;
   bool started_ = false;
   bool ended_ = false;
   bool ending_ = false;  // Esc still to reach the key buffer

@@ -16,6 +16,7 @@
 #include "devices/mouse.h"
 #include "devices/screen.h"
 #include "fixtures/arena_builders.h"
+#include "fixtures/goal_moves.h"
 #include "fixtures/layout_families.h"
 #include "fixtures/layouts/layout_file.h"
 #include "fixtures/layouts/layouts.h"
@@ -294,6 +295,35 @@ INSTANTIATE_TEST_SUITE_P(Files, LayoutFile, ::testing::ValuesIn(layout_files()),
                            }
                            return name;
                          });
+
+// The goal moved by hand in a world the earlier ticks left, kept answers,
+// pieces and remembered line tests and all: a click beside the goal and one
+// back, each followed by a few ticks, then the goal dragged two cells a
+// tick across the arena.
+TEST_P(LayoutFile, ClickAndDragAlike) {
+  std::string error;
+  const auto layout = bench::load_layout_file(
+      std::string(HANDRAIL_LAYOUT_DIR) + "/" + GetParam(), error);
+  ASSERT_TRUE(layout) << error;
+  bench::build_layout(*layout);
+  SideBySide both;
+  for (std::int32_t i = 0; i < 3; ++i) ASSERT_EQ(both.tick(), "");
+  const arena::GoalCell home{layout->goal.x, layout->goal.y};
+  const arena::GoalCell away = arena::click_beside(home.x, home.y);
+  for (const arena::GoalCell& click : {away, home}) {
+    retarget_all_agents(click.x, click.y);
+    for (std::int32_t i = 0; i < 4; ++i) {
+      ASSERT_EQ(both.tick(), "") << "click on (" << click.x << ", " << click.y
+                                 << "), after tick " << both.ticks();
+    }
+  }
+  for (std::int32_t i = 0; i < 16; ++i) {
+    const arena::GoalCell goal = arena::dragged_goal(home.x, home.y, i);
+    retarget_all_agents(goal.x, goal.y);
+    ASSERT_EQ(both.tick(), "") << "dragged to (" << goal.x << ", " << goal.y
+                               << "), after tick " << both.ticks();
+  }
+}
 
 // Agents that stand still probing get the same answers tick after tick,
 // until an edit between two ticks opens a way or closes one: a gap in the

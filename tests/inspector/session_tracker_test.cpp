@@ -237,3 +237,53 @@ TEST(SessionTracker, OutcomesLastUntilTheGoalChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tracker keeps its copy of the grid by moving the agents that moved;
+// the world a tick started from must still be the world the check before
+// the tick saw, cell for cell, through ticks that move agents, ticks that
+// move none (the agents at rest after arriving), a goal held down, and a
+// second stretch of simulation mode after walls were drawn in edit mode.
+TEST(SessionTracker, TheWorldATickStartedFromIsTheOneTheCheckBeforeSaw) {
+  std::string script = block_session(400);
+  script += "key 0x3920\npasses 2\n";  // to edit mode: walls on row 90
+  for (int x = 30; x <= 90; ++x) {
+    script += "mouse " + std::to_string(x) + " 90 1\npasses 1\n";
+  }
+  script += "mouse 90 90 0\nkey 0x3920\npasses 2\n";  // simulation again
+  script += "mouse 60 110 1\npasses 12\nmouse 60 110 0\npasses 600\n";
+  inspector::SessionTracker tracker;
+  harness::Grid grid_before{};
+  harness::AgentTable agents_before{};
+  std::int64_t ticks = 0;
+  std::int64_t ticks_moving_none = 0;
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = replay::run_script(in, "s.txt", out, err, [&] {
+    tracker.at_check();
+    if (tracker.last_pass_ticked()) {
+      ++ticks;
+      const harness::WorldSnapshot& before = tracker.before_last_tick();
+      ASSERT_EQ(before.occupancy, grid_before) << "tick " << ticks;
+      harness::AgentTable now{};
+      harness::copy_agents(now);
+      bool moved = false;
+      for (std::size_t i = 1; i <= handrail::AGENT_COUNT; ++i) {
+        ASSERT_EQ(before.agents[i].x, agents_before[i].x) << "tick " << ticks;
+        ASSERT_EQ(before.agents[i].y, agents_before[i].y) << "tick " << ticks;
+        moved = moved || now[i].x != agents_before[i].x ||
+                now[i].y != agents_before[i].y;
+      }
+      if (!moved) ++ticks_moving_none;
+    }
+    harness::copy_occupancy(grid_before);
+    harness::copy_agents(agents_before);
+  });
+  ASSERT_EQ(status, 0) << err.str();
+  EXPECT_GT(ticks, 200);
+  EXPECT_GT(ticks_moving_none, 10);
+}
+
+}  // namespace
