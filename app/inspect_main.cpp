@@ -190,9 +190,8 @@ std::string take_value(std::string_view option, std::string_view value,
     if (layers) options.layers = *layers;
     options.layers_given = true;
     return layers ? ""
-                  : "--layers takes a comma-separated list of states, goals, "
-                    "all-marks, leg, marks, wall, probes; or all, or none" +
-                        given(value);
+                  : "--layers takes a comma-separated list of " +
+                        layer_names() + "; or all, or none" + given(value);
   }
   for (const auto& [file_option, file] :
        {std::pair{"--timeline", &options.timeline},

@@ -67,8 +67,8 @@ heatmap  draws the heat map of sweep CSVs (the parts of a sharded sweep,
          say) over MAP's walls. --block N: each goal colours its block of
          N x N cells, as a sweep of every:N does.
 --force replaces existing files. A progress line goes to standard error.
-Exit status: 0 done, 2 a bad command line or input, 3 an output could not
-be written.
+Exit status: 0 done, 2 a bad command line or input, or an output refused
+(it exists, or it is an input), 3 an output could not be written.
 )";
 
 int bad_use(const std::string& message) {
@@ -79,6 +79,15 @@ int bad_use(const std::string& message) {
 int lost(const std::string& message) {
   std::cerr << "handrail-lab: " << message << '\n';
   return EXIT_OUTPUT_LOST;
+}
+
+// An output that was refused by the rules (it exists, it is an input) is
+// the command line's fault, as in the other tools; one the system would not
+// take is lost.
+int not_written(const std::string& message, files::Fault fault) {
+  if (fault != files::Fault::refused) return lost(message);
+  std::cerr << "handrail-lab: " << message << '\n';
+  return EXIT_BAD_USE;
 }
 
 std::optional<std::int32_t> parse_whole(std::string_view text, std::int32_t low,
@@ -200,14 +209,15 @@ bool make_directory(const std::string& path, std::string& error) {
 }
 
 bool write_text(const std::string& path, const files::OutputRules& rules,
-                const std::string& text, std::string& error) {
+                const std::string& text, std::string& error,
+                files::Fault& fault) {
   return files::write_file(
-      path, rules, [&](std::ostream& out) { out << text; }, error);
+      path, rules, [&](std::ostream& out) { out << text; }, error, &fault);
 }
 
 bool write_heatmap(const std::string& path, const files::OutputRules& rules,
-                   const inspector::RgbImage& image, std::string& error) {
-  files::Fault fault = files::Fault::none;
+                   const inspector::RgbImage& image, std::string& error,
+                   files::Fault& fault) {
   const auto file = files::OutputFile::claim(path, rules, error, fault);
   if (!file) return false;
   if (!figures::write_png(image, file->stream()) && !file->failed()) {
@@ -254,7 +264,8 @@ int sweep(const Options& o) {
   for (const std::string& path : {csv_path, png_path}) {
     struct stat info {};
     if (!o.force && ::stat(path.c_str(), &info) == 0) {
-      return lost(path + ": exists; --force replaces it");
+      return not_written("'" + path + "' exists; --force replaces it",
+                         files::Fault::refused);
     }
   }
   std::cerr << "handrail-lab: " << run.goals.size() << " goals";
@@ -274,15 +285,17 @@ int sweep(const Options& o) {
   for (const lab::GoalResult& result : *results) {
     lab::write_sweep_row(csv, result);
   }
-  if (!write_text(csv_path, run.rules, csv.str(), error)) {
-    return lost(error);
+  files::Fault fault = files::Fault::none;
+  if (!write_text(csv_path, run.rules, csv.str(), error, fault)) {
+    return not_written(error, fault);
   }
   lab::HeatmapLook look;
   look.block = lab::goal_block(*o.goals);
   look.title = map_title(o.files[0]);
   if (!write_heatmap(png_path, run.rules,
-                     lab::draw_heatmap(map->walls, *results, look), error)) {
-    return lost(error);
+                     lab::draw_heatmap(map->walls, *results, look), error,
+                     fault)) {
+    return not_written(error, fault);
   }
   std::cout << csv_path << ": " << results->size() << " goals\n"
             << png_path << '\n';
@@ -310,10 +323,11 @@ int session(const Options& o) {
   const lab::GoalResult result =
       lab::run_goal_session(map->start, *goal, o.ticks);
   files::OutputRules rules{o.force, {o.files[0]}};
+  files::Fault fault = files::Fault::none;
   if (!write_text(o.out, rules,
-                  lab::session_script(map->start, *goal, result.checks),
-                  error)) {
-    return lost(error);
+                  lab::session_script(map->start, *goal, result.checks), error,
+                  fault)) {
+    return not_written(error, fault);
   }
   std::cout << o.out << ": " << result.ticks << " ticks ("
             << lab::settling_name(result.settling) << "); of "
@@ -341,9 +355,10 @@ int heatmap(const Options& o) {
   look.block = o.block;
   look.title = map_title(o.files[0]);
   const files::OutputRules rules{o.force, o.files};
+  files::Fault fault = files::Fault::none;
   if (!write_heatmap(o.out, rules, lab::draw_heatmap(map->walls, results, look),
-                     error)) {
-    return lost(error);
+                     error, fault)) {
+    return not_written(error, fault);
   }
   std::cout << o.out << ": " << results.size() << " goals\n";
   return EXIT_DONE;

@@ -42,9 +42,9 @@ script  writes a replay script that draws MAP's walls in edit mode and leaves
         the program there, buttons up, without Esc. MAP is a text map
         (type octile, height, width, map, the rows: . G S free, @ O T W
         walls) or a PNG picture (dark pixels are walls), a file or a pipe
-        ('-' for standard input). A 120 x 128 map is
-        the arena itself, its outer ring the frame; any other size is fitted
-        to the 118 x 126 interior:
+        ('-' for standard input). A 120 x 128 map is the arena itself, its
+        outer ring the frame; any other size is fitted to the 118 x 126
+        interior:
           center  the map's middle on the interior's middle, cut or padded
                   with free cells (the default)
           crop    the map's top-left corner on the interior's, cut or padded
@@ -213,7 +213,7 @@ int script_command(const std::vector<std::string>& words) {
   const auto script = maps::start_script_for_map(
       args.positional[0], fit, "handrail-world script", error);
   if (!script) {
-    std::cerr << error << '\n';
+    std::cerr << "handrail-world: " << error << '\n';
     return EXIT_BAD_USE;
   }
   const int status = write_out(out, script->text);
@@ -240,7 +240,11 @@ int maze_command(const std::vector<std::string>& words) {
   const auto kind =
       kind_name ? maps::parse_maze_kind(*kind_name) : std::nullopt;
   if (!kind) {
-    return bad_use("maze needs --kind " + std::string{maps::maze_kind_names()});
+    return bad_use(
+        kind_name
+            ? "--kind takes " + std::string{maps::maze_kind_names()} +
+                  "; got " + files::quoted_text(*kind_name, 64)
+            : "maze needs --kind " + std::string{maps::maze_kind_names()});
   }
   request.kind = *kind;
   const auto seed_text = args.take("--seed");
@@ -317,8 +321,11 @@ int save_command(const std::vector<std::string>& words) {
       in.open(path, std::ios::binary);
       if (!in) error = errno != 0 ? errno : EIO;
     }
-    if (error != 0) {
-      return bad_use("cannot read '" + path + "': " + std::strerror(error));
+    if (error != 0) {  // the file's fault, not the command line's
+      std::cerr << "handrail-world: cannot read "
+                << files::quoted_text(path, 4096) << ": "
+                << std::strerror(error) << '\n';
+      return EXIT_BAD_USE;
     }
   }
   const maps::SavedWalls saved = maps::walls_after_script(

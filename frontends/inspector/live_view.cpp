@@ -261,6 +261,12 @@ const RgbImage* LiveView::update(bool again) {
   inputs.pace.last_tick_ms = last_tick_ms_;
   inputs.pace.paused = paused_;
   inputs.chosen = chosen ? &*chosen : nullptr;
+  ChoiceNote& choice = inputs.choice.emplace();
+  choice.pinned = pinned_;
+  if (race_ && race_from_tick_ != tracker_.ticks_seen()) {
+    choice.race_from_tick = race_from_tick_;
+  }
+  choice.running_to_event = watching_;
   lines_ = panel_lines(inputs);
   PanelLine layers;
   layers.text = "layers: " + std::string(layer_choices()[layer_choice_].name) +
@@ -270,15 +276,6 @@ const RgbImage* LiveView::update(bool again) {
     PanelLine hint;
     hint.text = "point at an agent to choose it";
     lines_.push_back(hint);
-  } else {
-    PanelLine note;
-    note.text = pinned_ != 0 ? "agent " + std::to_string(pinned_) + " pinned"
-                             : "agent under the pointer";
-    if (race_ && race_from_tick_ != tracker_.ticks_seen()) {
-      note.text += "; race from tick " + std::to_string(race_from_tick_);
-    }
-    if (watching_) note.text += "; running to its next detour or give-up";
-    lines_.push_back(note);
   }
 
   const std::int64_t strip_tick = recent_.empty() ? 0 : recent_.back().tick;

@@ -129,16 +129,30 @@ RgbImage arena_view(const RgbImage& screen, int scale) {
   return view;
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, bool Layers::*> LAYER_NAMES[] = {
+    {"states", &Layers::states},       {"goals", &Layers::goals},
+    {"all-marks", &Layers::all_marks}, {"leg", &Layers::leg},
+    {"marks", &Layers::marks},         {"wall", &Layers::wall},
+    {"probes", &Layers::probes},       {"route", &Layers::route},
+};
+
+}  // namespace
+
+std::string layer_names() {
+  std::string names;
+  for (const auto& [name, layer] : LAYER_NAMES) {
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return names;
+}
+
 std::optional<Layers> parse_layers(std::string_view names) {
   if (names == "all") return Layers{};
   Layers layers{false, false, false, false, false, false, false, false};
   if (names == "none") return layers;
-  const std::pair<std::string_view, bool Layers::*> table[] = {
-      {"states", &Layers::states},       {"goals", &Layers::goals},
-      {"all-marks", &Layers::all_marks}, {"leg", &Layers::leg},
-      {"marks", &Layers::marks},         {"wall", &Layers::wall},
-      {"probes", &Layers::probes},       {"route", &Layers::route},
-  };
+  const auto& table = LAYER_NAMES;
   while (true) {
     const std::size_t comma = names.find(',');
     const std::string_view name = names.substr(0, comma);

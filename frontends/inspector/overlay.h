@@ -79,6 +79,8 @@ struct Layers {
 // Parses "states,goals,leg" and the like; "all" and "none" as well.
 // Returns nothing for an unknown name.
 std::optional<Layers> parse_layers(std::string_view names);
+// The layers' names parse_layers takes, "states, goals, ...", for messages.
+std::string layer_names();
 
 Rgb state_colour(AgentState state);
 // The colour of a probe walk on that side: the colour of following it.

@@ -239,6 +239,18 @@ std::vector<PanelLine> panel_lines(const PanelInputs& inputs) {
   if (inputs.chosen) {
     add(lines, "");
     add_chosen(lines, *inputs.chosen, tick);
+    if (const std::optional<ChoiceNote>& choice = inputs.choice) {
+      std::string note = choice->pinned != 0
+                             ? "agent " + number(choice->pinned) + " pinned"
+                             : "agent under the pointer";
+      if (choice->race_from_tick) {
+        note += ", race from tick " + number(*choice->race_from_tick);
+      }
+      if (choice->running_to_event) {
+        note += ", running to its next detour or give-up";
+      }
+      add_wrapped(lines, note);
+    }
   }
   return lines;
 }

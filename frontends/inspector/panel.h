@@ -19,6 +19,13 @@ struct PaceFigures {
   bool paused = false;
 };
 
+// How the live view's chosen agent came to be chosen, said under its lines.
+struct ChoiceNote {
+  std::int32_t pinned = 0;                     // 0: the pointer chose it
+  std::optional<std::int64_t> race_from_tick;  // its race is from that tick
+  bool running_to_event = false;  // running on to its detour or give-up
+};
+
 // Everything the panel shows. chosen may be null.
 struct PanelInputs {
   Mode mode = Mode::not_known;
@@ -26,12 +33,14 @@ struct PanelInputs {
   const TickReport* last_tick = nullptr;
   PaceFigures pace;
   const AgentView* chosen = nullptr;
+  std::optional<ChoiceNote> choice;  // the live view's only
 };
 
 // The panel's lines, none longer than PANEL_CHARACTERS: the mode, the counts
 // with the colours of the states, who gave up and who found no route in the
 // last tick, the pace, and the chosen agent's record and last step: the
-// probes' race when its step marked an obstacle, and its lasting outcomes.
+// probes' race when its step marked an obstacle, and its lasting outcomes,
+// then how it was chosen.
 std::vector<PanelLine> panel_lines(const PanelInputs& inputs);
 
 // text broken at spaces into lines of at most width characters (a longer

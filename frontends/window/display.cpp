@@ -8,6 +8,7 @@
 
 #include "frontends/inspector/overlay.h"
 #include "frontends/window/mode_badge.h"
+#include "frontends/window/window_manager_check.h"
 #include "pc/front_end.h"
 
 namespace window {
@@ -70,7 +71,15 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options,
   }
   SDL_SetWindowMinimumSize(window, input::SCREEN_WIDTH / 2,
                            input::SCREEN_HEIGHT / 2);
-  return std::unique_ptr<Display>(new Display(window, renderer, options));
+  std::unique_ptr<Display> display(new Display(window, renderer, options));
+  if (options.fullscreen && !window_manager_runs(window)) {
+    // What SDL thinks, not what is; it takes the window for the display's
+    // size still, so the size to go back to is the one asked for.
+    SDL_SetWindowFullscreen(window, 0);
+    display->cover_the_screen(input::SCREEN_WIDTH * scale,
+                              unit_height(options.shape) * scale);
+  }
+  return display;
 }
 
 Display::Display(SDL_Window* window, SDL_Renderer* renderer,
@@ -213,11 +222,42 @@ void Display::present_now() {
 }
 
 void Display::toggle_fullscreen() {
+  stale_ = true;
+  if (before_covering_) {
+    SDL_SetWindowPosition(window_, before_covering_->x, before_covering_->y);
+    SDL_SetWindowSize(window_, before_covering_->width,
+                      before_covering_->height);
+    before_covering_.reset();
+    return;
+  }
   const bool full =
       (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
       SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!full && !window_manager_runs(window_)) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    cover_the_screen(width, height);
+    return;
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  stale_ = true;
+}
+
+// SDL asks the window manager for full screen and then takes the window to
+// be the display's size, whether or not it became so: with no manager the
+// picture would be laid out for a size the window does not have, and cut
+// off. The window is moved and sized to cover the display instead, which
+// the X server does at once where nobody manages it; width x height is the
+// size to go back to.
+void Display::cover_the_screen(int width, int height) {
+  SDL_Rect bounds{};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetDisplayBounds(index, &bounds) != 0) return;
+  input::Rect before{0, 0, width, height};
+  SDL_GetWindowPosition(window_, &before.x, &before.y);
+  before_covering_ = before;
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
 }
 
 void Display::toggle_zoom() {
@@ -257,8 +297,10 @@ input::Rect Display::side_panel_rect() const {
 
 void Display::show_side_panel(SidePanel* panel) {
   if (panel == panel_) return;
-  const bool resizable = (SDL_GetWindowFlags(window_) &
-                          (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0;
+  const bool resizable =
+      (SDL_GetWindowFlags(window_) &
+       (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0 &&
+      !before_covering_;
   if (panel_ != nullptr && before_panel_ && resizable) {
     // Back to its size before, unless the person has resized it since.
     int width = 0;

@@ -83,6 +83,7 @@ class Display {
   void draw_badge(const WindowLayout& layout);
   WindowLayout layout() const;
   void grow_for_panel();
+  void cover_the_screen(int width, int height);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
@@ -97,6 +98,9 @@ class Display {
   // it grew to (it goes back only if the person has not resized it since).
   std::optional<input::Rect> before_panel_;
   input::Rect grown_to_{};
+  // Full screen where no window manager answers SDL's request for it: the
+  // window covers its display itself; its place and size before.
+  std::optional<input::Rect> before_covering_;
   std::string badge_text_;
   SDL_Texture* badge_texture_ = nullptr;  // badge_text_ at a font pixel each
   input::Clock::duration refresh_period_;

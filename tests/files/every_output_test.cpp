@@ -45,6 +45,7 @@ void PrintTo(const Output& output, std::ostream* out) { *out << output.name; }
 std::vector<Output> every_output() {
   const std::string inspect = HANDRAIL_INSPECT_BINARY;
   const std::string world = HANDRAIL_WORLD_BINARY;
+  const std::string lab = HANDRAIL_LAB_BINARY;
   using Args = std::vector<std::string>;
   using S = const std::string&;
   return {
@@ -88,6 +89,11 @@ std::vector<Output> every_output() {
          return Args{"save", i, "-o", t};
        },
        Output::script},
+      {"lab_session", lab,
+       [](S t, S i) {
+         return Args{"session", i, "30,20", "--ticks", "50", "-o", t};
+       },
+       Output::map},
   };
 }
 
@@ -137,8 +143,10 @@ class EveryOutput : public ::testing::TestWithParam<Output> {
     launch.binary = output.binary;
     launch.args = output.args(target, input);
     if (force) launch.args.insert(launch.args.begin(), "--force");
-    if (output.binary == HANDRAIL_WORLD_BINARY && force) {
-      // handrail-world takes its options after the command.
+    if ((output.binary == HANDRAIL_WORLD_BINARY ||
+         output.binary == HANDRAIL_LAB_BINARY) &&
+        force) {
+      // handrail-world and handrail-lab take options after the command.
       launch.args.erase(launch.args.begin());
       launch.args.insert(launch.args.begin() + 1, "--force");
     }

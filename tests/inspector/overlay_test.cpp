@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixtures/arena_builders.h"
+#include "frontends/inspector/font.h"
 #include "frontends/inspector/panel.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/tick_replay.h"
@@ -213,13 +214,18 @@ TEST(IdLines, WrapsAtTheWidth) {
   }
 }
 
-// The panel's lines as text, each checked to fit the panel's width.
+// The panel's lines as text, each checked to fit the panel's width and to
+// be drawn in glyphs of the panel's font (none shown as '?').
 std::vector<std::string> panel_texts(const inspector::PanelInputs& inputs) {
   std::vector<std::string> texts;
   for (const auto& line : inspector::panel_lines(inputs)) {
     EXPECT_LE(line.text.size(),
               static_cast<std::size_t>(inspector::PANEL_CHARACTERS))
         << line.text;
+    for (const char c : line.text) {
+      EXPECT_TRUE(c == '?' || &inspector::glyph(c) != &inspector::glyph('?'))
+          << "no glyph for '" << c << "' in " << line.text;
+    }
     texts.push_back(line.text);
   }
   return texts;
@@ -356,6 +362,24 @@ TEST(PanelLines, TheRaceAndWhatLasts) {
   const auto plain = chosen_texts(chosen);
   EXPECT_FALSE(contains(plain, "right wins the tie"));
   EXPECT_FALSE(contains(plain, "last detour: right, in tick 41"));
+}
+
+// Under the chosen agent, how it was chosen: pinned, the tick its race is
+// from and the run on to its next detour, wrapped to the panel's width.
+TEST(PanelLines, HowTheAgentWasChosen) {
+  inspector::AgentView chosen;
+  chosen.id = 100;
+  inspector::PanelInputs inputs;
+  inputs.chosen = &chosen;
+  inputs.choice = inspector::ChoiceNote{100, 123456, true};
+  EXPECT_TRUE(
+      contains(panel_texts(inputs), "agent 100 pinned, race from tick"));
+  EXPECT_TRUE(
+      contains(panel_texts(inputs), "  123456, running to its next detour"));
+  inputs.choice = inspector::ChoiceNote{};
+  EXPECT_TRUE(contains(panel_texts(inputs), "agent under the pointer"));
+  inputs.choice.reset();  // a still picture says nothing of a pointer
+  EXPECT_FALSE(contains(panel_texts(inputs), "agent under the pointer"));
 }
 
 TEST(WrapText, BreaksAtSpacesAndIndents) {

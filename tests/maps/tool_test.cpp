@@ -88,12 +88,15 @@ TEST_F(WorldTool, RefusesWhatItCannotDo) {
       {"script x --fit stretch", 2,
        "handrail-world: --fit takes center, crop or scale; got 'stretch'"},
       {"script '" + path("bad.map") + "'", 2,
-       path("bad.map") + ":5: row 1, column 2: '#' is not a map character "
-                         "(.GS passable, @OTW walls)"},
+       "handrail-world: " + path("bad.map") +
+           ":5: row 1, column 2: '#' is not a map character "
+           "(.GS passable, @OTW walls)"},
       {"script '" + path("none.map") + "'", 2,
-       "cannot read '" + path("none.map") + "': No such file or directory"},
+       "handrail-world: cannot read '" + path("none.map") +
+           "': No such file or directory"},
       {"script '" + dir_.path().string() + "'", 2,
-       "cannot read '" + dir_.path().string() + "': Is a directory"},
+       "handrail-world: cannot read '" + dir_.path().string() +
+           "': Is a directory"},
       {"save '" + dir_.path().string() + "'", 2,
        "handrail-world: cannot read '" + dir_.path().string() +
            "': Is a directory"},
@@ -103,6 +106,9 @@ TEST_F(WorldTool, RefusesWhatItCannotDo) {
       {"maze --seed 1", 2,
        "handrail-world: maze needs --kind division|perfect|rooms|spiral|"
        "blocks"},
+      {"maze --kind labyrinth --seed 1", 2,
+       "handrail-world: --kind takes division|perfect|rooms|spiral|blocks; "
+       "got 'labyrinth'"},
       {"maze --kind perfect", 2,
        "handrail-world: maze needs --seed N, a whole number"},
       {"maze --kind perfect --seed -5", 2,

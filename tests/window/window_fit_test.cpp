@@ -225,14 +225,14 @@ TEST_P(WindowFit, TheInspectorIsWholeAndReadableAndTheModeInSight) {
   picture_shown(s, window, panel);
 
   // Full screen: the badge still there, the panel whole. SDL asks the
-  // window manager for it: without one there is no full screen to test.
-  if (screen.managed) {
-    ASSERT_TRUE(session.xdotool("key --window %w alt+Return"));
-    window = settled(session, screen.width, screen.height, false);
-    s = shot();
-    panel = panel_shown(s, window, 2);
-    picture_shown(s, window, panel);
-  }
+  // window manager for it; without one the window covers the screen itself.
+  ASSERT_TRUE(session.xdotool("key --window %w alt+Return"));
+  window = settled(session, screen.width, screen.height, false);
+  EXPECT_EQ(window.x, 0);
+  EXPECT_EQ(window.y, 0);
+  s = shot();
+  panel = panel_shown(s, window, 2);
+  picture_shown(s, window, panel);
 
   ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), session.window()));
   EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0);
