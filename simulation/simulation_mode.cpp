@@ -5,6 +5,7 @@
 #include "devices/mouse.h"
 #include "navigation/agent_step.h"
 #include "navigation/mark_clearing.h"
+#include "navigation/reference/movement_tick.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -34,10 +35,16 @@ void retarget_all_agents(std::int32_t goal_x, std::int32_t goal_y) {
 }
 
 void run_movement_tick() {
+#ifdef HANDRAIL_REFERENCE_NAVIGATION
+  // The build that checks the plain rules on their own (CMakeLists.txt):
+  // the same tick, on the navigation's reference form.
+  reference::movement_tick();
+#else
   mouse_hide();
   clear_marks();  // marks never outlive the tick that made them
   for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) agent_step(id);
   mouse_show();
+#endif
 }
 
 std::int32_t run_simulation_mode() {
