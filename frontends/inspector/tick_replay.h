@@ -1,9 +1,10 @@
 // A movement tick worked out again on a copy of the world as it was before
-// the tick: the agents step in id order by the same rules as the program's,
-// and the inspector learns what each step computed on the way, which the
-// records after the tick no longer show: the obstacle the agent marked (all
-// of it, before later agents marked over it), both probe walks with their
-// counts and how each ended, and why a step gave up or left the wall.
+// the tick: the agents step in id order by the navigation's reference rules
+// (through the harness), and the inspector learns what each step computed
+// on the way, which the records after the tick no longer show: the obstacle
+// the agent marked (all of it, before later agents marked over it), both
+// probe walks with their counts and how each ended, and why a step gave up
+// or left the wall.
 #pragma once
 
 #include <cstdint>
@@ -83,8 +84,8 @@ class TickReplay {
   // Steps the next agent. With detail, the story keeps the marked cells and
   // the probes' cells.
   StepStory step(bool detail);
-  // Steps every agent still to step.
-  void finish();
+  // Steps the agents from next_id() up to id - 1 at once, without stories.
+  void step_to(std::int32_t id);
 
   // The world as the steps so far left it.
   const harness::WorldSnapshot& world() const { return *world_; }
