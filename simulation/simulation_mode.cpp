@@ -9,7 +9,6 @@
 #include "shell/world_state.h"
 
 namespace handrail {
-namespace {
 
 void start_fresh_leg(Agent& agent, std::int32_t goal_x, std::int32_t goal_y) {
   agent.follow = FOLLOW_NONE;
@@ -19,8 +18,6 @@ void start_fresh_leg(Agent& agent, std::int32_t goal_x, std::int32_t goal_y) {
   agent.goal_x = goal_x;
   agent.goal_y = goal_y;
 }
-
-}  // namespace
 
 void stop_all_agents() {
   for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) {
