@@ -74,6 +74,15 @@ void copy_agents(AgentTable& into) {
   std::memcpy(into.data(), handrail::agents, sizeof handrail::agents);
 }
 
+Agent retargeted(const Agent& agent, std::int32_t goal_x, std::int32_t goal_y) {
+  handrail::Agent record{};
+  std::memcpy(&record, &agent, sizeof record);
+  handrail::start_fresh_leg(record, goal_x, goal_y);
+  Agent result{};
+  std::memcpy(&result, &record, sizeof result);
+  return result;
+}
+
 ProgramMouse program_mouse() {
   return {handrail::mouse_driver_present, handrail::mouse_x, handrail::mouse_y,
           handrail::mouse_left != 0};

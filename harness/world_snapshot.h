@@ -78,6 +78,10 @@ struct WorldSnapshot {
 WorldSnapshot take_snapshot();
 void take_snapshot(WorldSnapshot& into);
 
+// The record as the simulation mode's retarget leaves it: a fresh straight
+// leg from the agent's own cell to (goal_x, goal_y), by the program's rule.
+Agent retargeted(const Agent& agent, std::int32_t goal_x, std::int32_t goal_y);
+
 // The agent table alone: what the tracker compares from pass to pass.
 void copy_agents(AgentTable& into);
 // The occupancy grid alone: with the agent table, what a tick starts from.

@@ -127,7 +127,7 @@ void SessionTracker::after_pass(const MachineReading& reading,
     const harness::Agent previous = before_tick_->agents[i];
     before_tick_->agents[i] =
         report.retargeted
-            ? retargeted(previous, reading.mouse_x, reading.mouse_y)
+            ? harness::retargeted(previous, reading.mouse_x, reading.mouse_y)
             : previous;
     report.outcomes[i] = classify_step(before_tick_->agents[i], now[i]);
   }
