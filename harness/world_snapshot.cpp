@@ -28,7 +28,7 @@ static_assert(FOLLOW_LEFT == handrail::FOLLOW_LEFT);
 static_assert(FOLLOW_RIGHT == handrail::FOLLOW_RIGHT);
 static_assert(PROBE_LIMIT == handrail::PROBE_LIMIT);
 static_assert(NO_ROUTE == handrail::NO_ROUTE);
-static_assert(PASSES_PER_MOVEMENT_TICK == handrail::TICK_DIVIDER);
+static_assert(TICK_DIVIDER == handrail::TICK_DIVIDER);
 
 // The agent record is copied as bytes, so every field must sit where the
 // program's does.

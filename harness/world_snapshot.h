@@ -36,7 +36,7 @@ constexpr std::int32_t FOLLOW_RIGHT = 2;
 constexpr std::int32_t PROBE_LIMIT = 500;  // most wall steps of one probe
 constexpr std::int32_t NO_ROUTE = 32767;   // a probe's count: no way round
 // Simulation mode moves the agents one step every this many passes.
-constexpr std::int32_t PASSES_PER_MOVEMENT_TICK = 5;
+constexpr std::int32_t TICK_DIVIDER = 5;
 
 // One agent's record, field for field as the program keeps it.
 struct Agent {

@@ -6,14 +6,13 @@
 
 #include "frontends/web/arena_view.h"
 #include "frontends/web/dom_keys.h"
+#include "harness/world_snapshot.h"
 #include "pc/front_end.h"
 
 namespace web {
 namespace {
 
 using input::Clock;
-
-constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 
 // A browser timer fires a few milliseconds late at best, so a pass may begin
 // up to this much before it is due: the grid of due times then holds, and
@@ -167,7 +166,7 @@ void WebFrontEnd::toggle_pause() {
 
 void WebFrontEnd::step() {
   if (ended_ || going_back()) return;
-  step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
+  step_passes_ = harness::TICK_DIVIDER;
   paused_ = false;
   pacer_.restart(Clock::now());
 }
@@ -251,7 +250,7 @@ void WebFrontEnd::at_key_check() {
 // turn now and then. At that check it stands paused. False when neither.
 bool WebFrontEnd::leave_or_feed_again(std::int64_t check) {
   if (leave_for_ != 0) {
-    if (pc::keys_waiting() == 0) pc::type_key(ESCAPE);
+    if (pc::keys_waiting() == 0) pc::type_key(pc::KEY_ESCAPE);
     return true;
   }
   if (again_to_ == 0) return false;
@@ -317,7 +316,7 @@ bool WebFrontEnd::wait_for_key() {
   const std::int64_t check = pc::key_checks_answered();
   while (true) {
     if (leave_for_ != 0) {
-      if (pc::keys_waiting() == 0) pc::type_key(ESCAPE);
+      if (pc::keys_waiting() == 0) pc::type_key(pc::KEY_ESCAPE);
       return true;
     }
     if (in_past_) {
@@ -345,7 +344,7 @@ void WebFrontEnd::feed_machine(std::int64_t check) {
 // Esc, behind anything typed already; a full buffer drops it, so it is
 // typed again at later checks until it fits.
 void WebFrontEnd::type_ending(std::int64_t check) {
-  if (machine_.key(check, ESCAPE)) ending_ = false;
+  if (machine_.key(check, pc::KEY_ESCAPE)) ending_ = false;
 }
 
 void WebFrontEnd::resize(int width, int height, bool arena_only) {
@@ -430,7 +429,7 @@ void WebFrontEnd::key_up(std::string_view dom_code, bool alt_held) {
 
 void WebFrontEnd::type(std::uint16_t code) {
   if (!started_ || ended_) return;
-  if (code == ESCAPE) {
+  if (code == pc::KEY_ESCAPE) {
     end_session();  // End ends a paused session too
   } else if (going_back()) {
     return;

@@ -7,6 +7,7 @@
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_title.h"
+#include "harness/world_snapshot.h"
 #include "pc/front_end.h"
 
 namespace window {
@@ -28,7 +29,7 @@ void WindowFrontEnd::carry_out(input::HostControl control, bool repeat) {
     case HostControl::full_screen: display_.toggle_fullscreen(); break;
     case HostControl::pause: toggle_pause(); break;
     case HostControl::step:  // one movement tick's worth of passes, then pause
-      step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
+      step_passes_ = harness::TICK_DIVIDER;
       paused_ = false;
       pacer_.restart(input::Clock::now());
       break;

@@ -10,8 +10,6 @@
 namespace inspector {
 namespace {
 
-constexpr int TICK_PASSES = 5;  // passes of the simulation loop per tick
-
 // The arena's pixels of the indexed screen through the default palette.
 RgbImage arena_pixels(const std::vector<std::uint8_t>& screen) {
   static const auto colours = [] {
@@ -62,8 +60,8 @@ void SessionMovie::at_check(const SessionTracker& tracker) {
   if (!ticked) return;
   ++ticks_;
   if (ticks_ % look_.every != 0) return;  // a frame after every N ticks
-  add_frame(tracker,
-            static_cast<double>(look_.every) * TICK_PASSES / look_.speed);
+  add_frame(tracker, static_cast<double>(look_.every) * harness::TICK_DIVIDER /
+                         look_.speed);
 }
 
 void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
@@ -109,8 +107,8 @@ bool SessionMovie::finish(std::string& error) {
     last_frame_ =
         resample_nearest(arena_pixels(screen_), movie_width(look_.scale),
                          movie_height(look_.scale));
-    movie_.add(last_frame_,
-               static_cast<double>(look_.every) * TICK_PASSES / look_.speed);
+    movie_.add(last_frame_, static_cast<double>(look_.every) *
+                                harness::TICK_DIVIDER / look_.speed);
   }
   return movie_.finish(error);
 }
