@@ -10,7 +10,7 @@ namespace handrail::reference {
 namespace {
 
 // Out of line and apart from the hot code, so that the walk's loop only
-// tests whether anyone watches and the yardstick's code and timing stay as
+// tests whether anyone watches and the reference's code and timing stay as
 // they were without a watcher.
 [[gnu::cold, gnu::noinline]] void tell_probe_step(std::int32_t side,
                                                   std::int32_t x,

@@ -1,4 +1,4 @@
-// The yardstick: a plain transcription of the navigation as it stood before
+// The reference: a plain transcription of the navigation as it stood before
 // it was made fast, kept beside the shipped code for the benchmarks, the
 // equivalence test and the inspector's retrace of a tick (through the
 // harness); the program runs it only when built with
