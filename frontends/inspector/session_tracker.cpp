@@ -179,10 +179,16 @@ void SessionTracker::keep_outcomes() {
   }
   std::array<StepKind, harness::AGENT_COUNT + 1> kinds{};
   if (last_wall_give_up != 0) {
+    // Only those steps are told; the agents between step at once.
     TickReplay replay(*before_tick_);
-    while (replay.next_id() <= last_wall_give_up) {
-      const StepStory story = replay.step(false);
-      kinds[static_cast<std::size_t>(story.id)] = story.kind;
+    for (std::int32_t id = 1; id <= last_wall_give_up; ++id) {
+      const auto i = static_cast<std::size_t>(id);
+      if (last_tick_.outcomes[i] != StepOutcome::gave_up ||
+          start[i].follow == harness::FOLLOW_NONE) {
+        continue;
+      }
+      replay.step_to(id);
+      kinds[i] = replay.step(false).kind;
     }
   }
   for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
