@@ -23,9 +23,8 @@ using harness::INTERIOR_MAX_Y;
 using harness::INTERIOR_MIN_X;
 using harness::INTERIOR_MIN_Y;
 using harness::TICK_DIVIDER;
+using pc::KEY_BUFFER_CAPACITY;
 using pc::KEY_ESCAPE;
-
-constexpr std::size_t KEY_BUFFER_CAPACITY = pc::KEY_BUFFER_SLOTS - 1;
 
 // Start cells of some agents: goals there land on an agent until it moves.
 struct Point {
@@ -69,7 +68,8 @@ struct Model {
   std::int64_t ticks = 0;
 
   void type(std::uint16_t code) {
-    if (buffer.size() < KEY_BUFFER_CAPACITY) buffer.push_back(code);
+    if (buffer.size() < static_cast<std::size_t>(KEY_BUFFER_CAPACITY))
+      buffer.push_back(code);
   }
   void run(std::int64_t passes) {
     while (passes > 0 && !buffer.empty()) {
