@@ -34,7 +34,7 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
   --fullscreen     full screen
   --nearest        plain nearest sampling at whole factors, not smoothed
   --square-pixels  square pixels (16:10) instead of the monitor's 4:3
-  --help           show this help and exit
+  -h, --help       show this help and exit
   --version        show the version and exit
 
 With no option, handrail opens the window and runs interactively.
@@ -50,6 +50,17 @@ In the window, these keys go to the window, never to the program:
   Ctrl+Alt+L       the inspector's next set of layers
   Ctrl+Alt+B       while paused, back one movement tick (Ctrl+Alt+N steps
                    on again; any other key goes on from there)
+  Ctrl+Alt+Z       in edit mode, undo the last stroke (again: the one
+                   before), as going back does it; kept in the recording
+  Ctrl+Alt+C       in edit mode, clear every wall (erased with the right
+                   button, a cell a pass); kept in the recording
+  Ctrl+click       with the inspector on, pin the agent there (off the
+                   agents: unpin)
+  Ctrl+Alt+R       run on until the pinned agent's next detour or give-up
+Mouse keys, for drawing without a pointer (the PC's mouse, a cell a key):
+  Ctrl+Alt+arrows  move it a cell (with Shift, eight; keypad 4 6 8 2 too)
+  Ctrl+Alt+Space   left button down, or up again (draws walls, sends agents)
+  Ctrl+Alt+E       right button down, or up again (erases walls)
 Closing the window types Esc, so the program ends its usual way.
 
 Exit status:
@@ -104,8 +115,8 @@ class Parser {
   ParsedCommandLine run() {
     while (error_.empty() && next_ < args_.size()) {
       const std::string_view arg = args_[next_++];
-      if (arg == "--help" || arg == "--version") {
-        (arg == "--help" ? options_.help : options_.version) = true;
+      if (arg == "--help" || arg == "-h" || arg == "--version") {
+        (arg == "--version" ? options_.version : options_.help) = true;
         break;
       }
       option(arg);
@@ -133,7 +144,11 @@ class Parser {
     if (arg.starts_with("-")) {
       return fail("unknown option " + quoted(arg));
     }
-    fail("unexpected argument " + quoted(arg));
+    // A file given alone: most likely a map to start from, or a script.
+    fail("unexpected argument " + quoted(arg) +
+         "; a map's walls are drawn "
+         "with --world " +
+         quoted(arg) + ", a script is played with --play " + quoted(arg));
   }
 
   void flag(std::string_view arg, bool& value) {

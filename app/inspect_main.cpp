@@ -8,13 +8,16 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/version.h"
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/panel.h"
+#include "frontends/inspector/route_report.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/timeline.h"
@@ -23,6 +26,8 @@
 #include "pc/front_end.h"
 #include "tools/figures/png_file.h"
 #include "tools/figures/session_movie.h"
+#include "tools/figures/svg_chart.h"
+#include "tools/lab/output_file.h"
 #include "tools/replay/runner.h"
 
 namespace {
@@ -36,8 +41,14 @@ constexpr std::string_view USAGE =
     "below ask for (at least one of them, or OUT.png).\n"
     "  --timeline FILE  one CSV line per movement tick: tick, passes,\n"
     "                   goal_changed, at_goal, gave_up, on_leg, no_route,\n"
-    "                   following_left, following_right, tick_ms\n"
-    "  --chart FILE     the timeline as a stacked chart, a PNG\n"
+    "                   following_left, following_right, reachable_missed\n"
+    "                   (gave up or found no route, goal reachable), tick_ms\n"
+    "  --agents FILE    one CSV line per agent: id, start_x, start_y, goal_x,\n"
+    "                   goal_y, outcome, tick, steps, shortest, ratio, end_x,\n"
+    "                   end_y: its route since its last goal was set against\n"
+    "                   the shortest one over the walls (agents not counted)\n"
+    "  --chart FILE     the timeline as a stacked chart: a PNG, or SVG when\n"
+    "                   FILE ends in .svg (vector graphics, text as text)\n"
     "  --movie FILE     the session as an animated GIF, one frame a movement\n"
     "                   tick: the arena as the screen shows it (or, with\n"
     "                   --layers, the inspector's copy with those layers), at\n"
@@ -54,17 +65,20 @@ constexpr std::string_view USAGE =
     "                   detour-left, detour-right, followed, gave-up,\n"
     "                   no-route, new-leg\n"
     "  --layers LIST    comma-separated, of states, goals, all-marks, leg,\n"
-    "                   marks, wall, probes; or all (the default) or none\n"
+    "                   marks, wall, probes, route; or all (the default) or\n"
+    "                   none\n"
     "  --scale N        picture pixels per cell, 1..16 (default 4; in the\n"
     "                   movie, across, default 2)\n"
     "  --region X0,Y0,X1,Y1\n"
     "                   only these cells of the arena, corners included\n"
-    "  --help           this text\n";
+    "  --help           this text\n"
+    "  --version        the version\n";
 
 struct Options {
   std::string script;
   std::string out;
   std::string timeline;
+  std::string agents;
   std::string chart;
   std::string movie;
   std::int32_t agent = 0;
@@ -141,6 +155,7 @@ bool take_value(std::string_view option, std::string_view value,
     return layers.has_value();
   }
   for (const auto& [name, file] : {std::pair{"--timeline", &options.timeline},
+                                   std::pair{"--agents", &options.agents},
                                    std::pair{"--chart", &options.chart},
                                    std::pair{"--movie", &options.movie}}) {
     if (option == name) {
@@ -181,6 +196,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
       std::cout << USAGE;
       std::exit(0);
     }
+    if (word == "--version") {
+      std::cout << "handrail-inspect " << app::version_text() << '\n';
+      std::exit(0);
+    }
     if (!word.starts_with("--")) {
       files.push_back(word);
       continue;
@@ -192,7 +211,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
     ++i;
   }
   const bool other_output = !options.timeline.empty() ||
-                            !options.chart.empty() || !options.movie.empty();
+                            !options.agents.empty() || !options.chart.empty() ||
+                            !options.movie.empty();
   const bool files_fit =
       files.size() == 2 || (files.size() == 1 && other_output);
   if (!files_fit || (options.until && options.agent == 0)) {
@@ -233,6 +253,7 @@ struct Capture {
   TickReport last_tick;
   std::optional<StepStory> race;  // the chosen agent's, in the last tick
   LastingOutcomes lasting;
+  std::optional<AgentRoute> route;  // the chosen agent's
   std::int64_t check = 0;
   bool taken = false;
   bool frozen = false;
@@ -261,6 +282,9 @@ void observe(Capture& capture, const Options& options) {
       capture.race = capture.tracker.race_of(options.agent);
     }
     capture.lasting = capture.tracker.lasting(options.agent);
+    if (capture.tracker.last_pass_ticked() || !capture.route) {
+      capture.route = capture.tracker.routes().route(options.agent);
+    }
   }
   ++capture.check;
   capture.taken = true;
@@ -299,13 +323,32 @@ bool write_session_outputs(Capture& capture, const Options& options) {
     }
     std::cout << options.timeline << ": " << capture.rows.size() << " ticks\n";
   }
+  if (!options.agents.empty()) {
+    harness::AgentTable end;
+    harness::copy_agents(end);  // shut-down leaves the table as it was
+    std::ostringstream csv;
+    write_route_report(csv, capture.tracker.routes(), end);
+    if (!lab::write_text_output(options.agents, {true, {options.script}},
+                                csv.str(), error)) {
+      std::cerr << "handrail-inspect: " << error << '\n';
+      return false;
+    }
+    std::cout << options.agents << ": " << harness::AGENT_COUNT << " agents\n";
+  }
   if (!options.chart.empty()) {
     if (capture.rows.empty()) {
       std::cerr << "handrail-inspect: no movement tick to chart\n";
       return false;
     }
-    if (!write_png(session_chart(capture.rows, CHART_WIDTH, CHART_HEIGHT),
-                   options.chart, error)) {
+    const bool written =
+        names_svg(options.chart)
+            ? lab::write_text_output(
+                  options.chart, {true, {options.script}},
+                  session_chart_svg(capture.rows, CHART_WIDTH, CHART_HEIGHT),
+                  error)
+            : write_png(session_chart(capture.rows, CHART_WIDTH, CHART_HEIGHT),
+                        options.chart, error);
+    if (!written) {
       std::cerr << "handrail-inspect: " << error << '\n';
       return false;
     }
@@ -361,6 +404,7 @@ int main(int argc, char** argv) {
     chosen = view_agent(capture->world, options->agent);
     chosen->race = capture->race ? &*capture->race : nullptr;
     chosen->lasting = &capture->lasting;
+    chosen->route = capture->route ? &*capture->route : nullptr;
   }
   PanelInputs inputs;
   inputs.mode = capture->mode;

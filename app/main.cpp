@@ -6,7 +6,9 @@
 
 #include "app/command_line.h"
 #include "app/play_in_window.h"
+#include "app/shared_files.h"
 #include "app/standard_streams.h"
+#include "app/version.h"
 #include "frontends/window/run_window.h"
 #include "tools/maps/map_file.h"
 #include "tools/replay/exit_status.h"
@@ -64,11 +66,11 @@ int run(const app::ParsedCommandLine& parsed) {
     return fail(parsed.error + "\nTry 'handrail --help' for the options.");
   }
   if (options.help) {
-    std::cout << app::usage_text();
+    std::cout << app::usage_text() << app::shared_files_help();
     return replay::EXIT_ENDED;
   }
   if (options.version) {
-    std::cout << "handrail " HANDRAIL_VERSION "\n";
+    std::cout << "handrail " << app::version_text() << '\n';
     return replay::EXIT_ENDED;
   }
   if (app::needs_window(options)) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/version.h"
 #include "tools/maps/arena.h"
 #include "tools/maps/generators.h"
 #include "tools/maps/map_file.h"
@@ -26,6 +27,7 @@ constexpr std::string_view USAGE =
        handrail-world maze --kind KIND --seed N [--corridor W] [--density P]
                            [--as map|script] [-o FILE]
        handrail-world save SCRIPT [-o FILE.map]
+       handrail-world --help | --version
 
 script  writes a replay script that draws MAP's walls in edit mode and leaves
         the program there, buttons up, without Esc. MAP is a text map
@@ -260,6 +262,10 @@ int main(int argc, char** argv) {
   const std::string& command = words[0];
   if (command == "--help" || command == "-h") {
     std::cout << USAGE;
+    return 0;
+  }
+  if (command == "--version") {
+    std::cout << "handrail-world " << app::version_text() << '\n';
     return 0;
   }
   const std::vector<std::string> rest(words.begin() + 1, words.end());

@@ -20,9 +20,10 @@
 #include "fixtures/layouts/layout_file.h"
 #include "fixtures/layouts/layouts.h"
 #include "fixtures/saved_world.h"
-#include "navigation/obstacle_marking.h"
+#include "navigation/obstacle_fill.h"
 #include "navigation/reference/movement_tick.h"
 #include "navigation/reference/obstacle_marking.h"
+#include "navigation/shared_marking.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
 #include "tools/replay/runner.h"
@@ -44,6 +45,17 @@ using Tick = void (*)();
 using Marking = void (*)(std::int32_t, std::int32_t, std::int32_t);
 
 void shipped_tick() { handrail::run_movement_tick(); }
+
+// The markings the agent step runs: a group's first marking in a tick
+// (the plain fill), and a group marked again and again in one tick (by
+// pieces, rewriting the group kept from the marking before).
+void first_marking_in_tick(std::int32_t x, std::int32_t y, std::int32_t id) {
+  handrail::fill_obstacle(x, y, id);
+}
+void marking_again_in_tick(std::int32_t x, std::int32_t y, std::int32_t id) {
+  handrail::shared_marking_begin_step(false);
+  handrail::mark_obstacle_shared(x, y, id);
+}
 void reference_tick() { handrail::reference::movement_tick(); }
 
 void time_ticks(benchmark::State& state, const Builder& build, Tick tick) {
@@ -123,15 +135,28 @@ void register_tick(const std::string& scenario, Builder build) {
       ->Apply(repeated);
 }
 
-void register_marking(const std::string& scenario, Builder build,
-                      std::int32_t x, std::int32_t y) {
+void register_marking(const std::string& scenario, const Builder& build,
+                      Marking mark, std::int32_t x, std::int32_t y) {
   benchmark::RegisterBenchmark(("mark/" + scenario).c_str(), time_marking,
-                               build, handrail::mark_obstacle, x, y)
+                               build, mark, x, y)
       ->Apply(repeated);
   benchmark::RegisterBenchmark(("mark/" + scenario + "/reference").c_str(),
                                time_marking, build,
                                handrail::reference::mark_obstacle, x, y)
       ->Apply(repeated);
+}
+
+// `mark/NAME` times the fill, `mark/NAME-again` the same marking made again
+// within one tick, as agents crowded round one obstacle make it.
+void register_markings(const std::string& scenario, const Builder& build,
+                       std::int32_t x, std::int32_t y) {
+  register_marking(scenario, build, first_marking_in_tick, x, y);
+  const Builder in_one_tick = [build] {
+    build();
+    handrail::shared_marking_begin_step(true);
+  };
+  register_marking(scenario + "-again", in_one_tick, marking_again_in_tick, x,
+                   y);
 }
 
 // A tick scenario for a layout file, named after the file.
@@ -201,11 +226,11 @@ void register_suite() {
     const auto layout = bench::load_layout_file(path, error);
     if (layout) register_layout_file(path, *layout);
   }
-  register_marking("full", bench::build_full_obstacle, bench::FULL_MARK_START_X,
-                   bench::FULL_MARK_START_Y);
-  register_marking("serpentine", bench::build_serpentine,
-                   bench::SERPENTINE_MARK_START_X,
-                   bench::SERPENTINE_MARK_START_Y);
+  register_markings("full", bench::build_full_obstacle,
+                    bench::FULL_MARK_START_X, bench::FULL_MARK_START_Y);
+  register_markings("serpentine", bench::build_serpentine,
+                    bench::SERPENTINE_MARK_START_X,
+                    bench::SERPENTINE_MARK_START_Y);
   benchmark::RegisterBenchmark("runner/edit_passes", time_edit_passes)
       ->Apply(repeated)
       ->Unit(benchmark::kMillisecond);

@@ -1,21 +1,21 @@
 // The agent step: leg, detour start, wall following, give-up and new leg.
+// The rule of reference/agent_step.cpp, with the leg's cell from the leg's
+// progress, the marking shared among the tick's steps, the probes from
+// memory and the caches told of every cell freed and taken
+// (agent_step_hooks.h).
 #include "navigation/agent_step.h"
 
 #include "devices/screen.h"
+#include "navigation/agent_step_hooks.h"
 #include "navigation/detour_probe.h"
 #include "navigation/leg_progress.h"
 #include "navigation/line_of_sight.h"
-#include "navigation/probe_memory.h"
 #include "navigation/shared_marking.h"
 #include "navigation/wall_following.h"
 #include "shell/world_state.h"
 
 namespace handrail {
 namespace {
-
-// Ids come in increasing order within a tick, so a lower or equal one
-// begins a new tick.
-std::int32_t last_step_id = 0;
 
 // Rest where the agent stands; the old goal is dropped.
 void give_up(Agent& agent) {
@@ -49,25 +49,11 @@ bool goal_is_marked(const Agent& agent, std::int32_t id) {
     give_up(agent);
     return;
   }
-  // Both probes always run, left first; they write nothing, so answers
-  // to the same question on the same grid are as good as new ones.
-  const ProbeQuestion question{agent.x,      agent.y,      leg_direction,
-                               agent.goal_x, agent.goal_y, next_x,
-                               next_y};
+  // Both probes always run, left first; they write nothing.
   std::int32_t left_count = 0;
   std::int32_t right_count = 0;
-  if (!recall_probes(id, question, left_count, right_count)) {
-    left_count = probe_side(FOLLOW_LEFT, agent.x, agent.y, leg_direction,
-                            agent.goal_x, agent.goal_y, id);
-    right_count = probe_side(FOLLOW_RIGHT, agent.x, agent.y, leg_direction,
-                             agent.goal_x, agent.goal_y, id);
-    // Only an agent that found no way round asks the same again: it starts
-    // a new leg where it stands. Keeping other answers would cost a copy
-    // of the grid a tick for nothing.
-    if (left_count == NO_ROUTE && right_count == NO_ROUTE) {
-      remember_probes(id, question, left_count, right_count);
-    }
-  }
+  probe_both_sides(agent, id, leg_direction, next_x, next_y, left_count,
+                   right_count);
   if (left_count == NO_ROUTE && right_count == NO_ROUTE) {
     begin_new_leg(agent);
     return;
@@ -136,16 +122,13 @@ void step_along_leg(Agent& agent, std::int32_t id) {
 }  // namespace
 
 void agent_step(std::int32_t id) {
-  const bool new_tick = id <= last_step_id;
-  last_step_id = id;
-  shared_marking_begin_step(new_tick);
-  probe_memory_begin_step(new_tick);
+  caches_begin_step(id);
   Agent& agent = agents[id];
   const std::int32_t old_x = agent.x;
   const std::int32_t old_y = agent.y;
   if (old_x == agent.goal_x && old_y == agent.goal_y) return;
   occupancy_grid[old_x][old_y] = 0;  // lifted off: never its own obstacle
-  shared_marking_cell_freed(old_x, old_y);
+  caches_cell_freed(old_x, old_y);
   if (agent.follow == FOLLOW_NONE) {
     step_along_leg(agent, id);
   } else {
@@ -154,10 +137,8 @@ void agent_step(std::int32_t id) {
   const std::int32_t new_x = agent.x;
   const std::int32_t new_y = agent.y;
   occupancy_grid[new_x][new_y] = id;
-  shared_marking_cell_taken(new_x, new_y);
-  if (new_x != old_x || new_y != old_y) {
-    probe_memory_agent_moved(old_x, old_y, new_x, new_y, id);
-  }
+  caches_cell_taken(new_x, new_y);
+  caches_step_done(old_x, old_y, new_x, new_y, id);
   put_pixel(old_x, old_y, COLOUR_EMPTY);
   put_pixel(new_x, new_y, COLOUR_AGENT);
 }

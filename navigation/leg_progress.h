@@ -1,3 +1,7 @@
+// Answers: reference::line_step's cell for an agent's record, a step on.
+// Invariant: an entry serves only the leg and leg_steps stored with it.
+// Stale whenever the record changes; fed by leg_step itself.
+//
 // A leg's next cell found by one step of the line rule from the cell found
 // for the step before, instead of in closed form with a division: each
 // agent's walk state is kept in a table beside the agent records, with the

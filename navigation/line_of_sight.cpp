@@ -8,8 +8,6 @@
 
 namespace handrail::line_of_sight_detail {
 
-std::int32_t last_blocking_cell[ARENA_WIDTH][ARENA_HEIGHT];
-
 std::int32_t line_walk_is_clear(std::int32_t x, std::int32_t y,
                                 std::int32_t goal_x, std::int32_t goal_y,
                                 std::int32_t id) {
@@ -19,8 +17,7 @@ std::int32_t line_walk_is_clear(std::int32_t x, std::int32_t y,
     line_walk_advance(walk);
     COUNT_WORK(line_cells, 1);
     if (mark_grid[walk.x][walk.y] == id) {
-      last_blocking_cell[x][y] = cell_number(goal_x, goal_y) << CELL_BITS |
-                                 cell_number(walk.x, walk.y);
+      remember_blocking_cell(x, y, goal_x, goal_y, cell_number(walk.x, walk.y));
       return 0;
     }
   }
@@ -28,3 +25,9 @@ std::int32_t line_walk_is_clear(std::int32_t x, std::int32_t y,
 }
 
 }  // namespace handrail::line_of_sight_detail
+
+namespace handrail::blocking_cell_detail {
+
+std::int32_t last_blocking_cell[ARENA_WIDTH][ARENA_HEIGHT];
+
+}  // namespace handrail::blocking_cell_detail

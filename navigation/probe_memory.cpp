@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "navigation/cache_limits.h"
 #include "navigation/cell_numbers.h"
 #include "navigation/detour_probe.h"
 #include "navigation/line_of_sight.h"
@@ -45,24 +46,20 @@ KeptAnswers kept[AGENT_COUNT + 1];
 // marking started from; so such a cell is free exactly when it does not
 // hold the id. An entry is the cell number x * 128 + y above that bit.
 // Pairs that read more cells than an agent's share keep no list.
-constexpr std::int32_t READ_CELLS_LIMIT = 4096;
-std::int32_t read_cells[AGENT_COUNT + 1][READ_CELLS_LIMIT];
+std::int32_t read_cells[AGENT_COUNT + 1][MOST_CELLS_A_PROBE_PAIR_LISTS];
 // 0: no list (a list has an entry for every probe's first step at least).
 std::int32_t read_cell_count[AGENT_COUNT + 1];
 
-// Making a list costs about half as much as the probes it may spare, and
-// where agents keep walking along the obstacle most lists fail. So an agent
-// whose list failed (showed a change, or went unused until its question
-// changed) makes none for its next 1, 3, 7, ... up to 63 pairs of probes,
-// as long as its lists keep failing, and lists every pair again once one
-// serves.
-constexpr std::int32_t MOST_FAILED_LISTS = 6;
+// An agent whose list failed (showed a change, or went unused until its
+// question changed) makes none for its next 1, 3, 7, ... up to 63 pairs of
+// probes (MOST_FAILED_LISTS_COUNTED), as long as its lists keep failing,
+// and lists every pair again once one serves.
 std::int32_t failed_lists[AGENT_COUNT + 1];
 std::int32_t lists_to_skip[AGENT_COUNT + 1];
 bool list_served[AGENT_COUNT + 1];
 
 void list_failed(std::int32_t id) {
-  if (failed_lists[id] < MOST_FAILED_LISTS) ++failed_lists[id];
+  if (failed_lists[id] < MOST_FAILED_LISTS_COUNTED) ++failed_lists[id];
   lists_to_skip[id] = (1 << failed_lists[id]) - 1;
   read_cell_count[id] = 0;
 }
@@ -84,7 +81,7 @@ struct ReadList {
   bool add(std::int32_t cell) {
     if (listed_in[cell] == list_number) return true;
     listed_in[cell] = list_number;
-    if (count == READ_CELLS_LIMIT) return false;
+    if (count == MOST_CELLS_A_PROBE_PAIR_LISTS) return false;
     entries[count++] = cell << 1 | holds(cell, id);
     return true;
   }
@@ -163,19 +160,17 @@ void list_read_cells(std::int32_t id, const ProbeQuestion& question) {
   list_served[id] = false;
 }
 
-// Compares the list a run of entries at a time, without a branch inside a
-// run: a difference is rare, and a branch per entry costs more than the
-// few entries read past it.
-constexpr std::int32_t ENTRIES_PER_RUN = 16;
+// Compares the list LIST_ENTRIES_COMPARED_TOGETHER entries at a time.
 
 bool read_cells_unchanged(std::int32_t id) {
   const std::int32_t count = read_cell_count[id];
   const std::int32_t* entries = read_cells[id];
   const std::int32_t* marks = &mark_grid[0][0];  // by cell number
   std::int32_t i = 0;
-  for (; i + ENTRIES_PER_RUN <= count; i += ENTRIES_PER_RUN) {
+  for (; i + LIST_ENTRIES_COMPARED_TOGETHER <= count;
+       i += LIST_ENTRIES_COMPARED_TOGETHER) {
     std::int32_t changed = 0;
-    for (std::int32_t k = i; k < i + ENTRIES_PER_RUN; ++k) {
+    for (std::int32_t k = i; k < i + LIST_ENTRIES_COMPARED_TOGETHER; ++k) {
       changed |= (marks[entries[k] >> 1] == id) ^ (entries[k] & 1);
     }
     if (changed != 0) return false;

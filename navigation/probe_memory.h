@@ -1,3 +1,7 @@
+// Answers: both reference::probe_side answers, for the same question again.
+// Invariant: the grid's version, or every cell the pair read, is unchanged.
+// Stale when an agent moves or the grid is edited; fed by the step's hooks.
+//
 // Probe answers kept from one tick to the next. A probe writes nothing and
 // reads only the occupancy grid and the cells its agent marked, which follow
 // from the occupancy and the cell the marking started from; so while no cell

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "navigation/cell_numbers.h"
 #include "navigation/work_counts.h"
 #include "shell/world_state.h"
 
@@ -15,20 +16,19 @@ namespace wall_following_detail {
 inline constexpr std::int32_t CLOCKWISE = 1;
 inline constexpr std::int32_t COUNTER_CLOCKWISE = 7;  // -1 modulo 8
 
-// A cell as one number, x * 128 + y, and each direction's step as the
-// difference it makes to that number. The eight steps are listed twice, so
-// that eight tries from any first direction, either way round, index the
-// list without wrapping.
-static_assert(ARENA_HEIGHT == 128);
-constexpr std::int32_t cell_step(std::int32_t direction) {
-  return DIRECTION_STEP[direction & 7].dx * ARENA_HEIGHT +
-         DIRECTION_STEP[direction & 7].dy;
-}
+// Each direction's step as the difference it makes to a cell's number
+// (cell_numbers.h). The eight steps are listed twice, so that eight tries
+// from any first direction, either way round, index the list without
+// wrapping.
 inline constexpr std::int32_t CELL_STEP_TWICE[16] = {
-    cell_step(0),  cell_step(1),  cell_step(2),  cell_step(3),
-    cell_step(4),  cell_step(5),  cell_step(6),  cell_step(7),
-    cell_step(8),  cell_step(9),  cell_step(10), cell_step(11),
-    cell_step(12), cell_step(13), cell_step(14), cell_step(15),
+    cell_step(DIRECTION_STEP[0]), cell_step(DIRECTION_STEP[1]),
+    cell_step(DIRECTION_STEP[2]), cell_step(DIRECTION_STEP[3]),
+    cell_step(DIRECTION_STEP[4]), cell_step(DIRECTION_STEP[5]),
+    cell_step(DIRECTION_STEP[6]), cell_step(DIRECTION_STEP[7]),
+    cell_step(DIRECTION_STEP[0]), cell_step(DIRECTION_STEP[1]),
+    cell_step(DIRECTION_STEP[2]), cell_step(DIRECTION_STEP[3]),
+    cell_step(DIRECTION_STEP[4]), cell_step(DIRECTION_STEP[5]),
+    cell_step(DIRECTION_STEP[6]), cell_step(DIRECTION_STEP[7]),
 };
 
 // The step from cell number `cell`, trying moves from first_probe + turn
@@ -73,7 +73,7 @@ inline std::int32_t wall_step_turning(std::int32_t x, std::int32_t y,
                                       std::int32_t& wall_x,
                                       std::int32_t& wall_y) {
   const std::int32_t move = wall_step_from_cell<TURN>(
-      x * ARENA_HEIGHT + y, first_probe<TURN>(heading), id);
+      cell_number(x, y), first_probe<TURN>(heading), id);
   if (move == -1) return -1;
   const std::int32_t probe = (move - TURN) & 7;
   next_x = x + DIRECTION_STEP[move].dx;
@@ -129,7 +129,7 @@ inline std::int32_t wall_step(std::int32_t side, std::int32_t x, std::int32_t y,
 
 // The step of wall_step_left (turn CLOCKWISE) or wall_step_right
 // (COUNTER_CLOCKWISE) from cell number x * 128 + y: the move's direction,
-// or -1. The move cell is cell + cell_step(direction).
+// or -1. The move cell is cell + CELL_STEP_TWICE[direction].
 template <std::int32_t TURN>
 inline std::int32_t wall_step_of_cell(std::int32_t cell, std::int32_t heading,
                                       std::int32_t id) {

@@ -1,13 +1,19 @@
+// Answers: the walls of reference::mark_obstacle's group, piece by piece.
+// Invariant: no wall changes in a tick; lists hold every agent's cell beside.
+// Stale at a tick's start (unless kept); fed by wall_pieces_cell_taken.
+//
 // Wall pieces: the 4-connected groups of wall cells, numbered when a
-// marking first meets them (and kept for later ticks while the walls stay
-// as they were), with the occupied cells beside each.
-// Walls stay as they are for the whole tick, so an obstacle is a few pieces
-// joined by the agents' cells between them, and finding it again after
-// agents have moved takes a look at those cells, not a fill of the walls.
+// marking first meets them (or kept from an earlier tick while the walls
+// stay as they were, kept_wall_pieces.h), with the occupied cells beside
+// each. Walls stay as they are for the whole tick, so an obstacle is a few
+// pieces joined by the agents' cells between them, and finding it again
+// after agents have moved takes a look at those cells, not a fill of the
+// walls.
 #pragma once
 
 #include <cstdint>
 
+#include "navigation/cache_limits.h"
 #include "shell/world_state.h"
 
 namespace handrail {
@@ -27,9 +33,6 @@ struct WallPiece {
   std::int32_t runs;
 };
 
-// Every wall is interior and in one piece: a tick numbers at most this many.
-constexpr std::int32_t MOST_PIECES = (INTERIOR_MAX_X - INTERIOR_MIN_X + 1) *
-                                     (INTERIOR_MAX_Y - INTERIOR_MIN_Y + 1);
 constexpr std::int32_t NO_PIECE = -1;
 constexpr std::int32_t NO_NEIGHBOUR = -1;
 
@@ -77,6 +80,11 @@ inline std::int32_t piece_of_wall(std::int32_t x, std::int32_t y) {
 
 // How many wall cells the pieces in use hold so far.
 std::int32_t cells_numbered();
+
+// The numbering kept from an earlier tick serves this one (its first label
+// is back in tick_first_label): its lists start again from the agents'
+// cells.
+void serve_pieces_again();
 
 void add_to_neighbours_of_pieces(std::int32_t x, std::int32_t y);
 

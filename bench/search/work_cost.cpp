@@ -20,8 +20,8 @@ std::array<double, COST_TERMS> terms(const handrail::WorkCounts& counts) {
 }
 
 // Nanoseconds per unit of each term, from handrail_worst_case_search --fit
-// 2000 --seed 3 on one pinned core (see the README). The fixed part and the
-// line cells came out at none: the 100 steps' fixed cost shows in the
+// 2000 --seed 3 on one pinned core (see docs/performance.md). The fixed part
+// and the line cells came out at none: the 100 steps' fixed cost shows in the
 // markings, and a remembered line test reads one cell, so line cells
 // follow wall steps.
 constexpr std::array<double, COST_TERMS> FITTED_NS = {

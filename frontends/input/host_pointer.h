@@ -1,10 +1,7 @@
-// The host pointer's reports between the machine's checks. The reports of
-// one frame are kept in order and handed out over that frame's passes, one
-// a pass, so a quick stroke reaches the program cell by cell; when a frame
-// brings more reports than it has passes, the passes see evenly spaced ones
-// and always the last. A change of buttons is never skipped, so a press and
-// its release within one frame are each seen by a pass, nor is the place
-// just before a change (where a stroke last held the button).
+// The host pointer's reports between the machine's checks, kept in order
+// and handed out one at a time, none skipped: a stroke's every turn, and a
+// press and its release within one frame, each reach the machine. What lies
+// between two reports is the stroke walk's (stroke_walk.h).
 #pragma once
 
 #include <cstddef>
@@ -34,24 +31,20 @@ class HostPointer {
     friend bool operator==(const Reading&, const Reading&) = default;
   };
 
-  // A frame of the front end begins: about this many passes will run before
-  // the next frame. Without it (or once they are used up), each check
-  // catches up with the latest report, button changes still one a check.
-  void begin_frame(int passes);
-
-  // What the machine sees at this check.
+  // The oldest report not taken yet, or the last one taken when none waits.
   Reading take();
 
   std::size_t waiting() const { return waiting_.size(); }
 
+  // The latest report, taken or not.
+  const Reading& latest() const;
+
  private:
   void report(int x, int y, int buttons);
-  const Reading& latest() const;
 
   bool known_ = false;
   Reading seen_;                 // what the last check saw
   std::deque<Reading> waiting_;  // reported since, oldest first
-  int passes_left_ = 0;          // in this frame, as announced
 };
 
 }  // namespace input

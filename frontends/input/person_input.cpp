@@ -31,6 +31,13 @@ void PersonInput::pointer_lost() {
   buttons_ = 0;
 }
 
+std::optional<PersonInput::Place> PersonInput::pointer_place(
+    const Rect& picture) const {
+  if (!pointer_.known()) return std::nullopt;
+  const HostPointer::Reading& last = pointer_.latest();
+  return Place{screen_pixel(picture, last.x, last.y), last.buttons};
+}
+
 void PersonInput::key_down(HostKey key, KeyModifiers modifiers) {
   if (modifiers.alt) {
     if (const std::optional<int> digit = keypad_digit(key)) {
@@ -55,10 +62,15 @@ void PersonInput::forget_keys() {
 
 void PersonInput::feed_pointer(std::int64_t check, const Rect& picture,
                                MachineInput& machine) {
-  if (!pointer_.known()) return;
-  const HostPointer::Reading reading = pointer_.take();
-  const ScreenPixel pixel = screen_pixel(picture, reading.x, reading.y);
-  machine.mouse(check, pixel.x, pixel.y, reading.buttons);
+  // Reports that show nothing new (the same cell, the same buttons) take
+  // no check of their own.
+  while (!walk_.walking() && pointer_.waiting() > 0) {
+    const HostPointer::Reading reading = pointer_.take();
+    walk_.aim(screen_pixel(picture, reading.x, reading.y), reading.buttons);
+  }
+  if (!walk_.known()) return;
+  const StrokeWalk::Position at = walk_.step();
+  machine.mouse(check, at.x, at.y, at.buttons);
 }
 
 bool PersonInput::feed_keys(std::int64_t check, MachineInput& machine) {

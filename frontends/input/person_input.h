@@ -13,6 +13,7 @@
 #include "frontends/input/key_mapping.h"
 #include "frontends/input/machine_input.h"
 #include "frontends/input/picture_geometry.h"
+#include "frontends/input/stroke_walk.h"
 
 namespace input {
 
@@ -32,8 +33,16 @@ class PersonInput {
   void pointer_report(int x, int y, int buttons);
   // The front end lost the pointer's buttons (focus went elsewhere).
   void pointer_lost();
-  // A display frame begins with about this many passes before the next.
-  void begin_frame(int passes) { pointer_.begin_frame(passes); }
+  // Where the pointer was last reported, as the screen pixel under it in
+  // picture, with the buttons then held; none before any report.
+  struct Place {
+    ScreenPixel pixel;
+    int buttons = 0;
+  };
+  std::optional<Place> pointer_place(const Rect& picture) const;
+  // The machine's mouse was set by other means (the session run again): the
+  // next reading is jumped to, not walked to from where the last stroke was.
+  void forget_place() { walk_.forget(); }
 
   // ---- The keyboard ----
   // A key went down with these modifiers: with Alt, a keypad digit goes to
@@ -54,8 +63,11 @@ class PersonInput {
   void forget_keys();
 
   // ---- The machine's check ----
-  // The pointer's reading for this check, once any report has told where it
-  // is, goes to the machine as the screen pixel under it in picture.
+  // The pointer's place for this check, once any report has told where it
+  // is, goes to the machine as the screen pixel under it in picture: with a
+  // button held, one cell a check along the way from the last place shown
+  // to the next report's, catching up over the checks that follow, so that
+  // a stroke at any speed walls every cell it went over.
   void feed_pointer(std::int64_t check, const Rect& picture,
                     MachineInput& machine);
   // The keystrokes typed since the last check, in order. Returns whether an
@@ -64,6 +76,7 @@ class PersonInput {
 
  private:
   HostPointer pointer_;
+  StrokeWalk walk_;
   int buttons_ = 0;                   // as the last whole-state report had them
   std::vector<std::uint16_t> typed_;  // since the last check, in order
   AltNumericEntry alt_numeric_;

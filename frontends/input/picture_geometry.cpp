@@ -60,6 +60,13 @@ ScreenPixel screen_pixel(const Rect& picture, int window_x, int window_y) {
           std::clamp(y, 0, SCREEN_HEIGHT - 1)};
 }
 
+DrawingPixel middle_of(const Rect& picture, ScreenPixel pixel) {
+  return {picture.x + static_cast<int>((std::int64_t{2} * pixel.x + 1) *
+                                       picture.width / (2 * SCREEN_WIDTH)),
+          picture.y + static_cast<int>((std::int64_t{2} * pixel.y + 1) *
+                                       picture.height / (2 * SCREEN_HEIGHT))};
+}
+
 bool over_picture(const Rect& picture, int window_x, int window_y) {
   return window_x >= picture.x && window_x < picture.x + picture.width &&
          window_y >= picture.y && window_y < picture.y + picture.height;

@@ -43,6 +43,14 @@ struct ScreenPixel {
 };
 ScreenPixel screen_pixel(const Rect& picture, int window_x, int window_y);
 
+// The window pixel at the middle of a screen pixel: the one whose screen
+// pixel it is, whenever the picture has a window pixel per screen pixel or
+// more.
+struct DrawingPixel {
+  int x = 0, y = 0;
+};
+DrawingPixel middle_of(const Rect& picture, ScreenPixel pixel);
+
 // Whether the window pixel is over the picture (not the letterbox).
 bool over_picture(const Rect& picture, int window_x, int window_y);
 

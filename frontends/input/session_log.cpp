@@ -46,6 +46,24 @@ void SessionLog::write_to(Recorder& recorder) const {
   }
 }
 
+std::optional<std::int64_t> SessionLog::last_stroke_start() const {
+  // Back from the end to the first key: the last press from nothing held.
+  for (std::size_t i = entries_.size(); i-- > 0;) {
+    const Entry& entry = entries_[i];
+    if (entry.is_key) return std::nullopt;
+    if (entry.buttons == 0) continue;
+    int held_before = 0;
+    for (std::size_t j = i; j-- > 0;) {
+      if (!entries_[j].is_key) {
+        held_before = entries_[j].buttons;
+        break;
+      }
+    }
+    if (held_before == 0) return entry.check;
+  }
+  return std::nullopt;
+}
+
 std::int64_t tick_check_before(const std::vector<std::int64_t>& tick_checks,
                                std::int64_t now) {
   std::int64_t target = 0;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "frontends/input/recorder.h"
@@ -31,6 +32,13 @@ class SessionLog {
   void write_to(Recorder& recorder) const;
 
   std::size_t size() const { return entries_.size(); }
+
+  // Undo: the check at which the last stroke began (a button pressed with
+  // none held before), when no key was typed since (the stroke belongs to
+  // the mode the program is in now); none when there is no such stroke.
+  // Dropping the log from there and running the session again to that
+  // check undoes the stroke, and every stroke before it in turn.
+  std::optional<std::int64_t> last_stroke_start() const;
 
  private:
   struct Entry {

@@ -33,10 +33,10 @@ bool same_world(const harness::WorldSnapshot& a,
 const std::vector<LayerChoice>& layer_choices() {
   static const std::vector<LayerChoice> choices = {
       {"all", Layers{}},
-      {"states, goals", {true, true, false, false, false, false, false}},
-      {"chosen agent", {false, false, false, true, true, true, true}},
-      {"marks", {false, false, true, false, true, false, false}},
-      {"none", {false, false, false, false, false, false, false}},
+      {"states, goals", {true, true, false, false, false, false, false, false}},
+      {"chosen agent", {false, false, false, true, true, true, true, true}},
+      {"marks", {false, false, true, false, true, false, false, false}},
+      {"none", {false, false, false, false, false, false, false, false}},
   };
   return choices;
 }
@@ -95,19 +95,65 @@ void LiveView::at_check(Clock::time_point now) {
     last_tick_ms_ =
         std::chrono::duration<double, std::milli>(now - pass_began_).count();
   }
+  pass_began_ = Clock::time_point{};  // each pass is timed from its own start
   if (ticked) {
     recent_.push_back(tracker_.last_row());
     recent_.back().tick_ms = last_tick_ms_;
     if (recent_.size() > STRIP_TICKS) recent_.pop_front();
   }
   tick_meter_.at_check(now, ticked);
+  if (ticked && watching_ && pinned_ != 0) {
+    const StepOutcome outcome =
+        tracker_.last_tick().outcomes[static_cast<std::size_t>(pinned_)];
+    if (outcome == StepOutcome::detour_left ||
+        outcome == StepOutcome::detour_right ||
+        outcome == StepOutcome::gave_up) {
+      watching_ = false;
+      event_reached_ = true;
+    }
+  }
+}
+
+std::int32_t LiveView::pin_at(Cell cell) {
+  if (pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) {
+    harness::take_snapshot(world_);
+  }
+  pinned_ = agent_near(world_, cell);
+  if (pinned_ == 0) {
+    clear_pin();
+    return 0;
+  }
+  chosen_ = pinned_;
+  return pinned_;
+}
+
+void LiveView::clear_pin() {
+  pinned_ = 0;
+  watching_ = false;
+  event_reached_ = false;
+}
+
+bool LiveView::watch_pinned() {
+  watching_ = pinned_ != 0;
+  event_reached_ = false;
+  return watching_;
+}
+
+bool LiveView::watched_event_reached() {
+  const bool reached = event_reached_;
+  event_reached_ = false;
+  return reached;
 }
 
 // Only passes in simulation mode can tick; the clock is not read for the
 // others.
 void LiveView::pass_begins() {
+  if (tracker_.mode() == Mode::simulation) pass_began_ = Clock::now();
+}
+
+void LiveView::pass_begins(Clock::time_point now) {
   if (tracker_.mode() == Mode::simulation) {
-    pass_began_ = Clock::now();
+    pass_began_ = now;
   }
 }
 
@@ -115,9 +161,13 @@ void LiveView::start_again() {
   tracker_ = SessionTracker();
   tick_meter_ = TickMeter();
   last_tick_ms_.reset();
+  pass_began_ = Clock::time_point{};
   recent_.clear();
   race_.reset();
   race_tick_ = -1;
+  race_from_tick_ = 0;
+  watching_ = false;
+  event_reached_ = false;
 }
 
 void LiveView::set_pace(int passes_per_second, bool paused) {
@@ -160,19 +210,26 @@ const RgbImage* LiveView::update(bool again) {
   } else {
     std::fill(screen_.begin(), screen_.end(), std::uint8_t{0});
   }
-  if (pointer_) {
+  if (pinned_ != 0) {
+    chosen_ = pinned_;
+  } else if (pointer_) {
     if (const std::int32_t id = agent_near(world_, *pointer_)) chosen_ = id;
   }
   std::optional<AgentView> chosen;
   if (chosen_ != 0) {
     chosen = view_agent(world_, chosen_);
     if (race_tick_ != tracker_.ticks_seen() || race_agent_ != chosen_) {
-      race_ = tracker_.race_of(chosen_);
+      std::optional<StepStory> race = tracker_.race_of(chosen_);
+      if (race || race_agent_ != chosen_) {  // a tick without one keeps it
+        race_ = std::move(race);
+        race_from_tick_ = tracker_.ticks_seen();
+      }
       race_tick_ = tracker_.ticks_seen();
       race_agent_ = chosen_;
     }
     chosen->race = race_ ? &*race_ : nullptr;
     chosen->lasting = &tracker_.lasting(chosen_);
+    chosen->route = &tracker_.routes().route(chosen_);
   }
 
   PanelInputs inputs;
@@ -193,6 +250,15 @@ const RgbImage* LiveView::update(bool again) {
     PanelLine hint;
     hint.text = "point at an agent to choose it";
     lines_.push_back(hint);
+  } else {
+    PanelLine note;
+    note.text = pinned_ != 0 ? "agent " + std::to_string(pinned_) + " pinned"
+                             : "agent under the pointer";
+    if (race_ && race_from_tick_ != tracker_.ticks_seen()) {
+      note.text += "; race from tick " + std::to_string(race_from_tick_);
+    }
+    if (watching_) note.text += "; running to its next detour or give-up";
+    lines_.push_back(note);
   }
 
   const std::int64_t strip_tick = recent_.empty() ? 0 : recent_.back().tick;

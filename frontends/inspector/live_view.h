@@ -76,8 +76,13 @@ class LiveView {
   // At the start of every check for a key, before any input is fed: what
   // the pass just ended did. At the end of the front end's turn: the next
   // pass begins (the last tick's cost is the time between the two).
+  // A tick's cost is timed only when its pass began with pass_begins():
+  // passes run again unseen (going back, an undo) are no tick's cost.
   void at_check(Clock::time_point now);
   void pass_begins();
+  void pass_begins(Clock::time_point now);
+  // What the last timed tick cost, in milliseconds.
+  std::optional<double> last_tick_ms() const { return last_tick_ms_; }
 
   void set_pace(int passes_per_second, bool paused);
   // Whether the pass that ended at this check ran a movement tick.
@@ -91,6 +96,23 @@ class LiveView {
   // one the pointer was over, until it is over another.
   void point_at(std::optional<Cell> cell);
   void next_layers();
+
+  // Pins the agent on the cell or next to it (agent_near): it stays chosen
+  // wherever the pointer goes, as the agents move or time steps, until
+  // another is pinned or the pin is cleared. Returns the id pinned; with no
+  // agent there, clears the pin and returns 0. Call between passes.
+  std::int32_t pin_at(Cell cell);
+  void clear_pin();
+  std::int32_t pinned() const { return pinned_; }
+  // The agent the panel shows as of the last update(): the pinned one, or
+  // the last one the pointer was over; 0 for none.
+  std::int32_t chosen() const { return chosen_; }
+  // Running on until the pinned agent's next detour or give-up: armed
+  // (false without a pin), then true once, at the check after the tick in
+  // which it happened; the front end stops there.
+  bool watch_pinned();
+  bool watching() const { return watching_; }
+  bool watched_event_reached();
 
   int width() const { return width_; }
   int height() const { return VIEW_HEIGHT; }
@@ -111,10 +133,15 @@ class LiveView {
   bool paused_ = false;
   std::optional<Cell> pointer_;
   std::int32_t chosen_ = 0;
+  std::int32_t pinned_ = 0;  // 0: none, the pointer chooses
+  bool watching_ = false;
+  bool event_reached_ = false;
   std::size_t layer_choice_ = 0;
-  // The chosen agent's race in the last tick, worked out once a tick.
+  // The chosen agent's last race, worked out once a tick and kept through
+  // the ticks that had none, with the tick it was in.
   std::optional<StepStory> race_;
   std::int64_t race_tick_ = -1;
+  std::int64_t race_from_tick_ = 0;
   std::int32_t race_agent_ = 0;
 
   int width_ = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frontends/inspector/font.h"
+#include "frontends/inspector/route_tracker.h"
 #include "frontends/inspector/tick_replay.h"
 #include "harness/world_geometry.h"
 #include "pc/front_end.h"
@@ -130,13 +131,13 @@ RgbImage arena_view(const RgbImage& screen, int scale) {
 
 std::optional<Layers> parse_layers(std::string_view names) {
   if (names == "all") return Layers{};
-  Layers layers{false, false, false, false, false, false, false};
+  Layers layers{false, false, false, false, false, false, false, false};
   if (names == "none") return layers;
   const std::pair<std::string_view, bool Layers::*> table[] = {
       {"states", &Layers::states},       {"goals", &Layers::goals},
       {"all-marks", &Layers::all_marks}, {"leg", &Layers::leg},
       {"marks", &Layers::marks},         {"wall", &Layers::wall},
-      {"probes", &Layers::probes},
+      {"probes", &Layers::probes},       {"route", &Layers::route},
   };
   while (true) {
     const std::size_t comma = names.find(',');
@@ -246,6 +247,33 @@ void draw_race(RgbImage& view, int scale, const StepStory& race) {
   }
 }
 
+void draw_cells(RgbImage& view, int scale, const std::vector<Cell>& cells,
+                Rgb colour, int dot) {
+  const int inset = (scale - dot + 1) / 2;
+  for (const Cell& cell : cells) {
+    view.fill_rect(cell.x * scale + inset, cell.y * scale + inset, dot, dot,
+                   colour);
+  }
+}
+
+// The shortest route from where the agent set out, under the trail it
+// walked; when it gave up or found no route with its goal reachable, the
+// shortest route on from where it stands as well.
+void draw_route(RgbImage& view, int scale, const AgentView& chosen) {
+  const AgentRoute& route = *chosen.route;
+  if (route.outcome == RouteOutcome::no_goal || !route.field) return;
+  const int wide = std::max(1, scale * 3 / 4);
+  const int narrow = std::max(1, scale / 2);
+  draw_cells(view, scale, route.field->route_from(route.origin),
+             SHORTEST_ROUTE_COLOUR, wide);
+  if (route.missed()) {
+    draw_cells(view, scale,
+               route.field->route_from({chosen.record.x, chosen.record.y}),
+               SHORTEST_ROUTE_COLOUR, wide);
+  }
+  draw_cells(view, scale, route.trail, TRAIL_COLOUR, narrow);
+}
+
 void draw_wall(RgbImage& view, int scale, const AgentView& chosen) {
   const int thickness = std::max(1, scale / 4);
   view.outline_rect(chosen.wall.x * scale, chosen.wall.y * scale, scale, scale,
@@ -274,6 +302,9 @@ void draw_layers(RgbImage& view, int scale, const harness::WorldSnapshot& world,
     draw_marks(view, scale, world, layers, chosen_id);
   }
   if (layers.states) draw_states(view, scale, world, layers, chosen_id);
+  if (chosen && chosen->route && layers.route) {
+    draw_route(view, scale, *chosen);
+  }
   if (chosen && layers.leg) draw_leg(view, scale, *chosen);
   if (chosen && chosen->race && layers.probes) {
     draw_race(view, scale, *chosen->race);

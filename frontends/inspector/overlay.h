@@ -72,6 +72,8 @@ struct Layers {
   bool wall = true;       // the chosen agent's wall cell and heading
   bool probes = true;     // the chosen agent's probe walks and the obstacle
                           // its step marked, when it probed or gave up
+  bool route = true;      // the chosen agent's trail since its goal was set
+                          // and the shortest route from where it set out
 };
 
 // Parses "states,goals,leg" and the like; "all" and "none" as well.
@@ -88,6 +90,8 @@ inline constexpr Rgb GOAL_COLOUR = {255, 255, 255};
 inline constexpr Rgb CHOSEN_COLOUR = {255, 255, 255};
 inline constexpr Rgb WALL_CELL_COLOUR = {255, 60, 60};
 inline constexpr Rgb PANEL_BACKGROUND = {24, 24, 32};
+inline constexpr Rgb SHORTEST_ROUTE_COLOUR = {0, 255, 160};
+inline constexpr Rgb TRAIL_COLOUR = {255, 120, 180};
 
 // Draws the layers over an arena view made by arena_view at this scale;
 // chosen may be null (no agent chosen).

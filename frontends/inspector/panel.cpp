@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frontends/inspector/route_tracker.h"
 #include "frontends/inspector/tick_replay.h"
 
 namespace inspector {
@@ -71,6 +72,48 @@ void add_lasting(std::vector<PanelLine>& lines, const LastingOutcomes& kept) {
   }
 }
 
+// Moves against the shortest route, and how the route ended; a failure
+// with the goal reachable said plainly, from where the agent stands.
+void add_route(std::vector<PanelLine>& lines, const AgentRoute& route,
+               const harness::Agent& now) {
+  std::string figures = "steps " + number(route.steps) + ", shortest ";
+  if (!route.reachable()) {
+    figures += "unreachable";
+  } else {
+    figures += number(route.shortest);
+    if (const auto ratio = route.ratio()) {
+      figures += ", ratio " + decimal(ratio, "%.2f");
+    }
+  }
+  add_wrapped(lines, figures, TEXT_COLOUR, SHORTEST_ROUTE_COLOUR);
+  const std::int32_t left =
+      route.field ? route.field->steps_from({now.x, now.y}) : UNREACHABLE;
+  std::string said;
+  switch (route.outcome) {
+    case RouteOutcome::arrived:
+      said = "arrived in tick " + number(route.ended_in_tick);
+      break;
+    case RouteOutcome::gave_up:
+      if (route.in_crowd) {
+        said = "gave up in the crowd on its goal, " + number(left) +
+               " steps from it";
+        break;
+      }
+      [[fallthrough]];
+    case RouteOutcome::no_route:
+      said =
+          route.outcome == RouteOutcome::gave_up ? "gave up" : "found no route";
+      said += left == UNREACHABLE ? ": the goal cannot be reached"
+                                  : ", though the goal is reachable in " +
+                                        number(left) + " steps";
+      break;
+    case RouteOutcome::stopped: said = "stopped before its goal"; break;
+    default: said = "on its way since tick " + number(route.set_in_tick);
+  }
+  add_wrapped(lines, said, route.missed() ? HEADING_COLOUR : TEXT_COLOUR,
+              TRAIL_COLOUR);
+}
+
 void add_chosen(std::vector<PanelLine>& lines, const AgentView& chosen,
                 const TickReport* last_tick) {
   const harness::Agent& a = chosen.record;
@@ -98,6 +141,11 @@ void add_chosen(std::vector<PanelLine>& lines, const AgentView& chosen,
         "last tick: " +
             std::string(outcome_name(
                 last_tick->outcomes[static_cast<std::size_t>(chosen.id)])));
+  }
+  // The route before the race: the live view's panel has room for so many
+  // lines, and a long race is cut off at its end.
+  if (chosen.route && chosen.route->outcome != RouteOutcome::no_goal) {
+    add_route(lines, *chosen.route, a);
   }
   if (chosen.race) add_race(lines, *chosen.race);
   if (chosen.lasting) add_lasting(lines, *chosen.lasting);

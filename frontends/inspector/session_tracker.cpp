@@ -135,6 +135,8 @@ void SessionTracker::after_pass(const MachineReading& reading,
   forget_changed_goals(before_tick_->agents);
   keep_outcomes();
   count_tick(reading.checks_answered, now);
+  routes_.after_tick(last_tick_, *before_tick_, now);
+  last_row_.reachable_missed = routes_.missed();
   after_tick_ = now;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/inspector/route_tracker.h"
 #include "frontends/inspector/tick_replay.h"
 #include "frontends/inspector/view_model.h"
 #include "harness/world_snapshot.h"
@@ -77,6 +78,9 @@ struct TimelineRow {
   std::int32_t following_left = 0;
   std::int32_t following_right = 0;
   std::int32_t no_route = 0;
+  // Not one of the six: the agents that gave up or found no route although
+  // the shortest route reached their goal.
+  std::int32_t reachable_missed = 0;
   std::optional<double> tick_ms;  // filled in by a front end that keeps time
 };
 
@@ -108,6 +112,8 @@ class SessionTracker {
     return lasting_[static_cast<std::size_t>(id)];
   }
   const TimelineRow& last_row() const { return last_row_; }
+  // Each agent's route since its goal was set.
+  const RouteTracker& routes() const { return routes_; }
   // The story of agent id's step in the last tick, worked out again, when
   // that step marked an obstacle and probed or gave up; else nothing.
   std::optional<StepStory> race_of(std::int32_t id) const;
@@ -140,6 +146,7 @@ class SessionTracker {
   TickReport last_tick_{};
   std::array<LastingOutcomes, harness::AGENT_COUNT + 1> lasting_{};
   TimelineRow last_row_{};
+  RouteTracker routes_;
 };
 
 }  // namespace inspector

@@ -44,14 +44,14 @@ int column_of(std::size_t r, std::size_t rows, int w) {
 
 void write_timeline_header(std::ostream& out) {
   out << "tick,passes,goal_changed,at_goal,gave_up,on_leg,no_route,"
-         "following_left,following_right,tick_ms\n";
+         "following_left,following_right,reachable_missed,tick_ms\n";
 }
 
 void write_timeline_row(std::ostream& out, const TimelineRow& row) {
   out << row.tick << ',' << row.passes << ',' << (row.goal_changed ? 1 : 0)
       << ',' << row.at_goal << ',' << row.gave_up << ',' << row.on_leg << ','
       << row.no_route << ',' << row.following_left << ',' << row.following_right
-      << ',';
+      << ',' << row.reachable_missed << ',';
   if (row.tick_ms) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", *row.tick_ms);

@@ -13,7 +13,9 @@ namespace inspector {
 // The header line and one line per row. Columns: tick, passes (passes run
 // when the tick was seen, the tick's own the last of them), goal_changed
 // (0 or 1), the six counts at_goal, gave_up, on_leg, no_route,
-// following_left, following_right (they add up to 100), and tick_ms (the
+// following_left, following_right (they add up to 100), reachable_missed
+// (of those that gave up or found no route, the agents whose goal could be
+// reached over the walls), and tick_ms (the
 // host time the tick took; empty where nothing kept time).
 void write_timeline_header(std::ostream& out);
 void write_timeline_row(std::ostream& out, const TimelineRow& row);

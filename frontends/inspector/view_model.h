@@ -75,6 +75,7 @@ std::vector<Cell> marked_cells(const harness::WorldSnapshot& world,
 
 struct StepStory;        // tick_replay.h
 struct LastingOutcomes;  // session_tracker.h
+struct AgentRoute;       // route_tracker.h
 
 // Everything the overlay and the panel show about one chosen agent.
 struct AgentView {
@@ -91,6 +92,8 @@ struct AgentView {
   // (null otherwise), and what its panel keeps of earlier ticks.
   const StepStory* race = nullptr;
   const LastingOutcomes* lasting = nullptr;
+  // Its route since its goal was set, with the shortest one (or null).
+  const AgentRoute* route = nullptr;
 };
 AgentView view_agent(const harness::WorldSnapshot& world, std::int32_t id);
 

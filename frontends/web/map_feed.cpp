@@ -2,15 +2,11 @@
 #include "frontends/web/map_feed.h"
 
 #include <array>
-#include <sstream>
 #include <vector>
 
+#include "frontends/input/wall_drawing.h"
 #include "harness/world_snapshot.h"
 #include "pc/front_end.h"
-#include "tools/maps/arena.h"
-#include "tools/maps/map_script.h"
-#include "tools/maps/occupancy_walls.h"
-#include "tools/replay/script.h"
 
 namespace web {
 
@@ -32,33 +28,18 @@ bool WorldFeed::start(const maps::GridMap& arena, inspector::Mode mode,
                                          : "the program has not started yet";
     return false;
   }
-  maps::MapScriptRequest request;
-  request.target = arena;
-  request.current = walls_now();
-  harness::AgentTable agents;
-  harness::copy_agents(agents);
-  for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
-    const harness::Agent& agent = agents[static_cast<std::size_t>(id)];
-    request.agents.push_back({agent.x, agent.y});
-  }
-  request.switch_to_edit_mode = mode == inspector::Mode::simulation;
-  const maps::MapScript script = maps::make_map_script(request);
-  left_free_ = static_cast<std::int32_t>(script.under_agents.size());
-  std::istringstream text(script.text);
-  replay::Script commands = replay::read_script(text);
-  if (commands.error) {  // made here, so never; but never fed half-read
-    why = "the drawing's script: " + commands.error->message;
+  input::WallDrawing drawing =
+      input::drawing_to(arena, mode == inspector::Mode::simulation);
+  left_free_ = drawing.left_free;
+  if (drawing.commands.empty()) {  // made here, so never; but never fed half
+    why = "the drawing's script could not be made";
     return false;
   }
-  feeder_ = std::make_unique<input::ScriptFeeder>(std::move(commands.commands));
+  feeder_ = std::make_unique<input::ScriptFeeder>(std::move(drawing.commands));
   return true;
 }
 
-maps::GridMap walls_now() {
-  harness::Grid occupancy;
-  harness::copy_occupancy(occupancy);
-  return maps::walls_of(occupancy);
-}
+maps::GridMap walls_now() { return input::walls_now(); }
 
 std::string screen_cells() {
   std::vector<std::uint8_t> pixels(pc::FRAME_BUFFER_BYTES);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontends/input/mouse_keys.h"
 #include "frontends/web/arena_view.h"
 #include "frontends/web/dom_keys.h"
 #include "harness/world_snapshot.h"
@@ -107,6 +108,7 @@ void WebFrontEnd::run_again_to(std::int64_t check) {
   person_.drop_typed();
   log_.start();
   machine_.forget_mouse();
+  person_.forget_place();
   inspector_->start_again();
   pacer_.restart(Clock::now());
 }
@@ -335,7 +337,6 @@ bool WebFrontEnd::wait_for_key() {
 void WebFrontEnd::feed_machine(std::int64_t check) {
   // The person's turn waits while a world is drawn; End does not.
   if (!ending_ && world_.feed(check, machine_)) return;
-  person_.begin_frame(pacer_.passes_due_within(frame_span_));
   person_.feed_pointer(check, picture_, machine_);
   person_.feed_keys(check, machine_);
   if (ending_) type_ending(check);
@@ -390,6 +391,7 @@ KeyUse WebFrontEnd::carry_out(input::HostControl control, bool repeat) {
     case input::HostControl::screenshot: return KeyUse::screenshot;
     case input::HostControl::inspector: return KeyUse::inspector;
     case input::HostControl::layers: next_inspector_layers(); break;
+    default: break;  // the mouse keys, in key_down
   }
   return KeyUse::taken;
 }
@@ -398,6 +400,14 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
                              input::KeyModifiers modifiers, bool repeat) {
   if (const std::optional<input::HostControl> control =
           page_control(dom_code, modifiers)) {
+    if (input::is_mouse_key(*control)) {  // as the pointer would
+      const bool pointer_drives = started_ && !ended_ && !going_back() &&
+                                  !paused_ && input_ == Input::person;
+      if (pointer_drives && (!repeat || input::repeats(*control))) {
+        input::press_mouse_key(*control, modifiers.shift, picture_, person_);
+      }
+      return KeyUse::taken;
+    }
     return carry_out(*control, repeat);
   }
   const std::optional<input::HostKey> key = host_key(dom_code);

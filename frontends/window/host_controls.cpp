@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "frontends/input/mouse_keys.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_title.h"
@@ -19,8 +20,17 @@ constexpr auto BRIEF_NOTICE_TIME = std::chrono::seconds(5);
 }  // namespace
 
 // Host controls never reach the program.
-void WindowFrontEnd::carry_out(input::HostControl control, bool repeat) {
+void WindowFrontEnd::carry_out(input::HostControl control, bool repeat,
+                               bool shift) {
   using input::HostControl;
+  if (input::is_mouse_key(control)) {
+    // As the pointer: the machine stays while paused or played to. A held
+    // button key does not let go and press again.
+    if (paused_ || input_ != Input::person) return;
+    if (repeat && !input::repeats(control)) return;
+    input::press_mouse_key(control, shift, display_.picture_rect(), person_);
+    return;
+  }
   // Held, Ctrl+Alt+B goes on back a tick at a time while it stays paused.
   if (repeat && !input::repeats(control) && control != HostControl::back) {
     return;
@@ -47,6 +57,21 @@ void WindowFrontEnd::carry_out(input::HostControl control, bool repeat) {
     case HostControl::layers:
       if (inspector_shown_) inspector_->next_layers();
       break;
+    case HostControl::undo: undo_last_stroke(); break;
+    case HostControl::clear_walls: clear_walls(); break;
+    case HostControl::run_to_event:
+      if (!inspector_shown_ || !inspector_->watch_pinned()) {
+        show_brief_notice(
+            "pin an agent first: Ctrl+click it with the "
+            "inspector on");
+        break;
+      }
+      paused_ = false;
+      step_passes_ = 0;
+      pacer_.restart(input::Clock::now());
+      update_title();
+      break;
+    default: break;  // the mouse keys, above
   }
 }
 

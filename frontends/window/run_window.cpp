@@ -173,7 +173,7 @@ void run_interactive(Display& display, const WindowOptions& options,
       harness::run_program(front_end);
       break;
     } catch (const GoBackTo& back) {
-      front_end.run_again_to(back.check);
+      front_end.run_again_to(back);
     }
   }
   front_end.program_ended();

@@ -86,6 +86,19 @@ std::optional<input::HostControl> host_control(SDL_Scancode scancode,
     case SDL_SCANCODE_S: return HostControl::screenshot;
     case SDL_SCANCODE_I: return HostControl::inspector;
     case SDL_SCANCODE_L: return HostControl::layers;
+    case SDL_SCANCODE_Z: return HostControl::undo;
+    case SDL_SCANCODE_C: return HostControl::clear_walls;
+    case SDL_SCANCODE_R: return HostControl::run_to_event;
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_KP_4: return HostControl::mouse_left;
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_KP_6: return HostControl::mouse_right;
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_KP_8: return HostControl::mouse_up;
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_KP_2: return HostControl::mouse_down;
+    case SDL_SCANCODE_SPACE: return HostControl::left_button;
+    case SDL_SCANCODE_E: return HostControl::right_button;
     default: return std::nullopt;
   }
 }

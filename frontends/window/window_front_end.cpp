@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -49,15 +50,18 @@ void WindowFrontEnd::at_key_check() {
   const std::int64_t check = pc::key_checks_answered() + 1;
   watchdog_.at_check(check);
   if (inspector_->last_pass_ticked()) tick_checks_.push_back(check);
+  if (inspector_->watched_event_reached() && again_to_ == 0) {
+    paused_ = true;  // the tick of the pinned agent's detour or give-up
+    show_brief_notice("agent " + std::to_string(inspector_->pinned()) +
+                      ": a detour or give-up at tick " +
+                      std::to_string(tick_checks_.size()));
+  }
   if (play_prelude(check)) return;
   if (feed_again(check)) return;
   const input::Clock::time_point due = pacer_.due(start);
   if (due > batch_end_) {
     wait_until(due);
     batch_end_ = due + BATCH_SPAN;
-    // The pointer's reports since the last frame go one to each of its
-    // passes, so a quick stroke reaches the program cell by cell.
-    person_.begin_frame(pacer_.passes_due_within(BATCH_SPAN));
     if (title_counts_passes_ && !closing_) update_title();
   }
   take_events(input::Clock::now());
@@ -85,6 +89,7 @@ void WindowFrontEnd::at_key_check() {
     log_->drop_from(check);
     if (rewrite_recording_) rewrite_recording_(*log_);
     machine_.forget_mouse();
+    person_.forget_place();
   }
   if (in_past_) {
     log_->feed(check);  // a step through the past it had
@@ -123,6 +128,7 @@ bool WindowFrontEnd::play_prelude(std::int64_t check) {
     return true;
   }
   prelude_.reset();
+  person_.forget_place();  // the script moved the machine's mouse
   pacer_.restart(input::Clock::now());
   return false;
 }
@@ -202,6 +208,21 @@ void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
   display_.show_host_pointer(
       !input::over_picture(display_.picture_rect(), x, y));
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
+  // Ctrl+click with the inspector on pins the agent there (or clears the
+  // pin off the agents); the machine never sees that click.
+  const bool ctrl = (SDL_GetModState() & KMOD_CTRL) != 0;
+  if (inspector_shown_ && ctrl && event.type != SDL_MOUSEMOTION) {
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+      const std::optional<inspector::Cell> cell = cell_under(x, y);
+      if (cell) {
+        inspector_->pin_at(*cell);
+      } else {
+        inspector_->clear_pin();
+      }
+      display_.needs_redraw();
+    }
+    return;
+  }
   if (paused_ || input_ == Input::script) return;  // the machine stays
   // Over the inspector's panel the pointer is not the program's; only a
   // release gets through, to end a press made over the picture.
@@ -225,7 +246,7 @@ void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
   const Uint16 mod = key.keysym.mod;
   if (const std::optional<input::HostControl> control =
           host_control(scancode, mod)) {
-    carry_out(*control, key.repeat != 0);
+    carry_out(*control, key.repeat != 0, (mod & KMOD_SHIFT) != 0);
     return;
   }
   if (is_modifier_or_lock(scancode)) return;

@@ -33,6 +33,9 @@ namespace window {
 // check (see WindowFrontEnd::run_again_to).
 struct GoBackTo {
   std::int64_t check;
+  // Stand paused there (a step back), or go on at once with the log as it
+  // now is (an undo, the log dropped from check already).
+  bool then_pause = true;
 };
 
 class WindowFrontEnd final : public pc::FrontEnd {
@@ -55,7 +58,7 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // check it stands paused. Stepping on (Ctrl+Alt+N) feeds the log's input
   // again; going on (any key) drops the log's input from there on, and
   // the recording with it.
-  void run_again_to(std::int64_t check);
+  void run_again_to(const GoBackTo& back);
 
   void at_key_check() override;
 
@@ -87,7 +90,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void type(std::int64_t check, std::uint16_t code);
   std::optional<inspector::Cell> cell_under(int x, int y) const;
   // The host controls and the title (host_controls.cpp).
-  void carry_out(input::HostControl control, bool repeat);
+  // shift: Shift was held (a mouse key's far move).
+  void carry_out(input::HostControl control, bool repeat, bool shift);
   void toggle_pause();
   void set_rate(int passes_per_second);
   void toggle_inspector();
@@ -97,6 +101,10 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // Back in time (going_back.cpp).
   void go_back_one_tick();
   bool feed_again(std::int64_t check);
+  // Undo and Clear walls (going_back.cpp): in edit mode, through the log.
+  void undo_last_stroke();
+  void clear_walls();
+  bool person_may_edit() const;
 
   Display& display_;
   input::Pacer pacer_;
@@ -129,6 +137,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   std::function<void(const input::SessionLog&)> rewrite_recording_;
   std::vector<std::int64_t> tick_checks_;
   std::int64_t again_to_ = 0;
+  bool pause_when_again_ = true;  // at again_to_
+  bool paused_before_again_ = false;
   bool in_past_ = false;
   input::Clock::time_point progress_shown_{};
 

@@ -44,6 +44,8 @@ TEST(HeadlessCommandLine, ReadsEachOption) {
 
   // --help and --version answer whatever follows them.
   EXPECT_TRUE(parse({"--help", "--bogus"}).options.help);
+  EXPECT_TRUE(parse({"-h"}).options.help);
+  EXPECT_EQ(parse({"-h"}).error, "");
   EXPECT_EQ(parse({"--help", "--bogus"}).error, "");
   EXPECT_TRUE(parse({"--headless", "x", "--version"}).options.version);
 }
@@ -59,9 +61,11 @@ TEST(HeadlessCommandLine, RefusesWhatItCannotDo) {
       {{"--record"}, "--record needs a FILE"},
       {{"--speed"}, "--speed needs a number N"},
       {{"--bogus"}, "unknown option '--bogus'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-H"}, "unknown option '-H'"},
       {{"--speed=3"}, "unknown option '--speed=3'"},
-      {{"script.txt"}, "unexpected argument 'script.txt'"},
+      {{"maze.map"},
+       "unexpected argument 'maze.map'; a map's walls are drawn with --world "
+       "'maze.map', a script is played with --play 'maze.map'"},
       {{"--bogus", "--help"}, "unknown option '--bogus'"},
       {{"--speed", "-1"},
        "--speed takes a whole number 0..2147483647, got '-1'"},
@@ -86,7 +90,9 @@ TEST(HeadlessCommandLine, RefusesWhatItCannotDo) {
       {{"--headless", ""}, "--headless needs a FILE, got ''"},
       // What the person typed, shown on one line and cut when long.
       {{"a\nb\x1B[2J\xC3\xA9"},
-       "unexpected argument 'a\\x0Ab\\x1B[2J\\xC3\\xA9'"},
+       "unexpected argument 'a\\x0Ab\\x1B[2J\\xC3\\xA9'; a map's walls are "
+       "drawn with --world 'a\\x0Ab\\x1B[2J\\xC3\\xA9', a script is played "
+       "with --play 'a\\x0Ab\\x1B[2J\\xC3\\xA9'"},
       {{"--speed", "1\r"},
        "--speed takes a whole number 0..2147483647, got '1\\x0D'"},
       {{"--" + std::string(70, 'x')},

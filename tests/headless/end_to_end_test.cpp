@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -129,7 +131,8 @@ TEST_F(HeadlessEndToEnd, AnswersHelpAndVersionAndNeedsADisplayForTheWindow) {
 
   run = handrail("--version");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "handrail " HANDRAIL_VERSION "\n");
+  EXPECT_EQ(run.out, "handrail " + std::string(app::version_text()) + "\n");
+  EXPECT_TRUE(run.out.starts_with("handrail " HANDRAIL_VERSION)) << run.out;
 
   // With no display the window modes say so before anything runs.
   const std::string script = quote(write("s.txt", "passes 3\n"));

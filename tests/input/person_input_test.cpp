@@ -59,17 +59,42 @@ TEST_F(PersonInputTest, NothingReachesTheMachineBeforeThePointerIsKnown) {
 TEST_F(PersonInputTest, WholeStateReportsPressAndReleaseEachButton) {
   // The page reports the buttons held, not what changed: a press of the
   // left button and, a report later, the right held instead, which the
-  // machine sees as the left's release and then the right's press.
-  person.begin_frame(4);
+  // machine sees as the left's release and then the right's press. Each
+  // button is held over the cell it was let go on before it goes up.
   person.pointer_report(10, 20, pc::MOUSE_BUTTON_LEFT);
   person.pointer_report(11, 20, pc::MOUSE_BUTTON_RIGHT);
   person.pointer_report(12, 20, 0);
-  for (int check = 1; check <= 4; ++check) {
+  for (int check = 1; check <= 7; ++check) {
     person.feed_pointer(check, SCREEN_AT_ONE, machine);
   }
   EXPECT_EQ(fed(),
-            "mouse 10 20 1\npasses 1\nmouse 11 20 0\npasses 1\n"
-            "mouse 11 20 2\npasses 1\nmouse 12 20 0\n");
+            "mouse 10 20 1\npasses 1\nmouse 11 20 1\npasses 1\n"
+            "mouse 11 20 0\npasses 1\nmouse 11 20 2\npasses 1\n"
+            "mouse 12 20 2\npasses 1\nmouse 12 20 0\n");
+}
+
+TEST_F(PersonInputTest, AQuickStrokeIsWalkedCellByCellAndCatchesUp) {
+  // Two reports at one check, 4 cells apart along a diagonal: the machine
+  // sees one cell a check, edge to edge, and the release after the end.
+  person.pointer_pressed(pc::MOUSE_BUTTON_LEFT, 20, 20);
+  person.pointer_moved(22, 22);
+  person.pointer_released(pc::MOUSE_BUTTON_LEFT, 22, 22);
+  for (int check = 1; check <= 8; ++check) {
+    person.feed_pointer(check, SCREEN_AT_ONE, machine);
+  }
+  EXPECT_EQ(fed(),
+            "mouse 20 20 1\npasses 1\nmouse 20 21 1\npasses 1\n"
+            "mouse 21 21 1\npasses 1\nmouse 21 22 1\npasses 1\n"
+            "mouse 22 22 1\npasses 1\nmouse 22 22 0\n");
+}
+
+TEST_F(PersonInputTest, AForgottenPlaceIsNotWalkedFrom) {
+  person.pointer_pressed(pc::MOUSE_BUTTON_LEFT, 20, 20);
+  feed();
+  person.forget_place();  // the session ran again; the mouse is elsewhere
+  person.pointer_moved(30, 20);
+  person.feed_pointer(2, SCREEN_AT_ONE, machine);
+  EXPECT_EQ(fed(), "mouse 20 20 1\npasses 1\nmouse 30 20 1\n");
 }
 
 TEST_F(PersonInputTest, LosingThePointerReleasesItsButtons) {

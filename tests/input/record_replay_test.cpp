@@ -15,6 +15,7 @@
 
 #include "frontends/input/host_pointer.h"
 #include "frontends/input/machine_input.h"
+#include "frontends/input/person_input.h"
 #include "frontends/input/recorder.h"
 #include "frontends/input/script_feeder.h"
 #include "pc/front_end.h"
@@ -238,24 +239,25 @@ TEST(RecordAndReplay, AScreenDumpInsertedBeforeTheEndShowsTheLastScreen) {
             screen_before_escape);
 }
 
-// A stroke whose reports come faster than frames, fed as the window feeds
-// them: each frame's reports spread over its passes. With passes enough
-// every cell is walled; with twice as many reports as passes every second
-// one, the last among them. The recording replays to the same walls.
+// A stroke reported once a frame of five passes, each report a jump of so
+// many cells along a row: at 700 cells a second (about 12 cells a frame at
+// 60 frames a second), and jumps of 8 and 40 cells. Fed as the window and
+// the page feed it, every cell of the stroke is walled, the walk catching
+// up over the passes after the last report; the recording replays to the
+// same walls.
 struct FramedStroke {
   const char* name;
-  int reports_per_frame;
-  // Cells of the stroke left free side by side at the widest: none with
-  // passes enough; thinned, a cell at a time, two where the press took one
-  // of the first frame's passes.
-  int widest_gap_from, widest_gap_to;
+  int cells_per_report;
 };
 
 class StrokeThroughFrames : public ::testing::TestWithParam<FramedStroke> {};
 
-TEST_P(StrokeThroughFrames, WallsTheCellsItsPassesSaw) {
+TEST_P(StrokeThroughFrames, WallsEveryCellItWentOver) {
   constexpr int PASSES_PER_FRAME = 5;
-  constexpr int CELLS = 100;
+  constexpr int FIRST = 10;
+  constexpr int LAST = 109;
+  const input::Rect screen_at_one{0, 0, input::SCREEN_WIDTH,
+                                  input::SCREEN_HEIGHT};
   const FramedStroke& c = GetParam();
   std::ostringstream recording;
   int row = -1;
@@ -263,14 +265,15 @@ TEST_P(StrokeThroughFrames, WallsTheCellsItsPassesSaw) {
   {
     Recorder recorder(recording);
     MachineInput machine(&recorder);
-    input::HostPointer pointer;
-    int sent = 0;
+    input::PersonInput person;
+    int x = FIRST;
+    bool released = false;
     test_support::run_program([&](std::int64_t check) {
-      if (check == 1) {  // a row with no agent on columns 10..109
+      if (check == 1) {  // a row with no agent on the stroke's columns
         for (int y = 1; y < handrail::ARENA_HEIGHT - 1 && row < 0; ++y) {
           bool free = true;
-          for (int x = 10; x < 10 + CELLS; ++x) {
-            free = free && handrail::occupancy_grid[x][y] == 0;
+          for (int cx = FIRST; cx <= LAST; ++cx) {
+            free = free && handrail::occupancy_grid[cx][y] == 0;
           }
           if (free) row = y;
         }
@@ -278,23 +281,19 @@ TEST_P(StrokeThroughFrames, WallsTheCellsItsPassesSaw) {
           machine.key(check, 0x011B);
           return;
         }
-      }
-      if ((check - 1) % PASSES_PER_FRAME == 0 && sent < CELLS) {
-        for (int i = 0; i < c.reports_per_frame && sent < CELLS; ++i, ++sent) {
-          if (sent == 0) {
-            pointer.pressed(pc::MOUSE_BUTTON_LEFT, 10, row);
-          } else {
-            pointer.moved(10 + sent, row);
-          }
+        person.pointer_pressed(pc::MOUSE_BUTTON_LEFT, FIRST, row);
+      } else if ((check - 1) % PASSES_PER_FRAME == 0 && !released) {
+        x = std::min(LAST, x + c.cells_per_report);
+        person.pointer_moved(x, row);
+        if (x == LAST) {
+          person.pointer_released(pc::MOUSE_BUTTON_LEFT, LAST, row);
+          released = true;
         }
-        if (sent == CELLS) pointer.released(pc::MOUSE_BUTTON_LEFT, 109, row);
-        pointer.begin_frame(PASSES_PER_FRAME);
       }
-      const input::HostPointer::Reading r = pointer.take();
-      machine.mouse(check, r.x, r.y, r.buttons);
+      person.feed_pointer(check, screen_at_one, machine);
       if (check == 400) {
-        for (int x = 10; x < 10 + CELLS; ++x) {
-          walls_live.push_back(handrail::occupancy_grid[x][row]);
+        for (int cx = FIRST; cx <= LAST; ++cx) {
+          walls_live.push_back(handrail::occupancy_grid[cx][row]);
         }
         machine.key(check, 0x011B);
       }
@@ -302,34 +301,26 @@ TEST_P(StrokeThroughFrames, WallsTheCellsItsPassesSaw) {
     recorder.ended(pc::key_checks_answered());
   }
   ASSERT_GE(row, 0) << "no free row";
-  ASSERT_EQ(walls_live.size(), std::size_t{CELLS});
-  // The stroke's ends are walls, and between them no wider gap than the
-  // frames' share of reports allows.
-  EXPECT_EQ(walls_live.front(), handrail::WALL_CELL) << "the press";
-  EXPECT_EQ(walls_live.back(), handrail::WALL_CELL) << "the place let go";
-  int gap = 0;
-  int widest = 0;
-  for (const std::int32_t cell : walls_live) {
-    gap = cell == handrail::WALL_CELL ? 0 : gap + 1;
-    widest = std::max(widest, gap);
+  ASSERT_EQ(walls_live.size(), std::size_t{LAST - FIRST + 1});
+  for (int i = 0; i <= LAST - FIRST; ++i) {
+    EXPECT_EQ(walls_live[i], handrail::WALL_CELL)
+        << "cell " << FIRST + i << "," << row << " left free";
   }
-  EXPECT_GE(widest, c.widest_gap_from);
-  EXPECT_LE(widest, c.widest_gap_to);
   std::istringstream script(recording.str());
   std::ostringstream out;
   std::ostringstream err;
   ASSERT_EQ(replay::run_script(script, "recording", out, err), 0) << err.str();
-  for (int i = 0; i < CELLS; ++i) {
-    EXPECT_EQ(handrail::occupancy_grid[10 + i][row], walls_live[i])
-        << "replayed cell " << 10 + i << "," << row;
+  for (int i = 0; i <= LAST - FIRST; ++i) {
+    EXPECT_EQ(handrail::occupancy_grid[FIRST + i][row], walls_live[i])
+        << "replayed cell " << FIRST + i << "," << row;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RecordAndReplay, StrokeThroughFrames,
-    ::testing::Values(FramedStroke{"FewerReportsThanPasses", 3, 0, 0},
-                      FramedStroke{"AsManyAsPasses", 5, 0, 0},
-                      FramedStroke{"TwiceAsMany", 10, 1, 2}),
+    ::testing::Values(FramedStroke{"SevenHundredCellsASecond", 12},
+                      FramedStroke{"JumpsOfEight", 8},
+                      FramedStroke{"JumpsOfForty", 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A script fed first (a world's walls, say) takes each line at the check

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/timeline.h"
 #include "pc/front_end.h"
 #include "shell/world_state.h"
@@ -140,6 +141,101 @@ TEST(LiveView, TheStripShowsTheLastTicks) {
   EXPECT_EQ(run.image.at(right - 8, bottom), leg);
   EXPECT_EQ(run.image.at(right - 9, bottom), (Rgb{255, 255, 255}));
   EXPECT_EQ(run.image.at(right - 10, bottom), (Rgb{0, 0, 0}));
+}
+
+// LAST TICK is the tick's own cost: from its pass's start to the next
+// check. Passes run again unseen (going back, an undo), which no front end
+// starts with pass_begins, cost no tick anything, however long they take.
+TEST(LiveView, TheLastTickIsTheTicksOwnCostNotAReplays) {
+  const std::string script =
+      "key 0x3920\npasses 1\nmouse 118 126 1\npasses 1\nmouse 118 126 0\n"
+      "passes 400\n";
+  LiveView view;
+  Clock::time_point now{};
+  std::int64_t check = 0;
+  std::optional<double> worst;
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  replay::run_script(in, "s.txt", out, err, [&] {
+    ++check;
+    const bool seen = check < 100 || check > 300;  // 100..300 run unseen
+    now += seen ? 2ms : 100ms;
+    view.at_check(now);
+    if (view.last_tick_ms() && (!worst || *view.last_tick_ms() > *worst)) {
+      worst = view.last_tick_ms();
+    }
+    if (seen) view.pass_begins(now + 1ms);  // each pass takes 1 ms
+  });
+  ASSERT_TRUE(worst.has_value());
+  EXPECT_DOUBLE_EQ(*worst, 1.0);
+  ASSERT_TRUE(view.last_tick_ms().has_value());
+  EXPECT_DOUBLE_EQ(*view.last_tick_ms(), 1.0);
+}
+
+// A pinned agent stays chosen while the pointer is over others, and running
+// on to its next detour or give-up stops at the check after the very tick
+// in which a tracker following the same session saw one; the pin then
+// clears to give the pointer back.
+TEST(LiveView, APinnedAgentIsFollowedToItsNextDetourOrGiveUp) {
+  // A wall across most of the arena, then every agent sent past it.
+  std::string script;
+  for (int x = 1; x <= 110; ++x) {
+    script += "mouse " + std::to_string(x) + " 64 1\npasses 1\n";
+  }
+  script +=
+      "mouse 110 64 0\npasses 1\nkey 0x3920\npasses 1\n"
+      "mouse 118 126 1\npasses 1\nmouse 118 126 0\npasses 4000\n";
+  LiveView view;
+  SessionTracker tracker;
+  std::int32_t pinned = 0;
+  std::int64_t reached_at_tick = -1;
+  std::int64_t first_event_tick = -1;
+  bool chosen_kept = true;
+  std::istringstream in(script);
+  std::ostringstream out;
+  std::ostringstream err;
+  replay::run_script(in, "s.txt", out, err, [&] {
+    view.at_check(Clock::now());
+    tracker.at_check();
+    view.pass_begins();
+    if (pc::video_mode() != pc::VIDEO_MODE_GRAPHICS) return;
+    if (pinned == 0 && handrail::agents[1].x != 0) {
+      // The first agent above the wall, to be pinned.
+      for (std::int32_t id = 1; id <= 100 && pinned == 0; ++id) {
+        if (handrail::agents[id].y < 60) {
+          pinned =
+              view.pin_at(Cell{handrail::agents[id].x, handrail::agents[id].y});
+        }
+      }
+      ASSERT_NE(pinned, 0);
+      EXPECT_TRUE(view.watch_pinned());
+    }
+    // The pointer over another agent all along.
+    const std::int32_t other = pinned == 1 ? 2 : 1;
+    view.point_at(Cell{handrail::agents[other].x, handrail::agents[other].y});
+    view.update(false);
+    chosen_kept = chosen_kept && view.chosen() == pinned;
+    if (tracker.last_pass_ticked() && first_event_tick < 0) {
+      const StepOutcome outcome =
+          tracker.last_tick().outcomes[static_cast<std::size_t>(pinned)];
+      if (outcome == StepOutcome::detour_left ||
+          outcome == StepOutcome::detour_right ||
+          outcome == StepOutcome::gave_up) {
+        first_event_tick = tracker.ticks_seen();
+      }
+    }
+    if (view.watched_event_reached()) reached_at_tick = tracker.ticks_seen();
+  });
+  ASSERT_GT(first_event_tick, 0) << "agent " << pinned << " never detoured";
+  EXPECT_EQ(reached_at_tick, first_event_tick);
+  EXPECT_FALSE(view.watching());
+  EXPECT_TRUE(chosen_kept);
+  EXPECT_EQ(view.pinned(), pinned);
+  // A pin on an empty cell clears it; the pointer chooses again.
+  EXPECT_EQ(view.pin_at(Cell{60, 64}), 0);
+  EXPECT_EQ(view.pinned(), 0);
+  EXPECT_FALSE(view.watch_pinned()) << "nothing pinned to run on to";
 }
 
 }  // namespace

@@ -159,6 +159,7 @@ TEST(TimelineCsv, HeaderAndRows) {
                   .following_left = 1,
                   .following_right = 2,
                   .no_route = 4,
+                  .reachable_missed = 3,
                   .tick_ms = {}};
   inspector::write_timeline_row(csv, row);
   row.tick_ms = 0.25;
@@ -166,9 +167,9 @@ TEST(TimelineCsv, HeaderAndRows) {
   inspector::write_timeline_row(csv, row);
   EXPECT_EQ(csv.str(),
             "tick,passes,goal_changed,at_goal,gave_up,on_leg,no_route,"
-            "following_left,following_right,tick_ms\n"
-            "3,146,1,1,2,90,4,1,2,\n"
-            "3,146,0,1,2,90,4,1,2,0.250\n");
+            "following_left,following_right,reachable_missed,tick_ms\n"
+            "3,146,1,1,2,90,4,1,2,3,\n"
+            "3,146,0,1,2,90,4,1,2,3,0.250\n");
 }
 
 // A decoded GIF, every frame laid over the ones before it.

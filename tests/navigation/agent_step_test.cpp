@@ -13,7 +13,7 @@
 #include "devices/screen.h"
 #include "fixtures/arena_builders.h"
 #include "navigation/detour_probe.h"
-#include "navigation/obstacle_marking.h"
+#include "navigation/obstacle_fill.h"
 #include "pc/front_end.h"
 #include "shell/world_state.h"
 #include "simulation/simulation_mode.h"
@@ -240,7 +240,7 @@ TEST_F(AgentStep, WalkAroundAWallInColumn30RowsFortyToSixty) {
   // The probes of tick 20, from the agent lifted off its cell.
   clear_grid(mark_grid);
   occupancy_grid[29][50] = 0;
-  mark_obstacle(30, 50, 1);
+  fill_obstacle(30, 50, 1);
   EXPECT_EQ(probe_side(FOLLOW_LEFT, 29, 50, 2, 50, 50, 1), 10);
   EXPECT_EQ(probe_side(FOLLOW_RIGHT, 29, 50, 2, 50, 50, 1), 10);
   occupancy_grid[29][50] = 1;
@@ -285,7 +285,7 @@ TEST_F(AgentStep, WalkAroundAWallInColumn30FromTheTopRow) {
 
   clear_grid(mark_grid);
   occupancy_grid[29][10] = 0;
-  mark_obstacle(30, 10, 1);
+  fill_obstacle(30, 10, 1);
   EXPECT_EQ(probe_side(FOLLOW_LEFT, 29, 10, 2, 50, 10, 1), 21);
   EXPECT_EQ(probe_side(FOLLOW_RIGHT, 29, 10, 2, 50, 10, 1), NO_ROUTE);
   occupancy_grid[29][10] = 1;

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "fixtures/arena_builders.h"
-#include "navigation/obstacle_marking.h"
+#include "navigation/obstacle_fill.h"
 #include "shell/world_state.h"
 
 namespace {
@@ -32,7 +32,7 @@ void hide_the_goal() {
 
 TEST_F(DetourProbe, FirstStepAlreadyClearCountsZero) {
   arena::add_wall(30, 50);
-  mark_obstacle(30, 50, 1);
+  fill_obstacle(30, 50, 1);
   EXPECT_EQ(probe_side(FOLLOW_RIGHT, 29, 50, 2, 40, 50, 1), 0);
   EXPECT_EQ(probe_side(FOLLOW_LEFT, 29, 50, 2, 40, 50, 1), 0);
 }
@@ -48,7 +48,7 @@ TEST_F(DetourProbe, CountsUpToTheLimitAndNoFurther) {
   for (std::int32_t x = 20; x <= 32; x += 4) {
     arena::add_wall_rect(x, 49, x, 99);
   }
-  mark_obstacle(10, 100, 1);
+  fill_obstacle(10, 100, 1);
   const struct {
     std::int32_t start_x;
     std::int32_t count;
@@ -65,14 +65,14 @@ TEST_F(DetourProbe, CountsUpToTheLimitAndNoFurther) {
 TEST_F(DetourProbe, NoRoute) {
   // Nothing marked next to the start cell.
   arena::add_wall(30, 30);
-  mark_obstacle(30, 30, 1);
+  fill_obstacle(30, 30, 1);
   EXPECT_EQ(probe_side(FOLLOW_LEFT, 60, 60, 2, 70, 60, 1), NO_ROUTE);
   EXPECT_EQ(probe_side(FOLLOW_RIGHT, 60, 60, 2, 70, 60, 1), NO_ROUTE);
 
   // The right probe climbs a wall up to row 1 and steps onto the ring.
   arena::clear_world();
   arena::add_wall_rect(30, 1, 30, 30);
-  mark_obstacle(30, 10, 1);
+  fill_obstacle(30, 10, 1);
   EXPECT_EQ(probe_side(FOLLOW_RIGHT, 29, 10, 2, 50, 10, 1), NO_ROUTE);
   EXPECT_EQ(probe_side(FOLLOW_LEFT, 29, 10, 2, 50, 10, 1), 21);
 
@@ -80,7 +80,7 @@ TEST_F(DetourProbe, NoRoute) {
   // of cells marked with the same id far away.
   arena::clear_world();
   arena::add_wall(20, 20);
-  mark_obstacle(20, 20, 1);
+  fill_obstacle(20, 20, 1);
   hide_the_goal();
   EXPECT_EQ(probe_side(FOLLOW_LEFT, 19, 20, 2, HIDDEN_GOAL_X, HIDDEN_GOAL_Y, 1),
             NO_ROUTE);
@@ -106,7 +106,7 @@ TEST_F(DetourProbe, GoingRoundInACircleEndsTheProbeEarly) {
       {"first step off the circuit", 19, 19, 0, 1, 16},
   };
   arena::add_wall_rect(20, 20, 24, 22);  // 5 x 3: a circuit of 16 cells
-  mark_obstacle(20, 20, 1);
+  fill_obstacle(20, 20, 1);
   hide_the_goal();
   record_probe_trails_of(1);
   for (const auto& c : cases) {
@@ -135,7 +135,7 @@ TEST_F(DetourProbe, GoingRoundInACircleEndsTheProbeEarly) {
 TEST_F(DetourProbe, WritesNothing) {
   arena::add_wall_rect(30, 40, 30, 60);
   arena::add_agent(1, 29, 50);
-  mark_obstacle(30, 50, 1);
+  fill_obstacle(30, 50, 1);
   static std::int32_t occupancy[ARENA_WIDTH][ARENA_HEIGHT];
   static std::int32_t marks[ARENA_WIDTH][ARENA_HEIGHT];
   std::memcpy(occupancy, occupancy_grid, sizeof occupancy);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "navigation/cell_numbers.h"
 #include "shell/world_state.h"
 
 namespace {
@@ -22,12 +23,15 @@ void expect_cleared() {
   }
 }
 
-// Marks a column as the navigation's writers do: the mark, then the flag.
+// Marks a column as the navigation's writers do: a cell, a list of cells
+// and a run.
 void mark_column(std::int32_t x, std::int32_t id) {
-  mark_grid[x][0] = id;
-  mark_grid[x][ARENA_HEIGHT / 2] = id;
-  mark_grid[x][ARENA_HEIGHT - 1] = id;
-  column_unmarked[x] = false;
+  write_mark(cell_number(x, 0), id);
+  const std::int32_t cells[] = {cell_number(x, 5), cell_number(x, 9)};
+  write_marks_of_cells(cells, 2, x, x, id);
+  const std::int32_t start = cell_number(x, ARENA_HEIGHT / 2);
+  const std::int32_t length = ARENA_HEIGHT / 2;
+  write_marks_of_runs(&start, &length, 1, x, x, id);
 }
 
 TEST(MarkClearing, EveryPatternOfMarkedColumnsIsCleared) {

@@ -10,7 +10,8 @@
 
 #include "fixtures/arena_builders.h"
 #include "navigation/detour_probe.h"
-#include "navigation/obstacle_marking.h"
+#include "navigation/line_of_sight.h"
+#include "navigation/obstacle_fill.h"
 #include "shell/world_state.h"
 
 namespace {
@@ -181,6 +182,62 @@ TEST(ProbeMemory, FailedListsCostAnswersNeverCorrectness) {
     EXPECT_EQ(right, NO_ROUTE);
   }
   EXPECT_GE(recalled, 20) << "the list serves again after the failures";
+}
+
+// A probe that walks all its 500 steps ends on a cell whose line test was
+// blocked, and that cell's blocking cell is read by nothing else the pair
+// read. Here the left probe climbs a spine's teeth (column 20, teeth of ten
+// cells every fourth row) and stops at a tooth's tip; its lines to the goal
+// far right are blocked by the teeth or by a marked wall along column 40,
+// and the last one by a cell of that wall that no other line meets. Once
+// that cell is no longer marked, the last line is clear and a fresh probe
+// finds a way: the kept answers must not come back.
+TEST(ProbeMemory, ALongProbesLastBlockingCellCounts) {
+  constexpr std::int32_t ID = 41;
+  arena::clear_world();
+  const auto wall = [](std::int32_t x, std::int32_t y) {
+    set_cell(x, y, WALL_CELL, ID);
+  };
+  for (std::int32_t y = 1; y <= 120; ++y) wall(20, y);
+  for (std::int32_t y = 10; y <= 110; y += 4) {
+    for (std::int32_t x = 21; x <= 30; ++x) wall(x, y);
+  }
+  for (std::int32_t y = 1; y <= 126; ++y) wall(40, y);
+  constexpr std::int32_t HEADING_LEFT = 6;
+  const ProbeQuestion question{21, 117, HEADING_LEFT, 110, 64, 20, 117};
+  const auto fresh = [&question](std::int32_t side) {
+    return probe_side(side, question.x, question.y, question.heading,
+                      question.goal_x, question.goal_y, ID);
+  };
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  ASSERT_FALSE(recall_probes(ID, question, left, right));
+  left = fresh(FOLLOW_LEFT);
+  right = fresh(FOLLOW_RIGHT);
+  ASSERT_EQ(left, NO_ROUTE);
+  ASSERT_EQ(right, NO_ROUTE);
+  remember_probes(ID, question, left, right);
+
+  // The scene is what it says: a full walk, and its last blocking cell
+  // blocks no other line test of its trail.
+  const ProbeTrail& trail = last_probe_trail(FOLLOW_LEFT);
+  ASSERT_EQ(trail.id, ID);
+  ASSERT_EQ(trail.steps, PROBE_LIMIT);
+  ASSERT_GE(trail.last_blocked_cell, 0);
+  const auto blocking_cell = [&question](std::int32_t cell) {
+    return remembered_blocking_cell(cell >> 7, cell & 127, question.goal_x,
+                                    question.goal_y);
+  };
+  const std::int32_t last_blocking = blocking_cell(trail.last_blocked_cell);
+  ASSERT_GE(last_blocking, 0);
+  for (std::int32_t i = 1; i < trail.steps; ++i) {
+    ASSERT_NE(blocking_cell(trail.walker_states[i] >> 3), last_blocking) << i;
+  }
+
+  probe_memory_agent_moved(5, 5, 5, 6, 1);  // the answers' version is old
+  set_cell(last_blocking >> 7, last_blocking & 127, 0, 0);
+  EXPECT_NE(fresh(FOLLOW_LEFT), NO_ROUTE);
+  EXPECT_FALSE(recall_probes(ID, question, left, right));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string mouse_line(const Cell& pixel, int buttons) {
 
 bool draw_stroke(WindowSession& session, const std::string& recording,
                  const std::vector<Cell>& cells, int cells_per_second,
-                 int scale) {
+                 int scale, int cells_per_report) {
   if (cells.empty()) return false;
   const auto seen = [&](const std::string& line) {
     return session.wait_for_file(recording, [&](const std::string& text) {
@@ -33,18 +33,26 @@ bool draw_stroke(WindowSession& session, const std::string& recording,
       !seen(mouse_line(cells[0], 1))) {
     return false;
   }
+  const std::size_t step =
+      static_cast<std::size_t>(std::max(cells_per_report, 1));
+  std::vector<std::size_t> reported;
+  for (std::size_t i = step; i < cells.size(); i += step) reported.push_back(i);
+  if (reported.empty() || reported.back() != cells.size() - 1) {
+    reported.push_back(cells.size() - 1);
+  }
   char pause[32];
   std::snprintf(pause, sizeof pause, " sleep %.4f",
-                1.0 / std::max(cells_per_second, 1));
-  for (std::size_t first = 1; first < cells.size(); first += STROKE_BURST) {
+                static_cast<double>(step) / std::max(cells_per_second, 1));
+  for (std::size_t first = 0; first < reported.size(); first += STROKE_BURST) {
     const std::size_t last =
-        std::min<std::size_t>(first + STROKE_BURST, cells.size()) - 1;
+        std::min<std::size_t>(first + STROKE_BURST, reported.size()) - 1;
     std::string burst;
     for (std::size_t i = first; i <= last; ++i) {
       if (i > first) burst += pause;
-      burst += pointer_to(cells[i], scale);
+      burst += pointer_to(cells[reported[i]], scale);
     }
-    if (!session.xdotool(burst) || !seen(mouse_line(cells[last], 1))) {
+    if (!session.xdotool(burst) ||
+        !seen(mouse_line(cells[reported[last]], 1))) {
       return false;
     }
   }

@@ -29,11 +29,13 @@ std::string mouse_line(const Cell& pixel, int buttons);
 // default pace a frame runs five passes or more however late it comes.
 constexpr int STROKE_BURST = 4;
 
-// Presses the left button over cells[0], moves over every cell in turn at
-// this pace, and lets go over the last, each step seen by the program as
-// the recording shows. False when the program never saw one.
+// Presses the left button over cells[0], moves over the cells in turn at
+// this pace, and lets go over the last, each report seen by the program as
+// the recording shows. False when the program never saw one. With
+// cells_per_report above 1 the pointer jumps: it is reported over every so
+// many cells (and the last), each after the time the pace gives that many.
 bool draw_stroke(WindowSession& session, const std::string& recording,
                  const std::vector<Cell>& cells, int cells_per_second,
-                 int scale);
+                 int scale, int cells_per_report = 1);
 
 }  // namespace test_support

@@ -47,7 +47,15 @@ TEST(PageControl, NamesTheWindowsControlsAndNothingElse) {
       {"KeyI", CTRL_ALT, PageControl::inspector},
       {"KeyL", CTRL_ALT, PageControl::layers},
       {"KeyA", CTRL_ALT, std::nullopt},
-      {"Space", CTRL_ALT, std::nullopt},
+      {"Space", CTRL_ALT, PageControl::left_button},  // the mouse keys
+      {"Space", NONE, std::nullopt},
+      {"KeyE", CTRL_ALT, PageControl::right_button},
+      {"ArrowLeft", CTRL_ALT, PageControl::mouse_left},
+      {"ArrowLeft", CTRL_ALT_SHIFT, PageControl::mouse_left},
+      {"ArrowRight", CTRL_ALT, PageControl::mouse_right},
+      {"ArrowUp", CTRL_ALT, PageControl::mouse_up},
+      {"ArrowDown", CTRL_ALT, PageControl::mouse_down},
+      {"ArrowDown", NONE, std::nullopt},
       {"Escape", NONE, std::nullopt},
   };
   for (const Case& c : cases) {

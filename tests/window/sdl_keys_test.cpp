@@ -44,6 +44,23 @@ TEST(SdlKeys, NameTheHostControlsAndNothingElse) {
       {SDL_SCANCODE_L, CTRL_ALT, HostControl::layers},
       {SDL_SCANCODE_A, CTRL_ALT, std::nullopt},
       {SDL_SCANCODE_ESCAPE, CTRL_ALT, std::nullopt},
+      // The mouse keys: grey arrows and the keypad's, Space and E.
+      {SDL_SCANCODE_LEFT, CTRL_ALT, HostControl::mouse_left},
+      {SDL_SCANCODE_LEFT, CTRL_ALT | KMOD_LSHIFT, HostControl::mouse_left},
+      {SDL_SCANCODE_KP_4, CTRL_ALT, HostControl::mouse_left},
+      {SDL_SCANCODE_RIGHT, CTRL_ALT, HostControl::mouse_right},
+      {SDL_SCANCODE_KP_6, CTRL_ALT, HostControl::mouse_right},
+      {SDL_SCANCODE_UP, CTRL_ALT, HostControl::mouse_up},
+      {SDL_SCANCODE_KP_8, CTRL_ALT, HostControl::mouse_up},
+      {SDL_SCANCODE_DOWN, CTRL_ALT, HostControl::mouse_down},
+      {SDL_SCANCODE_KP_2, CTRL_ALT, HostControl::mouse_down},
+      {SDL_SCANCODE_LEFT, KMOD_LCTRL, std::nullopt},  // the PC's Ctrl+Left
+      {SDL_SCANCODE_SPACE, CTRL_ALT, HostControl::left_button},
+      {SDL_SCANCODE_E, CTRL_ALT, HostControl::right_button},
+      {SDL_SCANCODE_Z, CTRL_ALT, HostControl::undo},
+      {SDL_SCANCODE_Z, KMOD_LCTRL, std::nullopt},  // the PC's Ctrl+Z
+      {SDL_SCANCODE_C, CTRL_ALT, HostControl::clear_walls},
+      {SDL_SCANCODE_R, CTRL_ALT, HostControl::run_to_event},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(window::host_control(c.scancode, c.mod), c.control)

@@ -1,5 +1,6 @@
-// Strokes drawn in the real window at a brisk hand's speed, one pointer
-// report per cell: every cell they cross becomes a wall, in the window's
+// Strokes drawn in the real window at a brisk hand's speed and faster, one
+// pointer report per cell or jumps of many cells between two reports: every
+// cell they cross becomes a wall, in the window's
 // own screenshot and in the headless replay of the recording. Esc then ends
 // the program and closes the window at once. The reports go in bursts of a
 // few, each waited on through the recording (see window_stroke.h): a burst
@@ -112,6 +113,7 @@ struct StrokeCase {
   const char* name;
   int dx, dy;
   int cells_per_second;
+  int cells_per_report;
 };
 
 class StrokeInTheWindow : public ::testing::TestWithParam<StrokeCase> {
@@ -136,8 +138,8 @@ TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {
     });
   };
 
-  ASSERT_TRUE(test_support::draw_stroke(session, record, stroke,
-                                        c.cells_per_second, SCALE))
+  ASSERT_TRUE(test_support::draw_stroke(
+      session, record, stroke, c.cells_per_second, SCALE, c.cells_per_report))
       << "the program did not see every cell of the stroke";
 
   // The window's screenshot, which it names in its title.
@@ -198,8 +200,14 @@ TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Window, StrokeInTheWindow,
-    ::testing::Values(StrokeCase{"Straight125CellsASecond", 1, 0, 125},
-                      StrokeCase{"Diagonal200CellsASecond", 1, 1, 200}),
+    ::testing::Values(
+        StrokeCase{"Straight125CellsASecond", 1, 0, 125, 1},
+        StrokeCase{"Diagonal200CellsASecond", 1, 1, 200, 1},
+        // At 700 cells a second a report comes about every 12 cells at the
+        // usual 60 reports a second; the walk joins them.
+        StrokeCase{"Straight700CellsASecond", 1, 0, 700, 12},
+        StrokeCase{"JumpsOfEightCells", 1, 0, 700, 8},
+        StrokeCase{"DiagonalJumpsOfFortyCells", 1, 1, 700, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,8 +45,21 @@ bool SessionMovie::open(const std::string& path, const MovieLook& look,
                         std::string& error) {
   look_ = look;
   screen_.assign(pc::FRAME_BUFFER_BYTES, 0);
+  video_ = names_video(path);
+  if (video_) {
+    return video_movie_.open(path, movie_width(look.scale),
+                             movie_height(look.scale), error);
+  }
   return movie_.open(path, movie_width(look.scale), movie_height(look.scale),
                      error);
+}
+
+void SessionMovie::add(const RgbImage& frame, double seconds) {
+  if (video_) {
+    video_movie_.add(frame, seconds);
+  } else {
+    movie_.add(frame, seconds);
+  }
 }
 
 void SessionMovie::at_check(const SessionTracker& tracker) {
@@ -70,7 +83,7 @@ void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
   // An unchanged screen (and no layers, which show more than the screen)
   // is the frame before: only its time grows.
   if (!look_.layers && any_frame_ && screen_ == framed_) {
-    movie_.add(last_frame_, seconds);
+    add(last_frame_, seconds);
     return;
   }
   if (look_.layers) {
@@ -81,6 +94,7 @@ void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
       chosen = view_agent(world, look_.agent);
       race = tracker.race_of(look_.agent);
       chosen->race = race ? &*race : nullptr;
+      chosen->route = &tracker.routes().route(look_.agent);
     }
     const RgbImage screen = screen_image(screen_.data());
     RgbImage view = arena_view(screen, look_.scale);
@@ -92,13 +106,17 @@ void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
   }
   framed_ = screen_;
   any_frame_ = true;
-  movie_.add(last_frame_, seconds);
+  add(last_frame_, seconds);
 }
 
 bool SessionMovie::finish(std::string& error) {
   if (!any_frame_) {
     error = "the session ran no movement tick";
-    movie_.finish(error);
+    if (video_) {
+      video_movie_.finish(error);
+    } else {
+      movie_.finish(error);
+    }
     error = "the session ran no movement tick";
     return false;
   }
@@ -107,10 +125,10 @@ bool SessionMovie::finish(std::string& error) {
     last_frame_ =
         resample_nearest(arena_pixels(screen_), movie_width(look_.scale),
                          movie_height(look_.scale));
-    movie_.add(last_frame_, static_cast<double>(look_.every) *
-                                harness::TICK_DIVIDER / look_.speed);
+    add(last_frame_,
+        static_cast<double>(look_.every) * harness::TICK_DIVIDER / look_.speed);
   }
-  return movie_.finish(error);
+  return video_ ? video_movie_.finish(error) : movie_.finish(error);
 }
 
 }  // namespace inspector

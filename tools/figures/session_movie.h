@@ -1,4 +1,5 @@
-// A session as a moving picture: a GIF frame every N movement ticks, of the
+// A session as a moving picture (a GIF, or MP4 or WebM when the file's name
+// ends so): a frame every N movement ticks, of the
 // arena as the screen shows it or of the inspector's copy with its layers,
 // at the monitor's 4:3 shape, each frame shown for the time its ticks take
 // at the chosen pace; the world as the session's last check in graphics
@@ -13,6 +14,7 @@
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/session_tracker.h"
 #include "tools/figures/gif_movie.h"
+#include "tools/figures/video_movie.h"
 
 namespace inspector {
 
@@ -34,13 +36,19 @@ class SessionMovie {
   // At every check with the arena on screen, after the tracker's turn.
   void at_check(const SessionTracker& tracker);
   bool finish(std::string& error);
-  int frames_written() const { return movie_.frames_written(); }
+  int frames_written() const {
+    return video_ ? video_movie_.frames_written() : movie_.frames_written();
+  }
 
  private:
   void add_frame(const SessionTracker& tracker, double seconds);
+  // To the GIF or to the video, as the file's name chose.
+  void add(const RgbImage& frame, double seconds);
 
   MovieLook look_;
   GifMovie movie_;
+  VideoMovie video_movie_;
+  bool video_ = false;
   std::int64_t ticks_ = 0;
   std::vector<std::uint8_t> screen_;  // at the last check that may matter
   std::vector<std::uint8_t> framed_;  // the screen of the last frame made

@@ -1,0 +1,19 @@
+// A session's chart as SVG: the stacked chart of the timeline (the same
+// bands, axes, legend and goal changes as the PNG), in vector graphics with
+// its text as text, for papers.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "frontends/inspector/session_tracker.h"
+
+namespace inspector {
+
+std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
+                              int height);
+
+// Whether a file name asks for SVG (it ends in ".svg", any case).
+bool names_svg(const std::string& path);
+
+}  // namespace inspector
