@@ -16,22 +16,38 @@ const StepObserver* step_observer = nullptr;
 
 namespace {
 
-// What a watcher is told (step_observer.h), out of line and apart from the
-// hot code like the probe's report.
-[[gnu::cold, gnu::noinline]] void tell_marked(std::int32_t x, std::int32_t y) {
-  if (step_observer) step_observer->marked(step_observer->context, x, y);
+// What a watcher is told (step_observer.h). The step only tests whether
+// anyone watches; the telling is out of line, so that unwatched the
+// reference runs as it did before it could be watched. (Not marked cold:
+// that moves every function of a program after it, and the reference's
+// small ticks move by a third with their loops' alignment.)
+[[gnu::noinline]] void report_marked(std::int32_t x, std::int32_t y) {
+  step_observer->marked(step_observer->context, x, y);
 }
 
-[[gnu::cold, gnu::noinline]] void tell_counts(std::int32_t left_count,
-                                              std::int32_t right_count) {
-  if (step_observer) {
-    step_observer->probes_counted(step_observer->context, left_count,
-                                  right_count);
-  }
+[[gnu::noinline]] void report_counts(std::int32_t left_count,
+                                     std::int32_t right_count) {
+  step_observer->probes_counted(step_observer->context, left_count,
+                                right_count);
 }
 
-[[gnu::cold, gnu::noinline]] void tell_step(std::int32_t how) {
-  if (step_observer) step_observer->step_taken(step_observer->context, how);
+[[gnu::noinline]] void report_step(std::int32_t how) {
+  step_observer->step_taken(step_observer->context, how);
+}
+
+void tell_marked(std::int32_t x, std::int32_t y) {
+  if (step_observer) [[unlikely]]
+    report_marked(x, y);
+}
+
+void tell_counts(std::int32_t left_count, std::int32_t right_count) {
+  if (step_observer) [[unlikely]]
+    report_counts(left_count, right_count);
+}
+
+void tell_step(std::int32_t how) {
+  if (step_observer) [[unlikely]]
+    report_step(how);
 }
 
 // Rest where the agent stands; the old goal is dropped.

@@ -9,13 +9,10 @@
 namespace handrail::reference {
 namespace {
 
-// Out of line and apart from the hot code, so that the walk's loop only
-// tests whether anyone watches and the reference's code and timing stay as
-// they were without a watcher.
-[[gnu::cold, gnu::noinline]] void tell_probe_step(std::int32_t side,
-                                                  std::int32_t x,
-                                                  std::int32_t y,
-                                                  std::int32_t heading) {
+// Out of line, as in agent_step.cpp: the walk's loop only tests whether
+// anyone watches.
+[[gnu::noinline]] void tell_probe_step(std::int32_t side, std::int32_t x,
+                                       std::int32_t y, std::int32_t heading) {
   step_observer->probe_stepped(step_observer->context, side, x, y, heading);
 }
 
