@@ -28,6 +28,7 @@ void StepWatch::probe_stepped(std::int32_t, std::int32_t, std::int32_t,
                               std::int32_t) {}
 void StepWatch::probes_counted(std::int32_t, std::int32_t) {}
 void StepWatch::step_taken(std::int32_t) {}
+void StepWatch::step_began(std::int32_t) {}
 
 namespace {
 
@@ -136,9 +137,17 @@ void reference_agent_step(WorldSnapshot& world, std::int32_t id,
 }
 
 void reference_agent_steps(WorldSnapshot& world, std::int32_t first,
-                           std::int32_t last) {
+                           std::int32_t last, StepWatch* watch) {
   const Borrowed borrowed(world);
-  for (std::int32_t id = first; id <= last; ++id) reference::agent_step(id);
+  if (watch == nullptr) {
+    for (std::int32_t id = first; id <= last; ++id) reference::agent_step(id);
+    return;
+  }
+  const Watched watched(*watch);
+  for (std::int32_t id = first; id <= last; ++id) {
+    watch->step_began(id);
+    reference::agent_step(id);
+  }
 }
 
 }  // namespace harness

@@ -35,6 +35,8 @@ class StepWatch {
                               std::int32_t right_count);
   // The step's way, one of the STEP_ values.
   virtual void step_taken(std::int32_t how);
+  // Agent id's step begins; told by reference_agent_steps only.
+  virtual void step_began(std::int32_t id);
 
  protected:
   ~StepWatch() = default;
@@ -48,8 +50,9 @@ class StepWatch {
 void reference_agent_step(WorldSnapshot& world, std::int32_t id,
                           StepWatch* watch);
 
-// The steps of agents first..last in id order, so, unwatched.
+// The steps of agents first..last in id order, so, in one lending of the
+// tables; watch, when not null, is told of every step.
 void reference_agent_steps(WorldSnapshot& world, std::int32_t first,
-                           std::int32_t last);
+                           std::int32_t last, StepWatch* watch = nullptr);
 
 }  // namespace harness

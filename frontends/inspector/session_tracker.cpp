@@ -181,17 +181,8 @@ void SessionTracker::keep_outcomes() {
   }
   std::array<StepKind, harness::AGENT_COUNT + 1> kinds{};
   if (last_wall_give_up != 0) {
-    // Only those steps are told; the agents between step at once.
     TickReplay replay(*before_tick_);
-    for (std::int32_t id = 1; id <= last_wall_give_up; ++id) {
-      const auto i = static_cast<std::size_t>(id);
-      if (last_tick_.outcomes[i] != StepOutcome::gave_up ||
-          start[i].follow == harness::FOLLOW_NONE) {
-        continue;
-      }
-      replay.step_to(id);
-      kinds[i] = replay.step(false).kind;
-    }
+    replay.step_to(last_wall_give_up + 1, kinds);
   }
   for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);

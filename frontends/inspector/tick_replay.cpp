@@ -182,6 +182,38 @@ StepStory TickReplay::step(bool detail) {
   return story;
 }
 
+namespace {
+
+// Each step's way, by id, in a batch of steps.
+class WaysWatch final : public harness::StepWatch {
+ public:
+  void step_began(std::int32_t id) override { id_ = id; }
+  void step_taken(std::int32_t how) override {
+    how_[static_cast<std::size_t>(id_)] = how;
+  }
+  std::int32_t how(std::int32_t id) const {
+    return how_[static_cast<std::size_t>(id)];
+  }
+
+ private:
+  std::int32_t id_ = 0;
+  std::array<std::int32_t, harness::AGENT_COUNT + 1> how_{};
+};
+
+}  // namespace
+
+void TickReplay::step_to(
+    std::int32_t id, std::array<StepKind, harness::AGENT_COUNT + 1>& kinds) {
+  if (id <= next_id_) return;
+  WaysWatch ways;
+  harness::reference_agent_steps(*world_, next_id_, id - 1, &ways);
+  for (std::int32_t i = next_id_; i < id; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    kinds[at] = kind_of(ways.how(i), world_->agents[at]);
+  }
+  next_id_ = id;
+}
+
 void TickReplay::step_to(std::int32_t id) {
   if (id <= next_id_) return;
   harness::reference_agent_steps(*world_, next_id_, id - 1);

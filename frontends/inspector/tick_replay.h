@@ -7,6 +7,7 @@
 // or left the wall.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -86,6 +87,9 @@ class TickReplay {
   StepStory step(bool detail);
   // Steps the agents from next_id() up to id - 1 at once, without stories.
   void step_to(std::int32_t id);
+  // The same, keeping only each step's kind, by id (the others untouched).
+  void step_to(std::int32_t id,
+               std::array<StepKind, harness::AGENT_COUNT + 1>& kinds);
 
   // The world as the steps so far left it.
   const harness::WorldSnapshot& world() const { return *world_; }
