@@ -7,8 +7,8 @@
 #   pc          the emulated PC
 #   seam        the one way into the program from outside it
 #   tools       libraries outside the program that are no front end:
-#               replay scripts, maps, figure and movie writers, the
-#               sweeps of a map's goals
+#               the file writer, replay scripts, maps, figure and movie
+#               writers, the sweeps of a map's goals
 #   front_ends  what brings the PC to a person: the shared input and
 #               inspector, the window, the page
 #   entry       the programs' main functions
@@ -17,7 +17,7 @@
 set(HANDRAIL_ROOMS_program shell devices editor navigation navigation/reference simulation)
 set(HANDRAIL_ROOMS_pc pc)
 set(HANDRAIL_ROOMS_seam harness)
-set(HANDRAIL_ROOMS_tools tools/replay tools/maps tools/figures tools/lab)
+set(HANDRAIL_ROOMS_tools tools/files tools/replay tools/maps tools/figures tools/lab)
 set(HANDRAIL_ROOMS_front_ends frontends/input frontends/inspector frontends/window frontends/web)
 set(HANDRAIL_ROOMS_entry app)
 set(HANDRAIL_ROOMS_support fixtures fixtures/layouts bench bench/search bench/wasm tests fuzz)

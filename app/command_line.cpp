@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "frontends/input/pacing.h"
+#include "tools/files/shown_text.h"
 
 namespace app {
 namespace {
@@ -19,7 +20,12 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
                    standard output
   --play FILE      the window, with the replay script in FILE ('-' for
                    standard input) driving the input at the window's pace;
-                   dumps go to standard output
+                   dumps go to standard output; the title says "playing".
+                   At the script's end the program ends and the window
+                   closes; Esc ends it there and then
+  --hand-over      with --play: at the script's end the person takes over
+                   where it stands, in the mode it ended in, and the window
+                   stays; Esc stops the script and hands over at once
   --record FILE    the window, interactive; what the program read is written
                    to FILE as a replay script ('-' for standard output); an
                    existing FILE is refused
@@ -27,6 +33,10 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
   --world MAP      the window starts with the walls of MAP drawn in edit
                    mode (a text map or a PNG; see handrail-world), as part
                    of the session and of its recording
+  --fit HOW        how --world fits a MAP of another size than the arena:
+                   center (its middle on the arena's; the default), crop
+                   (its top-left corner on the arena's) or scale (the whole
+                   map, one factor both ways)
   --speed N        window pace in passes per second (0: as fast as possible;
                    default 300, a movement tick 60 times a second)
   --scale N        window scale, 1 to 16 (320 x 240 each; default: the
@@ -34,6 +44,7 @@ edit mode, send the agents to a goal in simulation mode, Esc to quit.
   --fullscreen     full screen
   --nearest        plain nearest sampling at whole factors, not smoothed
   --square-pixels  square pixels (16:10) instead of the monitor's 4:3
+  --zoom           start zoomed: the arena fills the window (Ctrl+Alt+A)
   -h, --help       show this help and exit
   --version        show the version and exit
 
@@ -41,12 +52,15 @@ With no option, handrail opens the window and runs interactively.
 
 In the window, these keys go to the window, never to the program:
   Alt+Enter        full screen on and off
+  Ctrl+Alt+A       zoom: the arena fills the window, at 4:3; again, the
+                   whole screen
   Pause            halt the PC; the next key resumes (and is swallowed)
   Ctrl+Alt+N       run one movement tick (5 passes), then halt
   Ctrl+Alt+-       slower      Ctrl+Alt+=  faster   (keypad - and + too)
   Ctrl+Alt+S       save a PNG screenshot in the current directory
   Ctrl+Alt+I       the inspector on and off: the agents' states, legs and
-                   marks beside the picture (point at an agent to choose it)
+                   marks beside the picture, or below it where that leaves
+                   the picture larger (point at an agent to choose it)
   Ctrl+Alt+L       the inspector's next set of layers
   Ctrl+Alt+B       while paused, back one movement tick (Ctrl+Alt+N steps
                    on again; any other key goes on from there)
@@ -61,15 +75,18 @@ Mouse keys, for drawing without a pointer (the PC's mouse, a cell a key):
   Ctrl+Alt+arrows  move it a cell (with Shift, eight; keypad 4 6 8 2 too)
   Ctrl+Alt+Space   left button down, or up again (draws walls, sends agents)
   Ctrl+Alt+E       right button down, or up again (erases walls)
-Closing the window types Esc, so the program ends its usual way.
+Closing the window types Esc, so the program ends its usual way. The mode
+is always in sight in a badge beside the arena, full screen too.
 
 Exit status:
   0  the program ended normally
   1  the script has lines after the program ended
-  2  a bad command line or a bad script, or a file that cannot be used
-     (nothing is run)
-  3  an output could not be written in full: standard output, or the
-     recording, which then holds whole lines up to the pass it names
+  2  a bad command line or a bad script, a file that cannot be read, or a
+     recording FILE refused: it exists (--force replaces it), it is the
+     --world MAP, another handrail records to it (nothing is run)
+  3  an output could not be written in full, with the system's reason:
+     standard output, or the recording, which then holds whole lines up to
+     the pass it names (or, when nothing could be written, is as it was)
   4  the window was closed but the program did not end within two seconds;
      the process ended by force, the recording marked as forced
 )";
@@ -77,23 +94,9 @@ Exit status:
 // Characters of an argument shown in a message at most; more are cut.
 constexpr std::size_t MAX_SHOWN = 64;
 
-// An argument as a message shows it: in quotes, on one line, with control
-// and non-ASCII bytes as \xNN, a long one cut short.
+// An argument as a message shows it: quoted, safe, a long one cut short.
 std::string quoted(std::string_view arg) {
-  constexpr std::string_view digits = "0123456789ABCDEF";
-  std::string text = "'";
-  for (std::size_t i = 0; i < arg.size() && i < MAX_SHOWN; ++i) {
-    const auto byte = static_cast<unsigned char>(arg[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      text += static_cast<char>(byte);
-    } else {
-      text += "\\x";
-      text += digits[byte >> 4];
-      text += digits[byte & 0x0F];
-    }
-  }
-  if (arg.size() > MAX_SHOWN) text += "...";
-  return text + "'";
+  return files::quoted_text(arg, MAX_SHOWN);
 }
 
 // Decimal digits only; nullopt when not a number or above max.
@@ -132,6 +135,7 @@ class Parser {
     if (arg == "--play") return file_mode(arg, Mode::play);
     if (arg == "--record") return file_mode(arg, Mode::record);
     if (arg == "--world") return world_map(arg);
+    if (arg == "--fit") return fit_choice(arg);
     if (arg == "--speed") {
       return number(arg, options_.speed, input::SLOWEST_PASSES_PER_SECOND,
                     input::FASTEST_PASSES_PER_SECOND);
@@ -141,6 +145,8 @@ class Parser {
     if (arg == "--nearest") return flag(arg, options_.nearest);
     if (arg == "--square-pixels") return flag(arg, options_.square_pixels);
     if (arg == "--force") return flag(arg, options_.force);
+    if (arg == "--zoom") return flag(arg, options_.zoom);
+    if (arg == "--hand-over") return flag(arg, options_.hand_over);
     if (arg.starts_with("-")) {
       return fail("unknown option " + quoted(arg));
     }
@@ -189,6 +195,16 @@ class Parser {
     options_.world = *file;
   }
 
+  void fit_choice(std::string_view arg) {
+    if (!options_.fit.empty()) return fail("--fit given twice");
+    const auto how = value_of(arg, "center, crop or scale");
+    if (!how) return;
+    if (*how != "center" && *how != "crop" && *how != "scale") {
+      return fail("--fit takes center, crop or scale, got " + quoted(*how));
+    }
+    options_.fit = *how;
+  }
+
   void number(std::string_view arg, std::optional<int>& value, int min,
               int max) {
     if (value) return fail(std::string{arg} + " given twice");
@@ -209,8 +225,19 @@ class Parser {
     if (options_.force && options_.mode != Mode::record) {
       return fail("--force is for --record only");
     }
+    if (options_.hand_over && options_.mode != Mode::play) {
+      return fail(
+          "--hand-over is for --play only: it hands over at the "
+          "script's end");
+    }
+    if (!options_.fit.empty() && options_.world.empty()) {
+      return fail("--fit is for --world only: it says how the MAP is fitted");
+    }
     if (!options_.world.empty() && options_.mode == Mode::play) {
-      return fail("--world and --play cannot be combined");
+      return fail(
+          "--world and --play cannot be combined: the script draws "
+          "its own walls (handrail-world script MAP makes a script "
+          "that draws a map)");
     }
     if (options_.mode != Mode::headless) return;
     const char* window_option = !options_.world.empty()  ? "--world"
@@ -219,6 +246,7 @@ class Parser {
                                 : options_.fullscreen    ? "--fullscreen"
                                 : options_.nearest       ? "--nearest"
                                 : options_.square_pixels ? "--square-pixels"
+                                : options_.zoom          ? "--zoom"
                                                          : nullptr;
     if (window_option != nullptr) {
       fail(std::string{window_option} +

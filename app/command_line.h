@@ -17,11 +17,14 @@ struct Options {
   std::string file;          // the FILE of --headless, --play or --record
   bool force = false;        // --force: --record may replace an existing FILE
   std::string world;         // --world MAP: its walls drawn first
+  std::string fit;           // --fit center|crop|scale: how MAP is fitted
   std::optional<int> speed;  // passes per second; 0 as fast as possible
   std::optional<int> scale;  // 1..MAX_SCALE
   bool fullscreen = false;
   bool nearest = false;        // plain nearest sampling at whole factors
   bool square_pixels = false;  // 16:10 instead of 4:3
+  bool zoom = false;           // --zoom: the arena fills the window
+  bool hand_over = false;      // --hand-over: --play's end hands over
   bool help = false;           // --help: the usage and nothing else
   bool version = false;        // --version: the version and nothing else
 };

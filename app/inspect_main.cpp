@@ -2,8 +2,6 @@
 // view of the world, as the script's end (or a chosen moment) left it, to a
 // PNG file; the session's timeline as CSV and as a chart; and the session
 // as an animated GIF. The pictures of the documentation are made with it.
-#include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/standard_streams.h"
 #include "app/version.h"
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/panel.h"
@@ -27,32 +26,42 @@
 #include "tools/figures/png_file.h"
 #include "tools/figures/session_movie.h"
 #include "tools/figures/svg_chart.h"
-#include "tools/lab/output_file.h"
+#include "tools/files/output_file.h"
+#include "tools/files/shown_text.h"
+#include "tools/replay/exit_status.h"
 #include "tools/replay/runner.h"
+#include "tools/replay/script_file.h"
 
 namespace {
 
 using namespace inspector;
+using figures::MovieLook;
+using figures::SessionMovie;
 
 constexpr std::string_view USAGE =
     "usage: handrail-inspect [options] SCRIPT [OUT.png]\n"
-    "Runs the replay script SCRIPT with no window and writes the inspector's\n"
-    "view of the world after its last pass to OUT.png, and what the options\n"
-    "below ask for (at least one of them, or OUT.png).\n"
+    "Runs the replay script SCRIPT ('-' for standard input) with no window\n"
+    "and writes the inspector's view of the world after its last pass to\n"
+    "OUT.png, and what the options below ask for (at least one of them, or\n"
+    "OUT.png). Each file is written whole or not at all; an existing one is\n"
+    "kept unless --force, and none may be the SCRIPT.\n"
     "  --timeline FILE  one CSV line per movement tick: tick, passes,\n"
     "                   goal_changed, at_goal, gave_up, on_leg, no_route,\n"
     "                   following_left, following_right, reachable_missed\n"
     "                   (gave up or found no route, goal reachable), tick_ms\n"
     "  --agents FILE    one CSV line per agent: id, start_x, start_y, goal_x,\n"
     "                   goal_y, outcome, tick, steps, shortest, ratio, end_x,\n"
-    "                   end_y: its route since its last goal was set against\n"
-    "                   the shortest one over the walls (agents not counted)\n"
-    "  --chart FILE     the timeline as a stacked chart: a PNG, or SVG when\n"
-    "                   FILE ends in .svg (vector graphics, text as text)\n"
-    "  --movie FILE     the session as an animated GIF, one frame a movement\n"
-    "                   tick: the arena as the screen shows it (or, with\n"
-    "                   --layers, the inspector's copy with those layers), at\n"
-    "                   the monitor's 4:3 shape\n"
+    "                   end_y, in_crowd: its route since its last goal was\n"
+    "                   set against the shortest one over the walls (agents\n"
+    "                   not counted)\n"
+    "  --chart FILE     the timeline as a stacked chart, reachable_missed a\n"
+    "                   line over it: a PNG, or SVG when FILE ends in .svg\n"
+    "                   (vector graphics, text as text)\n"
+    "  --movie FILE     the session as a movie, one frame a movement tick:\n"
+    "                   the arena as the screen shows it (or, with --layers,\n"
+    "                   the inspector's copy with those layers), at the\n"
+    "                   monitor's 4:3 shape; an animated GIF, or MP4 or WebM\n"
+    "                   when FILE ends in .mp4 or .webm\n"
     "  --every N        a movie frame every N ticks (default: 1, or as few\n"
     "                   as make a frame last 2/100 s, since browsers play\n"
     "                   shorter frames slower: 2 at 300 passes a second)\n"
@@ -71,8 +80,12 @@ constexpr std::string_view USAGE =
     "                   movie, across, default 2)\n"
     "  --region X0,Y0,X1,Y1\n"
     "                   only these cells of the arena, corners included\n"
+    "  --force          replace output files that exist\n"
     "  --help           this text\n"
-    "  --version        the version\n";
+    "  --version        the version\n"
+    "Exit status: 0 done; 2 a bad command line or script, or an output\n"
+    "refused (nothing is run); 3 an output (standard output included) could\n"
+    "not be written, or the picture's moment never came.\n";
 
 struct Options {
   std::string script;
@@ -89,23 +102,36 @@ struct Options {
   std::optional<int> every;
   int speed = 300;
   CellRect region = WHOLE_ARENA;
+  bool force = false;
+  bool help = false;
+  bool version = false;
+};
+
+constexpr std::pair<std::string_view, StepOutcome> OUTCOMES[] = {
+    {"moved", StepOutcome::moved},
+    {"arrived", StepOutcome::arrived},
+    {"detour-left", StepOutcome::detour_left},
+    {"detour-right", StepOutcome::detour_right},
+    {"followed", StepOutcome::followed},
+    {"gave-up", StepOutcome::gave_up},
+    {"no-route", StepOutcome::no_route},
+    {"new-leg", StepOutcome::new_leg},
 };
 
 std::optional<StepOutcome> parse_outcome(std::string_view name) {
-  const std::pair<std::string_view, StepOutcome> table[] = {
-      {"moved", StepOutcome::moved},
-      {"arrived", StepOutcome::arrived},
-      {"detour-left", StepOutcome::detour_left},
-      {"detour-right", StepOutcome::detour_right},
-      {"followed", StepOutcome::followed},
-      {"gave-up", StepOutcome::gave_up},
-      {"no-route", StepOutcome::no_route},
-      {"new-leg", StepOutcome::new_leg},
-  };
-  for (const auto& [word, outcome] : table) {
+  for (const auto& [word, outcome] : OUTCOMES) {
     if (word == name) return outcome;
   }
   return std::nullopt;
+}
+
+// "moved, arrived, ..., new-leg".
+std::string outcome_names() {
+  std::string names;
+  for (const auto& [word, outcome] : OUTCOMES) {
+    names += (names.empty() ? "" : ", ") + std::string{word};
+  }
+  return names;
 }
 
 std::optional<int> parse_number(std::string_view text, int low, int high) {
@@ -136,54 +162,72 @@ std::optional<CellRect> parse_region(std::string_view text) {
   return CellRect{values[0], values[1], values[2], values[3]};
 }
 
-// Reads the value of an option into options; false when it is not one.
-bool take_value(std::string_view option, std::string_view value,
-                Options& options) {
+// What a message shows of a value: in quotes.
+std::string given(std::string_view value) {
+  return ", got " + files::quoted_text(value, 64);
+}
+
+// Reads the value of an option into options. Empty when it is good, else
+// what the option takes, with the value given.
+std::string take_value(std::string_view option, std::string_view value,
+                       Options& options) {
+  const std::string name{option};
   if (option == "--agent") {
     const auto id = parse_number(value, 1, harness::AGENT_COUNT);
     if (id) options.agent = *id;
-    return id.has_value();
+    return id ? ""
+              : "--agent takes an agent's id, 1.." +
+                    std::to_string(harness::AGENT_COUNT) + given(value);
   }
   if (option == "--until") {
     options.until = parse_outcome(value);
-    return options.until.has_value();
+    return options.until ? ""
+                         : "--until takes one of the outcomes " +
+                               outcome_names() + given(value);
   }
   if (option == "--layers") {
     const auto layers = parse_layers(value);
     if (layers) options.layers = *layers;
     options.layers_given = true;
-    return layers.has_value();
+    return layers ? ""
+                  : "--layers takes a comma-separated list of states, goals, "
+                    "all-marks, leg, marks, wall, probes; or all, or none" +
+                        given(value);
   }
-  for (const auto& [name, file] : {std::pair{"--timeline", &options.timeline},
-                                   std::pair{"--agents", &options.agents},
-                                   std::pair{"--chart", &options.chart},
-                                   std::pair{"--movie", &options.movie}}) {
-    if (option == name) {
+  for (const auto& [file_option, file] :
+       {std::pair{"--timeline", &options.timeline},
+        std::pair{"--agents", &options.agents},
+        std::pair{"--chart", &options.chart},
+        std::pair{"--movie", &options.movie}}) {
+    if (option == file_option) {
       *file = value;
-      return !value.empty();
+      return value.empty() ? name + " needs a FILE, got ''" : "";
     }
   }
   if (option == "--every" || option == "--speed") {
     const auto number = parse_number(value, 1, 100000);
-    if (!number) return false;
+    if (!number) return name + " takes a whole number 1..100000" + given(value);
     if (option == "--every") {
       options.every = *number;
     } else {
       options.speed = *number;
     }
-    return true;
+    return "";
   }
   if (option == "--region") {
     const auto region = parse_region(value);
     if (region) options.region = *region;
-    return region.has_value();
+    return region ? ""
+                  : "--region takes X0,Y0,X1,Y1, the corners of cells "
+                    "0..119 across and 0..127 down, X0 <= X1 and Y0 <= Y1" +
+                        given(value);
   }
   if (option == "--scale") {
     const auto scale = parse_number(value, 1, 16);
     if (scale) options.scale = *scale;
-    return scale.has_value();
+    return scale ? "" : "--scale takes a whole number 1..16" + given(value);
   }
-  return false;
+  return "unknown option '" + name + "'";
 }
 
 // Returns the options, or nothing after printing why not.
@@ -193,19 +237,26 @@ std::optional<Options> parse_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
     if (word == "--help") {
-      std::cout << USAGE;
-      std::exit(0);
+      options.help = true;
+      return options;
+    }
+    if (word == "--force") {
+      options.force = true;
+      continue;
     }
     if (word == "--version") {
-      std::cout << "handrail-inspect " << app::version_text() << '\n';
-      std::exit(0);
+      options.version = true;
+      return options;
     }
     if (!word.starts_with("--")) {
       files.push_back(word);
       continue;
     }
-    if (i + 1 == argc || !take_value(word, argv[i + 1], options)) {
-      std::cerr << "handrail-inspect: bad option " << word << " (see --help)\n";
+    const std::string problem =
+        i + 1 == argc ? files::quoted_text(word, 64) + " needs a value"
+                      : take_value(word, argv[i + 1], options);
+    if (!problem.empty()) {
+      std::cerr << "handrail-inspect: " << problem << " (see --help)\n";
       return std::nullopt;
     }
     ++i;
@@ -257,14 +308,22 @@ struct Capture {
   std::int64_t check = 0;
   bool taken = false;
   bool frozen = false;
-  std::vector<TimelineRow> rows;  // every tick of the session
+  std::int64_t ticks = 0;
+  // Every tick of the session, for the chart only: the timeline is written
+  // as it goes, so the run's memory does not grow with its length.
+  bool keep_rows = false;
+  std::vector<TimelineRow> rows;
+  std::ostream* timeline = nullptr;
   std::optional<SessionMovie> movie;
 };
 
 void observe(Capture& capture, const Options& options) {
   capture.tracker.at_check();
   if (capture.tracker.last_pass_ticked()) {
-    capture.rows.push_back(capture.tracker.last_row());
+    ++capture.ticks;
+    const TimelineRow& row = capture.tracker.last_row();
+    if (capture.timeline != nullptr) write_timeline_row(*capture.timeline, row);
+    if (capture.keep_rows) capture.rows.push_back(row);
   }
   if (capture.movie && pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) {
     capture.movie->at_check(capture.tracker);
@@ -298,79 +357,168 @@ void observe(Capture& capture, const Options& options) {
 constexpr int CHART_WIDTH = 1000;
 constexpr int CHART_HEIGHT = 320;
 
+// The run's output files, claimed before it starts.
+struct Outputs {
+  std::unique_ptr<files::OutputFile> movie;
+  std::unique_ptr<files::OutputFile> timeline;
+  std::unique_ptr<files::OutputFile> chart;
+  std::unique_ptr<files::OutputFile> agents;
+  std::unique_ptr<files::OutputFile> picture;
+};
+
+int say(const std::string& message, int status) {
+  std::cerr << "handrail-inspect: " << message << '\n';
+  return status;
+}
+
+// Claims every output asked for; the exit status when one cannot be.
+std::optional<int> claim_outputs(const Options& options, Outputs& outputs) {
+  files::OutputRules rules;
+  rules.replace = options.force;
+  rules.inputs = {options.script};
+  std::vector<std::string> claimed;
+  for (const auto& [path, file] :
+       {std::pair{&options.movie, &outputs.movie},
+        std::pair{&options.timeline, &outputs.timeline},
+        std::pair{&options.chart, &outputs.chart},
+        std::pair{&options.agents, &outputs.agents},
+        std::pair{&options.out, &outputs.picture}}) {
+    if (path->empty()) continue;
+    for (const std::string& other : claimed) {
+      if (other == *path) {
+        return say(files::shown_path(*path) + " is named for two outputs",
+                   replay::EXIT_BAD_INPUT);
+      }
+    }
+    std::string error;
+    files::Fault fault = files::Fault::none;
+    *file = files::OutputFile::claim(*path, rules, error, fault);
+    if (*file == nullptr) return say(error, replay::status_of(fault));
+    claimed.push_back(*path);
+    rules.inputs.push_back(*path);  // the same file twice by other names
+  }
+  return std::nullopt;
+}
+
+// Puts a written output in place; false after saying why it could not be.
+bool commit(files::OutputFile& file) {
+  std::string error;
+  if (file.commit(error)) return true;
+  say(error, replay::EXIT_OUTPUT_LOST);
+  return false;
+}
+
 // The timeline, its chart and the movie, those asked for; false after
 // saying why one could not be written.
-bool write_session_outputs(Capture& capture, const Options& options) {
+bool write_session_outputs(Capture& capture, const Options& options,
+                           Outputs& outputs) {
   std::string error;
   if (capture.movie) {
     if (!capture.movie->finish(error)) {
-      std::cerr << "handrail-inspect: " << options.movie << ": " << error
-                << '\n';
+      say(outputs.movie->failed() ? outputs.movie->failure()
+                                  : options.movie + ": " + error,
+          replay::EXIT_OUTPUT_LOST);
       return false;
     }
+    if (!commit(*outputs.movie)) return false;
     std::cout << options.movie << ": " << capture.movie->frames_written()
-              << " frames, " << capture.rows.size() << " ticks\n";
+              << " frames, " << capture.ticks << " ticks\n";
   }
-  if (!options.timeline.empty()) {
-    std::ofstream csv(options.timeline, std::ios::binary);
-    write_timeline_header(csv);
-    for (const TimelineRow& row : capture.rows) write_timeline_row(csv, row);
-    csv.close();
-    if (!csv) {
-      std::cerr << "handrail-inspect: cannot write " << options.timeline
-                << '\n';
-      return false;
-    }
-    std::cout << options.timeline << ": " << capture.rows.size() << " ticks\n";
+  if (outputs.timeline) {
+    if (!commit(*outputs.timeline)) return false;
+    std::cout << options.timeline << ": " << capture.ticks << " ticks\n";
   }
-  if (!options.agents.empty()) {
+  if (outputs.agents) {
     harness::AgentTable end;
     harness::copy_agents(end);  // shut-down leaves the table as it was
-    std::ostringstream csv;
-    write_route_report(csv, capture.tracker.routes(), end);
-    if (!lab::write_text_output(options.agents, {true, {options.script}},
-                                csv.str(), error)) {
-      std::cerr << "handrail-inspect: " << error << '\n';
-      return false;
-    }
+    write_route_report(outputs.agents->stream(), capture.tracker.routes(), end);
+    if (!commit(*outputs.agents)) return false;
     std::cout << options.agents << ": " << harness::AGENT_COUNT << " agents\n";
   }
-  if (!options.chart.empty()) {
+  if (outputs.chart) {
     if (capture.rows.empty()) {
-      std::cerr << "handrail-inspect: no movement tick to chart\n";
+      say("no movement tick to chart", replay::EXIT_OUTPUT_LOST);
       return false;
     }
-    const bool written =
-        names_svg(options.chart)
-            ? lab::write_text_output(
-                  options.chart, {true, {options.script}},
-                  session_chart_svg(capture.rows, CHART_WIDTH, CHART_HEIGHT),
-                  error)
-            : write_png(session_chart(capture.rows, CHART_WIDTH, CHART_HEIGHT),
-                        options.chart, error);
-    if (!written) {
-      std::cerr << "handrail-inspect: " << error << '\n';
+    if (figures::names_svg(options.chart)) {
+      outputs.chart->stream() << figures::session_chart_svg(
+          capture.rows, CHART_WIDTH, CHART_HEIGHT);
+    } else if (!figures::write_png(
+                   session_chart(capture.rows, CHART_WIDTH, CHART_HEIGHT),
+                   outputs.chart->stream()) &&
+               !outputs.chart->failed()) {
+      say(options.chart + ": libpng could not write the chart",
+          replay::EXIT_OUTPUT_LOST);
       return false;
     }
+    if (!commit(*outputs.chart)) return false;
     std::cout << options.chart << ": " << capture.rows.size() << " ticks\n";
   }
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::optional<Options> options = parse_options(argc, argv);
-  if (!options) return 2;
-  std::ifstream script(options->script, std::ios::binary);
-  if (!script) {
-    std::cerr << "handrail-inspect: cannot read " << options->script << '\n';
-    return 2;
+// The inspector's picture of the moment chosen, written and put in place.
+int write_picture(const Capture& capture, const Options& options,
+                  files::OutputFile& file) {
+  if (!capture.taken || (options.until && !capture.frozen)) {
+    return say(capture.taken ? "the chosen outcome never happened"
+                             : "the program showed no arena",
+               replay::EXIT_OUTPUT_LOST);
   }
+  std::optional<AgentView> chosen;
+  if (options.agent != 0) {
+    chosen = view_agent(capture.world, options.agent);
+    chosen->race = capture.race ? &*capture.race : nullptr;
+    chosen->lasting = &capture.lasting;
+    chosen->route = capture.route ? &*capture.route : nullptr;
+  }
+  PanelInputs inputs;
+  inputs.mode = capture.mode;
+  inputs.counts = count_states(capture.world.agents);
+  inputs.last_tick = &capture.last_tick;
+  inputs.chosen = chosen ? &*chosen : nullptr;
+  const RgbImage view =
+      inspector_view(screen_image(capture.screen.data()), capture.world,
+                     options.layers, inputs.chosen, panel_lines(inputs),
+                     options.scale.value_or(4), options.region);
+  if (!figures::write_png(view, file.stream()) && !file.failed()) {
+    return say(options.out + ": libpng could not write the picture",
+               replay::EXIT_OUTPUT_LOST);
+  }
+  if (!commit(file)) return replay::EXIT_OUTPUT_LOST;
+  std::cout << options.out << ": after check " << capture.check << ", tick "
+            << capture.last_tick.number << ", mode " << mode_name(capture.mode)
+            << '\n';
+  return 0;
+}
+
+int run(int argc, char** argv) {
+  const std::optional<Options> options = parse_options(argc, argv);
+  if (!options) return replay::EXIT_BAD_INPUT;
+  if (options->help) {
+    std::cout << USAGE;
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "handrail-inspect " << app::version_text() << '\n';
+    return 0;
+  }
+  // The script is read whole, through one handle, before any output is
+  // claimed: a script that cannot be run touches no file.
+  const std::optional<replay::Script> script =
+      replay::load_script_file(options->script, std::cerr, "handrail-inspect");
+  if (!script) return replay::EXIT_BAD_INPUT;
+  Outputs outputs;
+  if (const auto refused = claim_outputs(*options, outputs)) return *refused;
 
   auto capture = std::make_unique<Capture>();
+  capture->keep_rows = outputs.chart != nullptr;
+  if (outputs.timeline) {
+    capture->timeline = &outputs.timeline->stream();
+    write_timeline_header(*capture->timeline);
+  }
   std::string error;
-  if (!options->movie.empty()) {
+  if (outputs.movie) {
     MovieLook look;
     look.scale = options->scale.value_or(look.scale);
     look.every = options->every.value_or(shortest_every(options->speed));
@@ -378,49 +526,30 @@ int main(int argc, char** argv) {
     if (options->layers_given) look.layers = options->layers;
     look.agent = options->agent;
     capture->movie.emplace();
-    if (!capture->movie->open(options->movie, look, error)) {
-      std::cerr << "handrail-inspect: " << error << '\n';
-      return 2;
+    if (!capture->movie->open(outputs.movie->stream(),
+                              outputs.movie->descriptor(), options->movie, look,
+                              error)) {
+      return say(options->movie + ": " + error, replay::EXIT_OUTPUT_LOST);
     }
   }
   NullBuffer null_buffer;
   std::ostream dumps(&null_buffer);
-  const int status =
-      replay::run_script(script, options->script, dumps, std::cerr,
-                         [&] { observe(*capture, *options); });
-  if (status == 2) return 2;
-  if (!write_session_outputs(*capture, *options)) return 3;
-  if (options->out.empty()) return 0;
-  if (!capture->taken || (options->until && !capture->frozen)) {
-    std::cerr << "handrail-inspect: "
-              << (capture->taken ? "the chosen outcome never happened"
-                                 : "the program showed no arena")
-              << '\n';
-    return 3;
+  const int status = replay::run_checked_script(
+      *script, replay::script_name(options->script), dumps, std::cerr,
+      [&] { observe(*capture, *options); });
+  if (status == replay::EXIT_BAD_INPUT) return status;
+  if (!write_session_outputs(*capture, *options, outputs)) {
+    return replay::EXIT_OUTPUT_LOST;
   }
+  if (!outputs.picture) return 0;
+  return write_picture(*capture, *options, *outputs.picture);
+}
 
-  std::optional<AgentView> chosen;
-  if (options->agent != 0) {
-    chosen = view_agent(capture->world, options->agent);
-    chosen->race = capture->race ? &*capture->race : nullptr;
-    chosen->lasting = &capture->lasting;
-    chosen->route = capture->route ? &*capture->route : nullptr;
-  }
-  PanelInputs inputs;
-  inputs.mode = capture->mode;
-  inputs.counts = count_states(capture->world.agents);
-  inputs.last_tick = &capture->last_tick;
-  inputs.chosen = chosen ? &*chosen : nullptr;
-  const RgbImage view =
-      inspector_view(screen_image(capture->screen.data()), capture->world,
-                     options->layers, inputs.chosen, panel_lines(inputs),
-                     options->scale.value_or(4), options->region);
-  if (!write_png(view, options->out, error)) {
-    std::cerr << "handrail-inspect: " << error << '\n';
-    return 2;
-  }
-  std::cout << options->out << ": after check " << capture->check << ", tick "
-            << capture->last_tick.number << ", mode "
-            << mode_name(capture->mode) << '\n';
-  return 0;
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::hold_closed_standard_descriptors();
+  std::ios::sync_with_stdio(false);
+  app::CheckedStandardOutput standard_output("handrail-inspect");
+  return standard_output.finish(run(argc, argv));
 }

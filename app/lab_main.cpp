@@ -17,9 +17,9 @@
 
 #include "app/version.h"
 #include "tools/figures/png_file.h"
+#include "tools/files/output_file.h"
 #include "tools/lab/goal_session.h"
 #include "tools/lab/heatmap.h"
-#include "tools/lab/output_file.h"
 #include "tools/lab/parallel_sweep.h"
 #include "tools/lab/sweep_csv.h"
 #include "tools/lab/sweep_goals.h"
@@ -199,14 +199,22 @@ bool make_directory(const std::string& path, std::string& error) {
   return false;
 }
 
-bool write_heatmap(const std::string& path, const lab::OutputRules& rules,
+bool write_text(const std::string& path, const files::OutputRules& rules,
+                const std::string& text, std::string& error) {
+  return files::write_file(
+      path, rules, [&](std::ostream& out) { out << text; }, error);
+}
+
+bool write_heatmap(const std::string& path, const files::OutputRules& rules,
                    const inspector::RgbImage& image, std::string& error) {
-  return lab::write_output(
-      path, rules,
-      [&image](const std::string& temp, std::string& why) {
-        return inspector::write_png(image, temp, why);
-      },
-      error);
+  files::Fault fault = files::Fault::none;
+  const auto file = files::OutputFile::claim(path, rules, error, fault);
+  if (!file) return false;
+  if (!figures::write_png(image, file->stream()) && !file->failed()) {
+    error = path + ": libpng could not write the heat map";
+    return false;  // thrown away: the target is as it was
+  }
+  return file->commit(error);
 }
 
 std::string map_title(const std::string& path) {
@@ -266,7 +274,7 @@ int sweep(const Options& o) {
   for (const lab::GoalResult& result : *results) {
     lab::write_sweep_row(csv, result);
   }
-  if (!lab::write_text_output(csv_path, run.rules, csv.str(), error)) {
+  if (!write_text(csv_path, run.rules, csv.str(), error)) {
     return lost(error);
   }
   lab::HeatmapLook look;
@@ -301,10 +309,10 @@ int session(const Options& o) {
   if (!map) return bad_use(error);
   const lab::GoalResult result =
       lab::run_goal_session(map->start, *goal, o.ticks);
-  lab::OutputRules rules{o.force, {o.files[0]}};
-  if (!lab::write_text_output(
-          o.out, rules, lab::session_script(map->start, *goal, result.checks),
-          error)) {
+  files::OutputRules rules{o.force, {o.files[0]}};
+  if (!write_text(o.out, rules,
+                  lab::session_script(map->start, *goal, result.checks),
+                  error)) {
     return lost(error);
   }
   std::cout << o.out << ": " << result.ticks << " ticks ("
@@ -332,7 +340,7 @@ int heatmap(const Options& o) {
   lab::HeatmapLook look;
   look.block = o.block;
   look.title = map_title(o.files[0]);
-  const lab::OutputRules rules{o.force, o.files};
+  const files::OutputRules rules{o.force, o.files};
   if (!write_heatmap(o.out, rules, lab::draw_heatmap(map->walls, results, look),
                      error)) {
     return lost(error);

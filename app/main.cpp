@@ -10,6 +10,7 @@
 #include "app/standard_streams.h"
 #include "app/version.h"
 #include "frontends/window/run_window.h"
+#include "tools/maps/arena.h"
 #include "tools/maps/map_file.h"
 #include "tools/replay/exit_status.h"
 #include "tools/replay/runner.h"
@@ -37,17 +38,21 @@ window::WindowOptions window_options(const app::Options& options) {
   window.fullscreen = options.fullscreen;
   window.nearest = options.nearest;
   window.square_pixels = options.square_pixels;
+  window.zoom = options.zoom;
   if (options.mode == app::Mode::record) window.record_path = options.file;
   window.replace_recording = options.force;
+  if (!options.world.empty()) window.inputs = {options.world};
   return window;
 }
 
 // The script that draws the map's walls, played before the person takes
 // over. Walls under the agents' start cells cannot be drawn; saying so.
-bool draw_world_first(const std::string& map, window::WindowOptions& window) {
+bool draw_world_first(const std::string& map, const std::string& fit,
+                      window::WindowOptions& window) {
   std::string error;
-  const auto script = maps::start_script_for_map(map, maps::Fit::center,
-                                                 "handrail --world", error);
+  const auto script = maps::start_script_for_map(
+      map, maps::parse_fit(fit).value_or(maps::Fit::center), "handrail --world",
+      error);
   if (!script) {
     std::cerr << "handrail: " << error << '\n';
     return false;
@@ -75,11 +80,13 @@ int run(const app::ParsedCommandLine& parsed) {
   }
   if (app::needs_window(options)) {
     window::WindowOptions window = window_options(options);
-    if (!options.world.empty() && !draw_world_first(options.world, window)) {
+    if (!options.world.empty() &&
+        !draw_world_first(options.world, options.fit, window)) {
       return replay::EXIT_BAD_INPUT;
     }
     if (options.mode == app::Mode::play) {
-      return app::play_in_window(window, options.file, std::cout, std::cerr);
+      return app::play_in_window(window, options.file, options.hand_over,
+                                 std::cout, std::cerr);
     }
     return window::run_window(window, std::cout, std::cerr);
   }

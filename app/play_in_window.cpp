@@ -26,8 +26,15 @@ int play(window::WindowFrontEnd& front_end, const replay::Script& script,
         front_end.at_key_check();
       });
   front_end.program_ended();
-  if (unread == 0) return replay::EXIT_ENDED;
   out.flush();  // the ended line comes first when both go to one terminal
+  if (front_end.stopped_by_escape()) {
+    err << "handrail: Esc ended the play after " << pc::key_checks_answered()
+        << " passes";
+    if (unread != 0) err << "; " << name << " from line " << unread << " on";
+    err << (unread != 0 ? " was not played\n" : "\n");
+    return replay::EXIT_ENDED;
+  }
+  if (unread == 0) return replay::EXIT_ENDED;
   if (front_end.closing()) {
     err << "handrail: the window was closed after " << pc::key_checks_answered()
         << " passes; " << name << " from line " << unread
@@ -41,15 +48,21 @@ int play(window::WindowFrontEnd& front_end, const replay::Script& script,
 }  // namespace
 
 int play_in_window(const window::WindowOptions& options,
-                   const std::string& file, std::ostream& out,
+                   const std::string& file, bool hand_over, std::ostream& out,
                    std::ostream& err) {
-  const std::optional<replay::Script> script =
-      replay::load_script_file(file, err);
+  std::optional<replay::Script> script = replay::load_script_file(file, err);
   if (!script) return replay::EXIT_BAD_INPUT;
   const std::string name = replay::script_name(file);
+  if (hand_over) {
+    window::WindowOptions interactive = options;
+    interactive.hand_over_script = window::WindowOptions::HandedOverScript{
+        std::move(script->commands), name};
+    return window::run_window(interactive, out, err);
+  }
   return window::run_window_driven(
       options,
       [&](window::WindowFrontEnd& front_end) {
+        front_end.set_script_name(name);
         return play(front_end, *script, name, out, err);
       },
       out, err);

@@ -26,8 +26,10 @@ void hold_closed_standard_descriptors() {
   }
 }
 
-CheckedStandardOutput::CheckedStandardOutput()
-    : writer_(STDOUT_FILENO), previous_(std::cout.rdbuf(&writer_)) {}
+CheckedStandardOutput::CheckedStandardOutput(const char* program)
+    : program_(program),
+      writer_(STDOUT_FILENO),
+      previous_(std::cout.rdbuf(&writer_)) {}
 
 CheckedStandardOutput::~CheckedStandardOutput() {
   std::cout.flush();
@@ -39,8 +41,9 @@ int CheckedStandardOutput::finish(int status) {
   if (writer_.finish() && std::cout.good()) return status;
   std::cout.clear();
   const int error = writer_.error() != 0 ? writer_.error() : EIO;
-  std::cerr << "handrail: cannot write standard output: "
-            << std::strerror(error) << '\n';
+  std::cerr << program_
+            << ": cannot write standard output: " << std::strerror(error)
+            << '\n';
   return status == replay::EXIT_BAD_INPUT ? status : replay::EXIT_OUTPUT_LOST;
 }
 

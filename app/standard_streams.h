@@ -2,7 +2,7 @@
 // lost, and never mistaken for a file the process opens itself.
 #pragma once
 
-#include "tools/replay/fd_line_writer.h"
+#include "tools/files/fd_line_writer.h"
 
 namespace app {
 
@@ -15,7 +15,8 @@ void hold_closed_standard_descriptors();
 // Standard output through a checked writer, for as long as it lives.
 class CheckedStandardOutput {
  public:
-  CheckedStandardOutput();
+  // program: the name messages begin with.
+  explicit CheckedStandardOutput(const char* program = "handrail");
   ~CheckedStandardOutput();
   CheckedStandardOutput(const CheckedStandardOutput&) = delete;
   CheckedStandardOutput& operator=(const CheckedStandardOutput&) = delete;
@@ -26,7 +27,8 @@ class CheckedStandardOutput {
   int finish(int status);
 
  private:
-  replay::FdLineWriter writer_;
+  const char* program_;
+  files::FdLineWriter writer_;
   std::streambuf* previous_;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontends/input/pacing.h"
 #include "frontends/web/dom_keys.h"
 #include "frontends/web/page_front_end.h"
 #include "frontends/web/person_session.h"
@@ -50,8 +51,9 @@ web::WebFrontEnd& front_end() { return web::page_front_end(); }
 struct Request {
   bool pending = false;
   bool script = false;
-  std::string text;  // the script
-  std::string name;  // its file's name, for messages
+  bool take_over = false;  // the script leads into the person's session
+  std::string text;        // the script
+  std::string name;        // its file's name, for messages
 };
 Request request;
 
@@ -89,6 +91,7 @@ constexpr int MOD_ALT = 4;
 constexpr int MOD_CAPS_LOCK = 8;
 constexpr int MOD_NUM_LOCK = 16;
 constexpr int MOD_REPEAT = 32;  // the key is held and repeating
+constexpr int MOD_SCREEN = 64;  // the screen has the keyboard's focus
 
 input::KeyModifiers modifiers_of(int bits) {
   return {(bits & MOD_SHIFT) != 0, (bits & MOD_CTRL) != 0,
@@ -114,7 +117,10 @@ int main(int argc, char** argv) {
     while (!request.pending) emscripten_sleep(WAIT_FOR_REQUEST_MS);
     const Request next = std::move(request);
     request = {};
-    if (next.script) {
+    if (next.script && next.take_over) {
+      std::istringstream in(next.text);
+      web::run_person_session(front_end(), replay::read_script(in).commands);
+    } else if (next.script) {
       run_played_session(next.text, next.name);
     } else {
       web::run_person_session(front_end());
@@ -137,9 +143,12 @@ EMSCRIPTEN_KEEPALIVE void web_start() {
 
 // A replay script to play from power-on, after the one running ends; the
 // whole script is checked first. Returns 1 when it will play, 0 when it
-// is refused (web_problem then tells why, naming the file and line).
+// is refused (web_problem then tells why, naming the file and line). With
+// take_over nonzero the person takes over where it leaves the program,
+// instead of the program ending there.
 EMSCRIPTEN_KEEPALIVE int web_load(const char* text, int length,
-                                  const char* name, int name_length) {
+                                  const char* name, int name_length,
+                                  int take_over) {
   std::string script(text, static_cast<std::size_t>(length));
   std::string file(name, static_cast<std::size_t>(name_length));
   std::istringstream in(script);
@@ -151,7 +160,7 @@ EMSCRIPTEN_KEEPALIVE int web_load(const char* text, int length,
   }
   problem.clear();
   output.clear();
-  request = {true, true, std::move(script), std::move(file)};
+  request = {true, true, take_over != 0, std::move(script), std::move(file)};
   front_end().end_session();
   return 1;
 }
@@ -173,7 +182,9 @@ EMSCRIPTEN_KEEPALIVE int web_activity() {
 EMSCRIPTEN_KEEPALIVE int web_mode() {
   return static_cast<int>(front_end().mode());
 }
-EMSCRIPTEN_KEEPALIVE int web_playing() { return front_end().playing() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int web_playing() {
+  return front_end().script_plays() ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE int web_rate() { return front_end().rate(); }
 EMSCRIPTEN_KEEPALIVE double web_measured_pace() {
   return front_end().measured_pace();
@@ -198,8 +209,26 @@ EMSCRIPTEN_KEEPALIVE int web_in_past() { return front_end().in_past() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE double web_going_back_to() {
   return static_cast<double>(front_end().going_back_to());
 }
+EMSCRIPTEN_KEEPALIVE void web_undo() { front_end().undo(); }
+EMSCRIPTEN_KEEPALIVE void web_clear_walls() { front_end().clear_walls(); }
+// The front end's last brief message (a refusal, a stop); how many so far.
+EMSCRIPTEN_KEEPALIVE int web_notice() {
+  return hand_over(front_end().notice());
+}
+EMSCRIPTEN_KEEPALIVE int web_notices() { return front_end().notices(); }
 EMSCRIPTEN_KEEPALIVE void web_slower() { front_end().slower(); }
 EMSCRIPTEN_KEEPALIVE void web_faster() { front_end().faster(); }
+// The pace slider: a rate of the ladder Slower and Faster step through,
+// which the page walks with the next two (0: as fast as possible).
+EMSCRIPTEN_KEEPALIVE void web_set_rate(int passes_per_second) {
+  front_end().set_rate(passes_per_second);
+}
+EMSCRIPTEN_KEEPALIVE int web_slower_rate(int passes_per_second) {
+  return input::slower_rate(passes_per_second);
+}
+EMSCRIPTEN_KEEPALIVE int web_faster_rate(int passes_per_second) {
+  return input::faster_rate(passes_per_second);
+}
 // A keystroke from an on-screen control (Esc ends the session).
 EMSCRIPTEN_KEEPALIVE void web_type(int code) {
   front_end().type(static_cast<std::uint16_t>(code));
@@ -227,11 +256,6 @@ EMSCRIPTEN_KEEPALIVE int web_picture_height() {
   return front_end().picture_rect().height;
 }
 
-// The time since the last display frame, at each one.
-EMSCRIPTEN_KEEPALIVE void web_frame_interval(double frame_ms) {
-  front_end().frame_interval(frame_ms);
-}
-
 // Returns 1 when the pointer is over the picture (the page then hides its
 // own pointer: the driver's cursor is the one to see there).
 EMSCRIPTEN_KEEPALIVE int web_pointer(int x, int y, int buttons) {
@@ -245,10 +269,12 @@ EMSCRIPTEN_KEEPALIVE void web_pointer_lost() { front_end().pointer_lost(); }
 // to use while the program sleeps.
 EMSCRIPTEN_KEEPALIVE char* web_key_name() { return key_name; }
 
-// What became of the key: a web::KeyUse.
+// What became of the key: a web::KeyUse. Only while the screen has the
+// focus does a key reach the PC; the page's controls work everywhere.
 EMSCRIPTEN_KEEPALIVE int web_key_down(int modifiers) {
   return static_cast<int>(front_end().key_down(
-      key_name_view(), modifiers_of(modifiers), (modifiers & MOD_REPEAT) != 0));
+      key_name_view(), modifiers_of(modifiers), (modifiers & MOD_REPEAT) != 0,
+      (modifiers & MOD_SCREEN) != 0));
 }
 
 EMSCRIPTEN_KEEPALIVE void web_key_up(int modifiers) {
@@ -282,6 +308,21 @@ EMSCRIPTEN_KEEPALIVE void web_inspector_next_layers() {
 // when it left the canvas.
 EMSCRIPTEN_KEEPALIVE void web_inspector_pointer(int x, int y) {
   front_end().point_in_inspector(x, y);
+}
+
+// The inspector's pin, from a tap or a click on its copy of the arena at
+// pixel (x, y) of its view, or on the screen at canvas pixel (x, y).
+EMSCRIPTEN_KEEPALIVE void web_inspector_pin(int x, int y) {
+  if (const std::optional<inspector::Cell> cell =
+          inspector::cell_in_view(x, y)) {
+    front_end().pin_at(*cell);
+  }
+}
+EMSCRIPTEN_KEEPALIVE void web_screen_pin(int x, int y) {
+  front_end().pin_on_screen(x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_run_to_event() {
+  front_end().run_to_pinned_event();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_inspector_width() {

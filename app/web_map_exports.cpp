@@ -20,10 +20,17 @@
 
 namespace {
 
-// The kinds in the order of the page's list.
+// The kinds and the fits in the order of the page's lists.
 constexpr maps::MazeKind KINDS[] = {
     maps::MazeKind::division, maps::MazeKind::perfect, maps::MazeKind::rooms,
     maps::MazeKind::spiral, maps::MazeKind::blocks};
+constexpr maps::Fit FITS[] = {maps::Fit::center, maps::Fit::crop,
+                              maps::Fit::scale};
+
+maps::Fit fit_of(int index) {
+  return index >= 0 && index < static_cast<int>(std::size(FITS)) ? FITS[index]
+                                                                 : FITS[0];
+}
 
 std::vector<std::uint8_t> buffer;
 std::string answer;
@@ -33,10 +40,9 @@ const char* answered(std::string text) {
   return answer.c_str();
 }
 
-const char* draw(const maps::GridMap& map) {
+const char* draw(const maps::GridMap& map, maps::Fit fit = maps::Fit::center) {
   std::string why;
-  if (!web::page_front_end().draw_world(
-          maps::fit_to_arena(map, maps::Fit::center), why)) {
+  if (!web::page_front_end().draw_world(maps::fit_to_arena(map, fit), why)) {
     return answered(why);
   }
   return answered("");
@@ -47,7 +53,13 @@ const char* draw(const maps::GridMap& map) {
 extern "C" {
 
 // Room for the page to write a map's text or a picture's RGBA bytes into.
+// Null when bytes is more than a map file or a map's picture can hold: the
+// page then writes nothing.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* web_world_buffer(int bytes) {
+  constexpr std::size_t MOST =
+      std::max(maps::MAX_MAP_FILE_BYTES,
+               std::size_t{4} * maps::MAX_MAP_SIDE * maps::MAX_MAP_SIDE);
+  if (bytes < 0 || static_cast<std::size_t>(bytes) > MOST) return nullptr;
   buffer.assign(static_cast<std::size_t>(std::max(bytes, 1)), 0);
   return buffer.data();
 }
@@ -66,9 +78,10 @@ EMSCRIPTEN_KEEPALIVE const char* web_world_generate(int kind, double seed,
   return draw(maps::generate_maze(request));
 }
 
-// The buffer's first bytes hold a map file's text. An error comes back as
-// "LINE: message", for the page to put the file's name before.
-EMSCRIPTEN_KEEPALIVE const char* web_world_load_text(int bytes) {
+// The buffer's first bytes hold a map file's text, fitted to the arena by
+// fit (an index into FITS). An error comes back as "LINE: message", for
+// the page to put the file's name before.
+EMSCRIPTEN_KEEPALIVE const char* web_world_load_text(int bytes, int fit) {
   std::istringstream text(
       std::string(reinterpret_cast<const char*>(buffer.data()),
                   static_cast<std::size_t>(
@@ -78,11 +91,12 @@ EMSCRIPTEN_KEEPALIVE const char* web_world_load_text(int bytes) {
     return answered(std::to_string(reading.error->line) + ": " +
                     reading.error->message);
   }
-  return draw(*reading.map);
+  return draw(*reading.map, fit_of(fit));
 }
 
 // The buffer holds width x height RGBA pixels, as the browser decoded them.
-EMSCRIPTEN_KEEPALIVE const char* web_world_load_pixels(int width, int height) {
+EMSCRIPTEN_KEEPALIVE const char* web_world_load_pixels(int width, int height,
+                                                       int fit) {
   if (width < 1 || height < 1 || width > maps::MAX_MAP_SIDE ||
       height > maps::MAX_MAP_SIDE ||
       buffer.size() < std::size_t(width) * std::size_t(height) * 4) {
@@ -90,7 +104,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_world_load_pixels(int width, int height) {
                     std::to_string(height) + " pixels; a map has 1 to " +
                     std::to_string(maps::MAX_MAP_SIDE) + " on a side");
   }
-  return draw(maps::map_from_rgba(buffer.data(), width, height));
+  return draw(maps::map_from_rgba(buffer.data(), width, height), fit_of(fit));
 }
 
 // 1 while a world is being drawn.

@@ -28,6 +28,21 @@ using test_support::RecorderChange;
 
 constexpr std::size_t MAX_CHANGES = 200;
 
+// The run's folder in the temporary one, removed when the run ends (a
+// static object's end: libFuzzer's and the corpus replay's exit both).
+struct ScratchFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("handrail_fuzz_recording_" + std::to_string(::getpid()));
+  ScratchFolder() { std::filesystem::create_directories(path); }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
+
 // Bytes in, taken from the front; zero once they run out.
 struct Bytes {
   const std::uint8_t* data;
@@ -101,10 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // Room for any byte of the session, or all of it.
   const std::size_t room = room_byte % (full.text.size() + 1);
 
-  static const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() /
-      ("handrail_fuzz_recording_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  static const ScratchFolder scratch;
+  const std::filesystem::path& dir = scratch.path;
   const std::string path = (dir / "session.txt").string();
   std::filesystem::remove(path);
 

@@ -6,8 +6,8 @@
 // layout file. Its navigation is the counting build, a few per cent slower
 // than the program's; the suite times the saved files in the program's.
 //
-//   handrail_worst_case_search [--seconds N] [--seed S] [--out DIR]
-//   handrail_worst_case_search --write-built-in DIR
+//   handrail_worst_case_search [--seconds N] [--seed S] [--out DIR] [--force]
+//   handrail_worst_case_search --write-built-in DIR [--force]
 //     writes the built-in tick layouts as layout files instead
 //   handrail_worst_case_search --count FILE...
 //     prints each layout file's work counts, modelled and timed tick
@@ -45,6 +45,7 @@ struct Options {
   std::string built_in_out;          // set: write the built-in layouts there
   std::vector<std::string> counted;  // set: count these layout files
   std::int32_t fit_layouts = 0;      // set: fit the cost model to so many
+  bool force = false;                // layout files there may be replaced
 };
 
 struct Scored {
@@ -81,6 +82,8 @@ bool parse(int argc, char** argv, Options& options) {
       options.out = argv[++i];
     } else if (std::strcmp(argv[i], "--write-built-in") == 0 && has_value) {
       options.built_in_out = argv[++i];
+    } else if (std::strcmp(argv[i], "--force") == 0) {
+      options.force = true;
     } else if (std::strcmp(argv[i], "--fit") == 0 && has_value) {
       options.fit_layouts = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--count") == 0 && has_value) {
@@ -88,7 +91,8 @@ bool parse(int argc, char** argv, Options& options) {
     } else {
       std::fprintf(stderr,
                    "usage: handrail_worst_case_search [--seconds N] "
-                   "[--seed S] [--out DIR] | --write-built-in DIR | "
+                   "[--seed S] [--out DIR] [--force] | --write-built-in DIR "
+                   "[--force] | "
                    "--count FILE... | --fit N [--seed S]\n");
       return false;
     }
@@ -129,7 +133,7 @@ void print_fit(std::int32_t layouts, Random& random) {
   }
 }
 
-bool write_built_in(const std::string& directory) {
+bool write_built_in(const std::string& directory, bool force) {
   const struct {
     const char* name;
     void (*build)();
@@ -139,7 +143,7 @@ bool write_built_in(const std::string& directory) {
     layout.build();
     std::string error;
     const std::string path = directory + "/" + layout.name + ".layout";
-    if (!save_layout_file(current_layout(), path, error)) {
+    if (!save_layout_file(current_layout(), path, force, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return false;
     }
@@ -178,7 +182,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) return 2;
   if (!options.built_in_out.empty()) {
-    return write_built_in(options.built_in_out) ? 0 : 1;
+    return write_built_in(options.built_in_out, options.force) ? 0 : 1;
   }
   if (!options.counted.empty()) return print_counts(options.counted) ? 0 : 1;
   Random random(options.seed);
@@ -194,6 +198,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot be made: %s\n", options.out.c_str(),
                  made.message().c_str());
     return 1;
+  }
+  // Nor should a layout file that is there and may not be replaced.
+  std::vector<std::string> names = {"least-speed-up"};
+  for (const Family& family : layout_families()) {
+    names.push_back(std::string("worst-") + family.name);
+  }
+  for (const std::string& name : names) {
+    const std::string path = options.out + "/" + name + ".layout";
+    if (!options.force && std::filesystem::exists(path)) {
+      std::fprintf(stderr, "'%s' exists; --force replaces it\n", path.c_str());
+      return 2;
+    }
   }
   std::vector<FamilyPool> pools;
   for (const Family& family : layout_families()) pools.push_back({&family, {}});
@@ -280,7 +296,7 @@ int main(int argc, char** argv) {
     std::string error;
     const std::string path =
         options.out + "/worst-" + pool.family->name + ".layout";
-    if (!save_layout_file(slowest->layout, path, error)) {
+    if (!save_layout_file(slowest->layout, path, options.force, error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
@@ -295,7 +311,8 @@ int main(int argc, char** argv) {
         confirmed.reference_median_us / confirmed.shipped_median_us);
     std::string error;
     if (!save_layout_file(worst_ratio.layout,
-                          options.out + "/least-speed-up.layout", error)) {
+                          options.out + "/least-speed-up.layout", options.force,
+                          error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }

@@ -21,6 +21,8 @@ enum class HostControl : std::uint8_t {
   clear_walls,   // Ctrl+Alt+C: every wall erased, through the edit mode
   run_to_event,  // Ctrl+Alt+R: run on to the pinned agent's next detour or
                  // give-up, and stop there
+  zoom,          // Ctrl+Alt+A: the arena fills the window, or the whole
+                 // screen again
   // Mouse keys (mouse_keys.h): the PC's mouse without a pointer.
   mouse_left,    // Ctrl+Alt+Left: a cell left (with Shift, eight)
   mouse_right,   // Ctrl+Alt+Right

@@ -7,8 +7,8 @@
 
 namespace input {
 
-Recorder::Recorder(std::ostream& out) : out_(out) {
-  out_ << "# handrail session recorded in the window\n";
+Recorder::Recorder(std::ostream& out, std::string_view where) : out_(out) {
+  out_ << "# handrail session recorded in " << where << '\n';
   finish_line(1);
 }
 

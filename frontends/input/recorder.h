@@ -8,6 +8,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 namespace input {
 
@@ -23,7 +24,8 @@ class Recorder {
   // Called once, with the pass at which a write failed.
   using StopHandler = std::function<void(std::int64_t pass)>;
 
-  explicit Recorder(std::ostream& out);
+  // where: the front end the session was recorded in, for the header.
+  explicit Recorder(std::ostream& out, std::string_view where = "the window");
 
   // The physical mouse is now over screen pixel (x, y) with these buttons.
   void mouse(std::int64_t check, int x, int y, int buttons);

@@ -5,8 +5,8 @@
 
 namespace input {
 
-ScriptFeeder::ScriptFeeder(std::vector<replay::Command> commands)
-    : commands_(std::move(commands)) {}
+ScriptFeeder::ScriptFeeder(std::vector<replay::Command> commands, DumpLine dump)
+    : commands_(std::move(commands)), dump_(std::move(dump)) {}
 
 bool ScriptFeeder::feed(std::int64_t check, MachineInput& machine) {
   if (done_) return false;
@@ -23,7 +23,9 @@ bool ScriptFeeder::feed(std::int64_t check, MachineInput& machine) {
         machine.key(check, static_cast<std::uint16_t>(command.a));
         break;
       case replay::CommandKind::passes: due_ = check + command.a; return true;
-      default: break;  // dumps
+      default:  // dumps
+        if (dump_) dump_(command);
+        break;
     }
   }
   done_ = true;

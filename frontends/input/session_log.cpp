@@ -66,11 +66,14 @@ std::optional<std::int64_t> SessionLog::last_stroke_start() const {
 
 std::int64_t tick_check_before(const std::vector<std::int64_t>& tick_checks,
                                std::int64_t now) {
-  std::int64_t target = 0;
+  std::int64_t shown = 0;  // the tick on show: the last at or before now
+  std::int64_t before = 0;
   for (const std::int64_t check : tick_checks) {
-    if (check < now) target = check;
+    if (check > now) break;
+    before = shown;
+    shown = check;
   }
-  return target;
+  return before;
 }
 
 }  // namespace input

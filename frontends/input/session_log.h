@@ -51,8 +51,10 @@ class SessionLog {
   std::size_t next_ = 0;  // the entry feed() hands over next
 };
 
-// Going back one movement tick from check now: the latest of tick_checks
-// (the checks that saw a tick, in order) before now, or 0 when there is
+// Going back one movement tick from check now: tick_checks are the checks
+// that saw a tick, in order; the tick on show at now is the last of them at
+// or before it, whether now is that check or a later one between ticks.
+// Returns the check of the tick before the one on show, or 0 when there is
 // none.
 std::int64_t tick_check_before(const std::vector<std::int64_t>& tick_checks,
                                std::int64_t now);

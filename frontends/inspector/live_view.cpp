@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "frontends/inspector/font.h"
 #include "frontends/inspector/timeline.h"
 #include "pc/front_end.h"
 
@@ -182,12 +183,19 @@ void LiveView::next_layers() {
 }
 
 // The last ticks as a stacked strip under the copy of the arena, with a
-// line naming it; goal changes are white lines across it.
+// line naming it and the line drawn over it; goal changes are white lines
+// across it.
 void LiveView::draw_strip() {
   const int width = harness::ARENA_WIDTH * VIEW_ARENA_SCALE;
-  draw_text(image_, 4, STRIP_TOP - 12,
-            "last " + std::to_string(recent_.size()) + " ticks",
-            {210, 210, 210}, VIEW_TEXT_SCALE);
+  constexpr Rgb LABEL = {210, 210, 210};
+  const std::string label = "last " + std::to_string(recent_.size()) + " ticks";
+  draw_text(image_, 4, STRIP_TOP - 12, label, LABEL, VIEW_TEXT_SCALE);
+  const ChartBand& missed = chart_missed_line();
+  const int legend_x = 4 + text_width(label.size() + 1, VIEW_TEXT_SCALE);
+  image_.fill_rect(legend_x, STRIP_TOP - 12 + GLYPH_HEIGHT / 2, 8, 1,
+                   missed.colour);
+  draw_text(image_, legend_x + 12, STRIP_TOP - 12, missed.name, LABEL,
+            VIEW_TEXT_SCALE);
   image_.fill_rect(0, STRIP_TOP, width, STRIP_HEIGHT, {0, 0, 0});
   if (recent_.empty()) return;
   const std::vector<TimelineRow> rows(recent_.begin(), recent_.end());

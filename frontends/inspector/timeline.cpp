@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -19,6 +20,10 @@ constexpr ChartBand BANDS[] = {
     {&TimelineRow::following_left, {255, 80, 255}, "left"},
     {&TimelineRow::following_right, {60, 230, 60}, "right"},
 };
+
+constexpr ChartBand MISSED = {&TimelineRow::reachable_missed,
+                              {40, 200, 255},
+                              "gave up or no route, goal reachable"};
 
 constexpr Rgb AXIS_COLOUR = {200, 200, 200};
 constexpr Rgb GOAL_CHANGE_COLOUR = {255, 255, 255};
@@ -38,6 +43,29 @@ std::size_t row_at(std::size_t rows, int i, int w) {
 // The first pixel column that shows row r.
 int column_of(std::size_t r, std::size_t rows, int w) {
   return static_cast<int>((r * static_cast<std::size_t>(w) + rows - 1) / rows);
+}
+
+// The missed count of each pixel column as a line at its height, a pixel
+// thick in a short strip and thicker in a tall chart, with a step up or
+// down drawn where the count changes; nothing where it is 0.
+void draw_missed_line(RgbImage& image, int x, int y, int width, int height,
+                      std::span<const TimelineRow> rows) {
+  const int thickness = std::min(height, 1 + height / 200);
+  std::optional<int> previous;  // the line's top row in the last column
+  for (int i = 0; i < width; ++i) {
+    const std::int32_t count =
+        rows[row_at(rows.size(), i, width)].*MISSED.count;
+    if (count <= 0) {
+      previous.reset();
+      continue;
+    }
+    const int level = height - count * height / harness::AGENT_COUNT;
+    const int top = std::clamp(level - thickness / 2, 0, height - thickness);
+    const int from = std::min(previous.value_or(top), top);
+    const int to = std::max(previous.value_or(top), top);
+    image.fill_rect(x + i, y + from, 1, to - from + thickness, MISSED.colour);
+    previous = top;
+  }
 }
 
 }  // namespace
@@ -62,6 +90,8 @@ void write_timeline_row(std::ostream& out, const TimelineRow& row) {
 
 std::span<const ChartBand> chart_bands() { return BANDS; }
 
+const ChartBand& chart_missed_line() { return MISSED; }
+
 void draw_stacked(RgbImage& image, int x, int y, int width, int height,
                   std::span<const TimelineRow> rows) {
   if (rows.empty() || width <= 0 || height <= 0) return;
@@ -83,13 +113,15 @@ void draw_stacked(RgbImage& image, int x, int y, int width, int height,
     const int i = column_of(r, rows.size(), width);
     image.fill_rect(x + i, y, 1, height, GOAL_CHANGE_COLOUR);
   }
+  draw_missed_line(image, x, y, width, height, rows);
 }
 
 RgbImage session_chart(std::span<const TimelineRow> rows, int width,
                        int height) {
   RgbImage chart(width, height, PANEL_BACKGROUND);
   const int left = 12 + text_pixels("100") + 8;
-  const int top = 12 + CHAR_HEIGHT + 14;  // the legend's line above
+  const int legend_line = CHAR_HEIGHT + 6;
+  const int top = 12 + 2 * legend_line + 8;  // the legend's two lines above
   const int bottom = height - (12 + 2 * CHAR_HEIGHT + 12);
   const int right = width - 16;
   const int plot_w = right - left;
@@ -103,8 +135,17 @@ RgbImage session_chart(std::span<const TimelineRow> rows, int width,
     draw_text(chart, legend_x, 12, band.name, AXIS_COLOUR, TEXT_SCALE);
     legend_x += text_pixels(band.name) + 16;
   }
-  chart.fill_rect(legend_x, 12, 2, CHAR_HEIGHT, GOAL_CHANGE_COLOUR);
-  draw_text(chart, legend_x + 8, 12, "goal changed", AXIS_COLOUR, TEXT_SCALE);
+  // The lines drawn over the bands, under the bands' names.
+  const int second = 12 + legend_line;
+  legend_x = 12 + text_pixels("agents:") + 14;
+  chart.fill_rect(legend_x, second + CHAR_HEIGHT / 2 - 1, CHAR_HEIGHT, 2,
+                  MISSED.colour);
+  legend_x += CHAR_HEIGHT + 6;
+  draw_text(chart, legend_x, second, MISSED.name, AXIS_COLOUR, TEXT_SCALE);
+  legend_x += text_pixels(MISSED.name) + 16;
+  chart.fill_rect(legend_x, second, 2, CHAR_HEIGHT, GOAL_CHANGE_COLOUR);
+  draw_text(chart, legend_x + 8, second, "goal changed", AXIS_COLOUR,
+            TEXT_SCALE);
 
   draw_stacked(chart, left, top, plot_w, plot_h, rows);
   // The agent axis: 0, 50 and 100, with ticks.

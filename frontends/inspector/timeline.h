@@ -28,15 +28,20 @@ struct ChartBand {
   const char* name;
 };
 std::span<const ChartBand> chart_bands();
+// Not a band: the agents that gave up or found no route although their goal
+// was reachable, drawn over the stack as a line at their count (left out
+// where there are none), in the same colour in every chart.
+const ChartBand& chart_missed_line();
 
 // The rows as stacked columns filling the rectangle, oldest on the left,
 // each column of pixels showing the row at its place (nearest); a white
-// line at every tick whose goal changed.
+// line at every tick whose goal changed; the missed line over them.
 void draw_stacked(RgbImage& image, int x, int y, int width, int height,
                   std::span<const TimelineRow> rows);
 
 // The whole chart: the stack with its axes labelled (agents up the side,
-// ticks along the bottom), the goal changes marked, and a legend.
+// ticks along the bottom), the goal changes and the missed line marked, and
+// a legend.
 RgbImage session_chart(std::span<const TimelineRow> rows, int width,
                        int height);
 

@@ -39,6 +39,21 @@ bool WorldFeed::start(const maps::GridMap& arena, inspector::Mode mode,
   return true;
 }
 
+bool WorldFeed::clear(std::string& why) {
+  if (feeder_ != nullptr) {
+    why = "a world is being drawn already";
+    return false;
+  }
+  input::WallDrawing drawing = input::clearing_walls(false);
+  if (drawing.erased == 0) {
+    why = "no walls to clear";
+    return false;
+  }
+  left_free_ = 0;
+  feeder_ = std::make_unique<input::ScriptFeeder>(std::move(drawing.commands));
+  return true;
+}
+
 maps::GridMap walls_now() { return input::walls_now(); }
 
 std::string screen_cells() {

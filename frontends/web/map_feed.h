@@ -29,6 +29,11 @@ class WorldFeed {
   bool start(const maps::GridMap& arena, inspector::Mode mode,
              std::string& why);
 
+  // Starts erasing every wall, as a person would with the right button, in
+  // edit mode. Refused (false, with why) while a drawing runs or when there
+  // are no walls.
+  bool clear(std::string& why);
+
   // Cells under agents that the last drawing had to leave free.
   std::int32_t left_free() const { return left_free_; }
 

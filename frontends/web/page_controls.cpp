@@ -10,7 +10,7 @@ namespace {
 using input::HostControl;
 
 // With Ctrl and Alt held.
-constexpr std::array<std::pair<std::string_view, HostControl>, 15> CTRL_ALT = {{
+constexpr std::array<std::pair<std::string_view, HostControl>, 18> CTRL_ALT = {{
     {"KeyN", HostControl::step},
     {"KeyB", HostControl::back},
     {"Minus", HostControl::slower},
@@ -20,6 +20,9 @@ constexpr std::array<std::pair<std::string_view, HostControl>, 15> CTRL_ALT = {{
     {"KeyS", HostControl::screenshot},
     {"KeyI", HostControl::inspector},
     {"KeyL", HostControl::layers},
+    {"KeyZ", HostControl::undo},
+    {"KeyC", HostControl::clear_walls},
+    {"KeyR", HostControl::run_to_event},
     {"ArrowLeft", HostControl::mouse_left},
     {"ArrowRight", HostControl::mouse_right},
     {"ArrowUp", HostControl::mouse_up},

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontends/input/arena_view.h"
 #include "frontends/input/mouse_keys.h"
-#include "frontends/web/arena_view.h"
 #include "frontends/web/dom_keys.h"
 #include "harness/world_snapshot.h"
 #include "pc/front_end.h"
@@ -14,6 +14,17 @@ namespace web {
 namespace {
 
 using input::Clock;
+
+// The session header's place.
+constexpr std::string_view RECORDED_IN = "the page";
+
+// What the World menu says while a script drives the machine.
+constexpr const char* PLAYING_REFUSAL =
+    "not while a session plays: the World menu draws into your own session "
+    "(Start again, or Load with \"take over\")";
+constexpr const char* LEADING_IN_REFUSAL =
+    "not while the script plays: the session is yours once it has played "
+    "(Esc on the screen takes over at once)";
 
 // A browser timer fires a few milliseconds late at best, so a pass may begin
 // up to this much before it is due: the grid of due times then holds, and
@@ -25,10 +36,6 @@ constexpr auto LONGEST_RUN = std::chrono::milliseconds(12);
 // A read that waits for a key looks again this often; so does a pause.
 constexpr auto KEY_WAIT = std::chrono::milliseconds(10);
 constexpr auto PAUSED_WAIT = std::chrono::milliseconds(20);
-// The span a display frame is taken to last, whatever the page measured
-// (a hidden tab's frames come seconds apart).
-constexpr double SHORTEST_FRAME_MS = 4;
-constexpr double LONGEST_FRAME_MS = 50;
 
 // The program waits at its next check, not yet answered: the lines that
 // run a replay there.
@@ -61,7 +68,7 @@ void WebFrontEnd::begin_session(Input input) {
   input_ = input;
   recording_.str("");
   recorder_.reset();
-  if (input == Input::person) recorder_.emplace(recording_);
+  if (input == Input::person) recorder_.emplace(recording_, RECORDED_IN);
   log_ = {};
   machine_ = input::MachineInput(recorder_ ? &*recorder_ : nullptr,
                                  input == Input::person ? &log_ : nullptr);
@@ -70,8 +77,10 @@ void WebFrontEnd::begin_session(Input input) {
   leave_for_ = 0;
   again_to_ = 0;
   in_past_ = false;
+  undoing_ = false;
   if (input == Input::person) played_.clear();
   world_ = {};
+  lead_in_.reset();
   // A new program: the inspector follows it from its first check.
   inspector_ = std::make_unique<inspector::LiveView>();
   person_.forget_keys();
@@ -101,7 +110,7 @@ std::int64_t WebFrontEnd::program_ended() {
 
 void WebFrontEnd::run_again_to(std::int64_t check) {
   again_to_ = check;
-  in_past_ = true;
+  in_past_ = !undoing_;
   paused_ = false;
   step_passes_ = 0;
   tick_checks_.clear();
@@ -111,6 +120,19 @@ void WebFrontEnd::run_again_to(std::int64_t check) {
   person_.forget_place();
   inspector_->start_again();
   pacer_.restart(Clock::now());
+}
+
+void WebFrontEnd::lead_in(std::vector<replay::Command> commands) {
+  if (input_ != Input::person) return;
+  lead_in_ = std::make_unique<input::ScriptFeeder>(std::move(commands));
+}
+
+// The script's turn is over (played, or stopped with Esc): the machine's
+// mouse stays where it left it until the person's pointer moves.
+void WebFrontEnd::take_over() {
+  lead_in_.reset();
+  person_.pointer_lost();
+  person_.forget_place();
 }
 
 void WebFrontEnd::end_session() {
@@ -128,7 +150,7 @@ std::string WebFrontEnd::session_script() {
     input::SessionLog kept = log_;
     kept.drop_from(pc::key_checks_answered() + 1);
     std::ostringstream text;
-    input::Recorder recorder(text);
+    input::Recorder recorder(text, RECORDED_IN);
     kept.write_to(recorder);
     return text.str() + passes_to_wait(recorder);
   }
@@ -140,7 +162,11 @@ std::string WebFrontEnd::session_script() {
 
 bool WebFrontEnd::draw_world(const maps::GridMap& arena, std::string& why) {
   if (playing()) {
-    why = "a session is playing; worlds are drawn in your own";
+    why = PLAYING_REFUSAL;
+    return false;
+  }
+  if (leading_in()) {
+    why = LEADING_IN_REFUSAL;
     return false;
   }
   if (ended_) {
@@ -198,9 +224,87 @@ void WebFrontEnd::go_to_tick(int tick) {
 // the session's record); program_ended() then hands back the check.
 void WebFrontEnd::go_back_to(std::int64_t check) {
   if (check <= 0 || check == pc::key_checks_answered() + 1) return;
-  if (input_ != Input::person || ended_ || ending_ || world_.drawing()) return;
+  if (input_ != Input::person || ended_ || ending_ || world_.drawing() ||
+      leading_in()) {
+    return;
+  }
   leave_for_ = check;
   paused_ = false;
+}
+
+// Strokes are the person's, in edit mode, with nothing else feeding the
+// machine just now.
+bool WebFrontEnd::person_may_edit() const {
+  return started_ && !ended_ && !ending_ && input_ == Input::person &&
+         !going_back() && !in_past_ && !leading_in() && !world_.drawing() &&
+         inspector_->mode() == inspector::Mode::edit;
+}
+
+void WebFrontEnd::say(std::string text) {
+  notice_ = std::move(text);
+  ++notices_;
+}
+
+void WebFrontEnd::undo() {
+  if (!person_may_edit()) {
+    say("undo works in edit mode, on your own strokes");
+    return;
+  }
+  const std::optional<std::int64_t> from = log_.last_stroke_start();
+  if (!from) {
+    say("nothing to undo in this visit to edit mode");
+    return;
+  }
+  log_.drop_from(*from);
+  recording_.str("");
+  recorder_.emplace(recording_, RECORDED_IN);
+  log_.write_to(*recorder_);
+  person_.pointer_lost();  // a held button presses anew, not on from before
+  undoing_ = true;
+  paused_before_undo_ = paused_;
+  paused_ = false;
+  leave_for_ = *from;
+}
+
+void WebFrontEnd::clear_walls() {
+  std::string why;
+  if (!person_may_edit()) {
+    say("Clear walls works in edit mode, in your own session");
+  } else if (!world_.clear(why)) {
+    say(why);
+  } else {
+    person_.pointer_lost();
+  }
+}
+
+void WebFrontEnd::pin_at(inspector::Cell cell) {
+  if (!inspector_shown_) return;
+  const std::int32_t id = inspector_->pin_at(cell);
+  say(id != 0 ? "agent " + std::to_string(id) + " pinned"
+              : "no agent there: the pin is cleared");
+}
+
+void WebFrontEnd::pin_on_screen(int x, int y) {
+  if (!inspector_shown_) return;
+  if (const std::optional<inspector::Cell> cell = cell_under(x, y)) {
+    pin_at(*cell);
+  } else {
+    inspector_->clear_pin();
+    say("the pin is cleared");
+  }
+}
+
+void WebFrontEnd::run_to_pinned_event() {
+  if (!inspector_shown_ || !inspector_->watch_pinned()) {
+    say("pin an agent first: tap or click it in the inspector");
+    return;
+  }
+  if (ended_ || going_back()) return;
+  paused_ = false;
+  step_passes_ = 0;
+  pacer_.restart(Clock::now());
+  say("running on to agent " + std::to_string(inspector_->pinned()) +
+      "'s next detour or give-up");
 }
 
 void WebFrontEnd::slower() { set_rate(input::slower_rate(pacer_.rate())); }
@@ -221,6 +325,13 @@ void WebFrontEnd::at_key_check() {
     tick_checks_.push_back(check);
     if (tick_checks_.size() > known_ticks_.size())
       known_ticks_.push_back(check);
+  }
+  if (inspector_->watched_event_reached() && again_to_ == 0) {
+    paused_ = true;  // the tick of the pinned agent's detour or give-up
+    step_passes_ = 0;
+    inspector_->set_pace(pacer_.rate(), true);
+    say("agent " + std::to_string(inspector_->pinned()) +
+        ": a detour or give-up at tick " + std::to_string(tick()));
   }
   if (leave_or_feed_again(check)) return;
   pace();
@@ -264,9 +375,11 @@ bool WebFrontEnd::leave_or_feed_again(std::int64_t check) {
     return true;
   }
   again_to_ = 0;
-  paused_ = true;
+  paused_ = !undoing_ || paused_before_undo_;
+  if (undoing_) known_ticks_ = tick_checks_;  // nothing followed the undo
+  undoing_ = false;
   step_passes_ = 0;
-  inspector_->set_pace(pacer_.rate(), true);
+  inspector_->set_pace(pacer_.rate(), paused_);
   pacer_.restart(Clock::now());
   return false;
 }
@@ -278,7 +391,7 @@ void WebFrontEnd::go_on_from_the_past(std::int64_t check) {
   log_.drop_from(check);
   known_ticks_ = tick_checks_;
   recording_.str("");
-  recorder_.emplace(recording_);
+  recorder_.emplace(recording_, RECORDED_IN);
   log_.write_to(*recorder_);
   machine_.forget_mouse();
   person_.pointer_lost();
@@ -335,7 +448,12 @@ bool WebFrontEnd::wait_for_key() {
 }
 
 void WebFrontEnd::feed_machine(std::int64_t check) {
-  // The person's turn waits while a world is drawn; End does not.
+  // The person's turn waits while a script leads in or a world is drawn;
+  // End does not.
+  if (!ending_ && lead_in_ != nullptr) {
+    if (lead_in_->feed(check, machine_)) return;
+    take_over();
+  }
   if (!ending_ && world_.feed(check, machine_)) return;
   person_.feed_pointer(check, picture_, machine_);
   person_.feed_keys(check, machine_);
@@ -349,19 +467,14 @@ void WebFrontEnd::type_ending(std::int64_t check) {
 }
 
 void WebFrontEnd::resize(int width, int height, bool arena_only) {
-  picture_ = arena_only ? arena_view(width, height)
+  picture_ = arena_only ? input::arena_view(width, height)
                         : input::letterbox(width, height, input::SHAPE_4_3);
-}
-
-void WebFrontEnd::frame_interval(double frame_ms) {
-  frame_span_ = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double, std::milli>(
-          std::clamp(frame_ms, SHORTEST_FRAME_MS, LONGEST_FRAME_MS)));
 }
 
 bool WebFrontEnd::pointer(int x, int y, int buttons) {
   // While paused, or while a script drives, the machine's mouse stays.
-  if (!ended_ && !paused_ && !going_back() && input_ == Input::person) {
+  if (!ended_ && !paused_ && !going_back() && input_ == Input::person &&
+      !leading_in()) {
     person_.pointer_report(x, y, buttons);
   }
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
@@ -391,18 +504,25 @@ KeyUse WebFrontEnd::carry_out(input::HostControl control, bool repeat) {
     case input::HostControl::screenshot: return KeyUse::screenshot;
     case input::HostControl::inspector: return KeyUse::inspector;
     case input::HostControl::layers: next_inspector_layers(); break;
+    case input::HostControl::undo: undo(); break;
+    case input::HostControl::clear_walls: clear_walls(); break;
+    case input::HostControl::run_to_event: run_to_pinned_event(); break;
     default: break;  // the mouse keys, in key_down
   }
   return KeyUse::taken;
 }
 
 KeyUse WebFrontEnd::key_down(std::string_view dom_code,
-                             input::KeyModifiers modifiers, bool repeat) {
+                             input::KeyModifiers modifiers, bool repeat,
+                             bool on_screen) {
   if (const std::optional<input::HostControl> control =
           page_control(dom_code, modifiers)) {
     if (input::is_mouse_key(*control)) {  // as the pointer would
+      // The screen's keys only: elsewhere the arrows are the control's.
+      if (!on_screen) return KeyUse::browser;
       const bool pointer_drives = started_ && !ended_ && !going_back() &&
-                                  !paused_ && input_ == Input::person;
+                                  !paused_ && input_ == Input::person &&
+                                  !leading_in();
       if (pointer_drives && (!repeat || input::repeats(*control))) {
         input::press_mouse_key(*control, modifiers.shift, picture_, person_);
       }
@@ -410,6 +530,7 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
     }
     return carry_out(*control, repeat);
   }
+  if (!on_screen) return KeyUse::browser;
   const std::optional<input::HostKey> key = host_key(dom_code);
   const bool pc_key = key || dom_code == "Pause";
   if (!pc_key || ended_ || !started_) return KeyUse::browser;  // F5 reloads
@@ -420,6 +541,10 @@ KeyUse WebFrontEnd::key_down(std::string_view dom_code,
   }
   if (input_ == Input::script) {  // the script types the keys; Esc stops it
     if (key == input::HostKey::escape) end_session();
+    return KeyUse::taken;
+  }
+  if (leading_in()) {  // the script types the keys; Esc hands over now
+    if (key == input::HostKey::escape && !repeat) take_over();
     return KeyUse::taken;
   }
   if (!key) {  // Ctrl+Pause is Break
@@ -445,7 +570,7 @@ void WebFrontEnd::type(std::uint16_t code) {
     return;
   } else if (paused_) {
     toggle_pause();  // swallowed, as a key on the keyboard would be
-  } else if (input_ == Input::person) {
+  } else if (input_ == Input::person && !leading_in()) {
     person_.type(code);
   }
 }

@@ -23,6 +23,7 @@
 #include "frontends/input/person_input.h"
 #include "frontends/input/picture_geometry.h"
 #include "frontends/input/recorder.h"
+#include "frontends/input/script_feeder.h"
 #include "frontends/input/session_log.h"
 #include "frontends/inspector/live_view.h"
 #include "frontends/inspector/session_tracker.h"
@@ -73,6 +74,12 @@ class WebFrontEnd final : public pc::FrontEnd {
 
   // A session begins from power-on (the program's first check is next).
   void begin_session(Input input);
+  // The person's session just begun plays a replay script first, at the
+  // page's pace, its input the session's own (recorded, and in the log);
+  // where it leaves the program, in whatever mode, the person takes over.
+  // Esc on the screen takes over at once; End still ends the program.
+  void lead_in(std::vector<replay::Command> commands);
+  bool leading_in() const { return lead_in_ != nullptr; }
   // The program's entry returned: nothing more is fed to the machine.
   // Unless it was left to go back in time: then the check to run the
   // session again to from power-on (see run_again_to), else 0.
@@ -119,8 +126,30 @@ class WebFrontEnd final : public pc::FrontEnd {
   bool in_past() const { return in_past_ && !going_back(); }
   void slower();
   void faster();
+  // In edit mode, in the person's session: the last stroke of this visit
+  // to edit mode undone, exactly, by running the session again from
+  // power-on without it (through the log, as going back does), the record
+  // written again from the log; or every wall erased through the edit
+  // mode's own path, fed as fast as a world is drawn, into the record.
+  // Refused with a notice (notice()) when there is nothing to do.
+  void undo();
+  void clear_walls();
+  // With the inspector on: pins the agent on or next to the arena's cell
+  // (none there: clears the pin); runs on until the pinned agent's next
+  // detour or give-up, then pauses there.
+  void pin_at(inspector::Cell cell);
+  // The same from a click on the screen at canvas pixel (x, y): the arena's
+  // cell there, or the pin cleared off the arena.
+  void pin_on_screen(int x, int y);
+  void run_to_pinned_event();
+  // The last brief message for the page (a refusal, a stop), and how many
+  // were given so far: the page shows one when the count moves.
+  const std::string& notice() const { return notice_; }
+  int notices() const { return notices_; }
   Activity activity() const;
   bool playing() const { return input_ == Input::script && !ended_; }
+  // A script drives the machine, in either way.
+  bool script_plays() const { return playing() || leading_in(); }
   // The mode as the front end worked it out from what the program did.
   inspector::Mode mode() const { return inspector_->mode(); }
 
@@ -137,12 +166,6 @@ class WebFrontEnd final : public pc::FrontEnd {
   // or, with arena_only, magnified to the arena (arena_view).
   void resize(int width, int height, bool arena_only);
   input::Rect picture_rect() const { return picture_; }
-  // The browser's display frames come about frame_ms apart. Its pointer
-  // reports arrive all through a frame, not in a batch at its start, so
-  // each pass sees the next report waiting while a frame's worth of passes
-  // can take them one a pass, and evenly spaced ones, always the last, when
-  // more than that are waiting.
-  void frame_interval(double frame_ms);
   // The pointer at canvas drawing pixel (x, y) with the driver's button bits
   // (1 left, 2 right, 4 middle) held. Returns whether it is over the picture.
   // Every report counts, in order: the page hands over each one the
@@ -151,9 +174,11 @@ class WebFrontEnd final : public pc::FrontEnd {
   // The page lost the pointer's buttons (focus went elsewhere).
   void pointer_lost();
   // A key went down (repeat: held and repeating). The page keeps the keys
-  // it is told are taken (or its own controls) from the browser.
+  // it is told are taken (or its own controls) from the browser. Away from
+  // the screen (on_screen false) only the page's controls are taken: the
+  // other keys are the focused control's.
   KeyUse key_down(std::string_view dom_code, input::KeyModifiers modifiers,
-                  bool repeat);
+                  bool repeat, bool on_screen = true);
   // A key went up; alt_held: Alt is still down.
   void key_up(std::string_view dom_code, bool alt_held);
   // A keystroke from the page's on-screen controls, typed as a key would be;
@@ -194,6 +219,9 @@ class WebFrontEnd final : public pc::FrontEnd {
   void go_back_to(std::int64_t check);
   bool leave_or_feed_again(std::int64_t check);
   void go_on_from_the_past(std::int64_t check);
+  void take_over();
+  bool person_may_edit() const;
+  void say(std::string text);
 
   Host host_;
   Input input_ = Input::person;
@@ -204,6 +232,7 @@ class WebFrontEnd final : public pc::FrontEnd {
   input::MachineInput machine_{nullptr, &log_};
   std::string played_;  // the script driving the machine, if one does
   WorldFeed world_;     // a drawing from the World menu, while one runs
+  std::unique_ptr<input::ScriptFeeder> lead_in_;  // see lead_in()
 
   // Going back in time. The session's input as fed, check by check; the
   // checks that saw a movement tick in this run and in all the session
@@ -215,6 +244,12 @@ class WebFrontEnd final : public pc::FrontEnd {
   std::int64_t leave_for_ = 0;
   std::int64_t again_to_ = 0;
   bool in_past_ = false;
+  // Running again for an undo: at again_to_ the session goes on, live, as
+  // it was (paused or not) instead of standing paused in its past.
+  bool undoing_ = false;
+  bool paused_before_undo_ = false;
+  std::string notice_;
+  int notices_ = 0;
 
   // The page's pointer and keys since the last check.
   input::PersonInput person_;
@@ -226,7 +261,6 @@ class WebFrontEnd final : public pc::FrontEnd {
   bool ended_on_request_ = false;
   bool paused_ = false;
   int step_passes_ = 0;  // passes still to run before halting again
-  input::Clock::duration frame_span_ = std::chrono::microseconds(16'667);
 
   std::array<std::uint32_t, 256> colours_{};  // RGBA in memory order
   std::array<std::uint8_t, pc::FRAME_BUFFER_BYTES> shown_{};

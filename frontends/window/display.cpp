@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frontends/inspector/overlay.h"
+#include "frontends/window/mode_badge.h"
 #include "pc/front_end.h"
 
 namespace window {
@@ -76,46 +77,73 @@ Display::Display(SDL_Window* window, SDL_Renderer* renderer,
                  const DisplayOptions& options)
     : window_(window),
       renderer_(renderer),
-      picture_(
-          std::make_unique<Picture>(renderer, options.filter, options.shape)),
+      picture_(std::make_unique<Picture>(renderer, options.filter)),
+      whole_factors_(options.filter == Filter::nearest),
+      shape_(options.shape),
+      zoom_(options.zoom),
       refresh_period_(refresh_period_of(window)) {}
 
 Display::~Display() {
   picture_.reset();  // its textures belong to the renderer
   if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
+  if (badge_texture_ != nullptr) SDL_DestroyTexture(badge_texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
 
 std::uint32_t Display::window_id() const { return SDL_GetWindowID(window_); }
 
+WindowLayout Display::layout() const {
+  LayoutRequest request;
+  SDL_GetRendererOutputSize(renderer_, &request.width, &request.height);
+  if (panel_ != nullptr) {
+    request.panel_width = panel_->width();
+    request.panel_height = panel_->height();
+  }
+  request.shape = shape_;
+  request.whole_factors = whole_factors_;
+  request.zoom = zoom_;
+  request.badge_characters = static_cast<int>(badge_text_.size());
+  return window_layout(request);
+}
+
 void Display::draw_now() {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const WindowLayout at = layout();
   const bool graphics = pc::video_mode() == pc::VIDEO_MODE_GRAPHICS;
-  picture_->draw(graphics ? pc::frame_buffer() : nullptr,
-                 width - panel_width(width, height), height);
+  picture_->draw(graphics ? pc::frame_buffer() : nullptr, at.picture,
+                 at.picture_area);
   if (panel_texture_ != nullptr) {
-    const input::Rect r = side_panel_rect();
-    const SDL_Rect target{r.x, r.y, r.width, r.height};
+    // Its text is a bitmap font: whole scales sampled nearest; shrunk below
+    // its own size, smoothed, so that every row of a glyph still counts.
+    const bool shrunk = at.panel_scale == 0;
+    if (shrunk != panel_shrunk_) {
+      SDL_SetTextureScaleMode(
+          panel_texture_, shrunk ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      panel_shrunk_ = shrunk;
+    }
+    const SDL_Rect target{at.panel.x, at.panel.y, at.panel.width,
+                          at.panel.height};
     SDL_RenderCopy(renderer_, panel_texture_, nullptr, &target);
   }
+  draw_badge(at);
   SDL_RenderPresent(renderer_);
 }
 
-void Display::upload_panel(const inspector::RgbImage& image) {
-  if (panel_texture_ == nullptr) {
-    panel_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STREAMING,
-                                       image.width(), image.height());
-    if (panel_texture_ == nullptr) return;
-    // Its text is a bitmap font: shown at whole scales, never smoothed.
-    SDL_SetTextureScaleMode(panel_texture_, SDL_ScaleModeNearest);
+namespace {
+
+// An RGB image into a streaming texture of its size, made when there is none.
+void upload(SDL_Renderer* renderer, SDL_Texture*& texture,
+            const inspector::RgbImage& image) {
+  if (texture == nullptr) {
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                SDL_TEXTUREACCESS_STREAMING, image.width(),
+                                image.height());
+    if (texture == nullptr) return;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   }
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(panel_texture_, nullptr, &pixels, &pitch) != 0) return;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
   const std::uint8_t* in = image.bytes().data();
   for (int y = 0; y < image.height(); ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<char*>(pixels) +
@@ -125,7 +153,28 @@ void Display::upload_panel(const inspector::RgbImage& image) {
                (std::uint32_t{in[1]} << 8) | in[2];
     }
   }
-  SDL_UnlockTexture(panel_texture_);
+  SDL_UnlockTexture(texture);
+}
+
+}  // namespace
+
+void Display::draw_badge(const WindowLayout& at) {
+  if (badge_text_.empty() || at.badge.width <= 0) return;
+  if (badge_texture_ == nullptr) {
+    upload(renderer_, badge_texture_, mode_badge_image(badge_text_));
+    if (badge_texture_ == nullptr) return;
+  }
+  const SDL_Rect target{at.badge.x, at.badge.y, at.badge.width,
+                        at.badge.height};
+  SDL_RenderCopy(renderer_, badge_texture_, nullptr, &target);
+}
+
+void Display::set_badge(const std::string& text) {
+  if (text == badge_text_) return;
+  badge_text_ = text;
+  if (badge_texture_ != nullptr) SDL_DestroyTexture(badge_texture_);
+  badge_texture_ = nullptr;
+  stale_ = true;
 }
 
 void Display::present_if_changed(input::Clock::time_point now) {
@@ -144,7 +193,11 @@ void Display::present_if_changed(input::Clock::time_point now) {
     next_panel_ = now + PANEL_PERIOD;
     panel_image = panel_->update(panel_texture_ == nullptr);
   }
-  if (panel_image != nullptr) upload_panel(*panel_image);
+  if (panel_image != nullptr) {
+    const bool fresh = panel_texture_ == nullptr;
+    upload(renderer_, panel_texture_, *panel_image);
+    if (fresh) panel_shrunk_ = false;  // made nearest
+  }
   if (!changed && !stale_ && panel_image == nullptr) return;
 
   if (graphics) std::memcpy(shown_.data(), pc::frame_buffer(), shown_.size());
@@ -167,6 +220,11 @@ void Display::toggle_fullscreen() {
   stale_ = true;
 }
 
+void Display::toggle_zoom() {
+  zoom_ = !zoom_;
+  stale_ = true;
+}
+
 void Display::set_title(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
@@ -184,98 +242,84 @@ void Display::to_drawing_pixels(int& x, int& y) const {
   }
 }
 
-input::Rect Display::picture_rect() const {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  return picture_->placement(width - panel_width(width, height), height);
-}
+input::Rect Display::picture_rect() const { return layout().picture; }
 
-namespace {
-
-// The whole scale the panel is shown at in a drawing area this tall: the
-// largest that fits, and 1 where none does (it is cut off at the bottom
-// then, rather than blurred).
-int panel_scale(const SidePanel& panel, int height) {
-  return std::max(1, height / panel.height());
-}
-
-}  // namespace
-
-// The panel's part of the drawing area: what the window was widened by, or
-// where it was not, the panel's width at its scale, up to half.
-int Display::panel_width(int output_width, int output_height) const {
-  if (panel_ == nullptr) return 0;
-  int window_width = 0;
-  int window_height = 0;
-  SDL_GetWindowSize(window_, &window_width, &window_height);
-  if (widened_by_ > 0 && window_width > 0) {
-    return std::min(output_width / 2,
-                    static_cast<int>(std::int64_t{widened_by_} * output_width /
-                                     window_width));
-  }
-  return std::min(output_width / 2,
-                  panel_->width() * panel_scale(*panel_, output_height));
+bool Display::over_picture(int x, int y) const {
+  const WindowLayout at = layout();
+  return input::over_picture(at.picture, x, y) &&
+         input::over_picture(at.picture_area, x, y);
 }
 
 input::Rect Display::side_panel_rect() const {
   if (panel_ == nullptr) return {};
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  const int across = panel_width(width, height);
-  const int scale = std::max(
-      1, std::min(panel_scale(*panel_, height), across / panel_->width()));
-  return {width - across, 0, panel_->width() * scale, panel_->height() * scale};
+  return layout().panel;
 }
 
 void Display::show_side_panel(SidePanel* panel) {
   if (panel == panel_) return;
   const bool resizable = (SDL_GetWindowFlags(window_) &
                           (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0;
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowPosition(window_, &x, &y);
-  SDL_GetWindowSize(window_, &width, &height);
-  if (panel_ != nullptr && widened_by_ > 0 && resizable) {
-    height -= heightened_by_;
-    SDL_SetWindowSize(window_,
-                      std::max(input::SCREEN_WIDTH / 2, width - widened_by_),
-                      height);
+  if (panel_ != nullptr && before_panel_ && resizable) {
+    // Back to its size before, unless the person has resized it since.
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width == grown_to_.width && height == grown_to_.height) {
+      SDL_SetWindowSize(window_, before_panel_->width, before_panel_->height);
+      SDL_SetWindowPosition(window_, before_panel_->x, before_panel_->y);
+    }
   }
-  widened_by_ = 0;
-  heightened_by_ = 0;
+  before_panel_.reset();
   panel_ = panel;
   if (panel_texture_ != nullptr) SDL_DestroyTexture(panel_texture_);
   panel_texture_ = nullptr;
   stale_ = true;
   next_present_ =
       input::Clock::time_point{};  // at once, not at the next refresh
-  if (panel_ == nullptr || !resizable) return;
+  if (panel_ != nullptr && resizable) grow_for_panel();
+}
 
-  int wanted = panel_->width() * panel_scale(*panel_, height);
+// The window widens by the panel at the whole scale its height allows, and
+// grows to the panel's height where it is shorter, as far as the desktop's
+// usable area (less the window's frame) lets it, moving to stay on it. The
+// layout then shares whatever size it got.
+void Display::grow_for_panel() {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &width, &height);
+  const int scale = std::max(1, height / panel_->height());
+  int wanted_width = width + panel_->width() * scale;
+  int wanted_height = std::max(height, panel_->height());
   SDL_Rect usable{};
   const int index = SDL_GetWindowDisplayIndex(window_);
-  if (index >= 0 && SDL_GetDisplayUsableBounds(index, &usable) == 0 &&
-      usable.w > 0) {
-    wanted = std::min(wanted, usable.w - width);
-    if (x + width + wanted > usable.x + usable.w) {  // move left to fit
-      SDL_SetWindowPosition(
-          window_, std::max(usable.x, usable.x + usable.w - width - wanted), y);
-    }
+  if (index < 0 || SDL_GetDisplayUsableBounds(index, &usable) != 0 ||
+      usable.w <= 0 || usable.h <= 0) {
+    return;  // nowhere known to grow into: the picture makes room instead
   }
-  if (wanted <= 0) return;  // no room: the picture's part narrows instead
-  // A window shorter than the panel grows to its height; the picture keeps
-  // its width and stands in the middle of the taller part.
-  if (height < panel_->height()) {
-    int taller = panel_->height();
-    if (usable.h > 0) taller = std::min(taller, usable.h);
-    heightened_by_ = std::max(0, taller - height);
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;  // none known: none, as without a manager
   }
-  SDL_SetWindowSize(window_, width + wanted, height + heightened_by_);
-  widened_by_ = wanted;
+  wanted_width =
+      std::max(width, std::min(wanted_width, usable.w - left - right));
+  wanted_height =
+      std::max(height, std::min(wanted_height, usable.h - top - bottom));
+  if (wanted_width == width && wanted_height == height) return;
+  const int new_x = std::max(
+      usable.x + left, std::min(x, usable.x + usable.w - right - wanted_width));
+  const int new_y =
+      std::max(usable.y + top,
+               std::min(y, usable.y + usable.h - bottom - wanted_height));
+  before_panel_ = input::Rect{x, y, width, height};
+  grown_to_ = {new_x, new_y, wanted_width, wanted_height};
+  if (new_x != x || new_y != y) SDL_SetWindowPosition(window_, new_x, new_y);
+  SDL_SetWindowSize(window_, wanted_width, wanted_height);
 }
 
 void Display::show_host_pointer(bool show) {

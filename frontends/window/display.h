@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontends/input/pacing.h"
 #include "frontends/input/picture_geometry.h"
 #include "frontends/window/picture.h"
 #include "frontends/window/side_panel.h"
+#include "frontends/window/window_layout.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,6 +25,7 @@ struct DisplayOptions {
   bool fullscreen = false;
   Filter filter = Filter::sharp;
   input::PictureShape shape = input::SHAPE_4_3;
+  bool zoom = false;  // the arena fills the window (toggle_zoom)
 };
 
 class Display {
@@ -42,16 +45,27 @@ class Display {
   void present_now();
 
   void toggle_fullscreen();
+  // The closer view: the arena fills the picture's part of the window.
+  void toggle_zoom();
   void set_title(const std::string& title);
+  // The mode badge's text ("EDIT MODE"), drawn by the window over the
+  // black beside the arena, never into the PC's screen; empty: none.
+  void set_badge(const std::string& text);
 
   // A window position (in SDL's window coordinates) in drawing pixels, and
-  // where the picture is in those.
+  // where the picture is in those (zoomed, it reaches past the window).
   void to_drawing_pixels(int& x, int& y) const;
   input::Rect picture_rect() const;
+  // The picture's part of the window: all of it but the panel's band.
+  input::Rect picture_area() const { return layout().picture_area; }
+  // Whether a drawing pixel shows the picture: over it, and in its part of
+  // the window (not under the panel).
+  bool over_picture(int x, int y) const;
 
-  // Shows the panel to the right of the picture (null: none). The window
-  // widens for it, and narrows again, so the picture stays as it was; where
-  // the window cannot change size the picture's part of it narrows instead.
+  // Shows the panel beside the picture or below it (null: none). The window
+  // grows for it where it can, within the desktop, and goes back to its
+  // size when the panel goes; where it cannot, the picture is made smaller
+  // (window_layout.h).
   void show_side_panel(SidePanel* panel);
   // Where the panel's image is drawn, in drawing pixels; empty when none.
   input::Rect side_panel_rect() const;
@@ -66,16 +80,25 @@ class Display {
  private:
   Display(SDL_Window* window, SDL_Renderer* renderer, const DisplayOptions&);
   void draw_now();
-  void upload_panel(const inspector::RgbImage& image);
-  int panel_width(int output_width, int output_height) const;
+  void draw_badge(const WindowLayout& layout);
+  WindowLayout layout() const;
+  void grow_for_panel();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::unique_ptr<Picture> picture_;  // goes before the renderer
+  bool whole_factors_;
+  input::PictureShape shape_;
+  bool zoom_;
   SidePanel* panel_ = nullptr;
   SDL_Texture* panel_texture_ = nullptr;  // the panel's image, when shown
-  int widened_by_ = 0;     // window coordinates the window grew for the panel
-  int heightened_by_ = 0;  // and downwards, where it was shorter than it
+  bool panel_shrunk_ = false;  // shown smaller than its own size: smoothed
+  // The window's place and size before it grew for the panel, and the size
+  // it grew to (it goes back only if the person has not resized it since).
+  std::optional<input::Rect> before_panel_;
+  input::Rect grown_to_{};
+  std::string badge_text_;
+  SDL_Texture* badge_texture_ = nullptr;  // badge_text_ at a font pixel each
   input::Clock::duration refresh_period_;
   input::Clock::time_point next_present_{};
   input::Clock::time_point next_panel_{};

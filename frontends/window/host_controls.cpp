@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "frontends/input/mouse_keys.h"
+#include "frontends/window/mode_badge.h"
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_title.h"
@@ -37,6 +38,10 @@ void WindowFrontEnd::carry_out(input::HostControl control, bool repeat,
   }
   switch (control) {
     case HostControl::full_screen: display_.toggle_fullscreen(); break;
+    case HostControl::zoom:
+      display_.toggle_zoom();
+      person_.forget_place();  // the pointer is over another cell now
+      break;
     case HostControl::pause: toggle_pause(); break;
     case HostControl::step:  // one movement tick's worth of passes, then pause
       step_passes_ = harness::TICK_DIVIDER;
@@ -120,7 +125,9 @@ void WindowFrontEnd::update_title() {
   facts.notice = notice_;
   facts.brief_notice = brief_notice_;
   if (title_counts_passes_) facts.passes = pc::key_checks_answered();
+  if (input_ == Input::script) facts.playing = script_name_;
   display_.set_title(window_title(facts));
+  display_.set_badge(badge_text(mode_, !facts.playing.empty()));
 }
 
 void WindowFrontEnd::show_notice(std::string notice) {

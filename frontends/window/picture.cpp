@@ -14,9 +14,8 @@ int ceil_div(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
-Picture::Picture(SDL_Renderer* renderer, Filter filter,
-                 input::PictureShape shape)
-    : renderer_(renderer), filter_(filter), shape_(shape) {
+Picture::Picture(SDL_Renderer* renderer, Filter filter)
+    : renderer_(renderer), filter_(filter) {
   const auto& palette = pc::default_palette();
   for (int index = 0; index < 256; ++index) {
     const pc::Rgb6 c = palette[index];
@@ -34,12 +33,6 @@ Picture::Picture(SDL_Renderer* renderer, Filter filter,
 Picture::~Picture() {
   if (intermediate_ != nullptr) SDL_DestroyTexture(intermediate_);
   if (source_ != nullptr) SDL_DestroyTexture(source_);
-}
-
-input::Rect Picture::placement(int output_width, int output_height) const {
-  return filter_ == Filter::nearest
-             ? input::whole_factor_box(output_width, output_height, shape_)
-             : input::letterbox(output_width, output_height, shape_);
 }
 
 void Picture::upload(const std::uint8_t* frame) {
@@ -72,20 +65,27 @@ bool Picture::ensure_intermediate(int width, int height) {
   return true;
 }
 
-void Picture::draw(const std::uint8_t* frame, int output_width,
-                   int output_height) {
+void Picture::draw(const std::uint8_t* frame, const input::Rect& box,
+                   const input::Rect& clip) {
   SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (frame == nullptr || source_ == nullptr) return;  // a blank screen
   upload(frame);
 
-  const input::Rect box = placement(output_width, output_height);
   const SDL_Rect target{box.x, box.y, box.width, box.height};
+  const SDL_Rect within{clip.x, clip.y, clip.width, clip.height};
+  // Set on the window's own target only: a texture target has its own.
+  const auto copy_clipped = [&](SDL_Texture* texture) {
+    SDL_RenderSetClipRect(renderer_, &within);
+    SDL_RenderCopy(renderer_, texture, nullptr, &target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  };
   const bool whole = box.width % input::SCREEN_WIDTH == 0 &&
                      box.height % input::SCREEN_HEIGHT == 0;
   if (filter_ == Filter::nearest || whole) {
-    SDL_RenderCopy(renderer_, source_, nullptr, &target);
+    copy_clipped(source_);
     return;
   }
   const int width =
@@ -94,12 +94,12 @@ void Picture::draw(const std::uint8_t* frame, int output_width,
       ceil_div(box.height, input::SCREEN_HEIGHT) * input::SCREEN_HEIGHT;
   if (!ensure_intermediate(width, height) ||
       SDL_SetRenderTarget(renderer_, intermediate_) != 0) {
-    SDL_RenderCopy(renderer_, source_, nullptr, &target);  // no targets: plain
+    copy_clipped(source_);  // no targets: plain
     return;
   }
   SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, intermediate_, nullptr, &target);
+  copy_clipped(intermediate_);
 }
 
 }  // namespace window

@@ -21,17 +21,16 @@ enum class Filter : std::uint8_t {
 
 class Picture {
  public:
-  Picture(SDL_Renderer* renderer, Filter filter, input::PictureShape shape);
+  Picture(SDL_Renderer* renderer, Filter filter);
   ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  // Where the screen goes in a drawing area of this size.
-  input::Rect placement(int output_width, int output_height) const;
-
-  // Draws the whole window: the letterbox black, the screen inside it. A
-  // frame of nullptr is a blank screen (text mode, or before any mode).
-  void draw(const std::uint8_t* frame, int output_width, int output_height);
+  // Draws the whole window black and the screen at box (window_layout.h),
+  // only what lies within clip. A frame of nullptr is a blank screen (text
+  // mode, or before any mode).
+  void draw(const std::uint8_t* frame, const input::Rect& box,
+            const input::Rect& clip);
 
  private:
   void upload(const std::uint8_t* frame);
@@ -39,7 +38,6 @@ class Picture {
 
   SDL_Renderer* renderer_;
   Filter filter_;
-  input::PictureShape shape_;
   std::array<std::uint32_t, 256> colours_{};  // ARGB8888
   SDL_Texture* source_ = nullptr;             // 320 x 200, streaming
   SDL_Texture* intermediate_ = nullptr;       // whole multiples, a target

@@ -21,7 +21,9 @@
 #include "frontends/window/window_loss.h"
 #include "harness/run_program.h"
 #include "pc/front_end.h"
+#include "tools/replay/dumps.h"
 #include "tools/replay/exit_status.h"
+#include "tools/replay/runner.h"
 #include "tools/replay/script.h"
 
 namespace window {
@@ -34,6 +36,7 @@ DisplayOptions display_options(const WindowOptions& options) {
   display.filter = options.nearest ? Filter::nearest : Filter::sharp;
   display.shape =
       options.square_pixels ? input::SHAPE_SQUARE : input::SHAPE_4_3;
+  display.zoom = options.zoom;
   return display;
 }
 
@@ -128,6 +131,13 @@ class Recording {
     recorder_.emplace(file_->stream());
     recorder_->on_stop(stop_handler_);
     log.write_to(*recorder_);
+    // Until here the file held the session as it was before the step back.
+    std::string error;
+    if (!file_->put_in_place(error)) {
+      *err_ << "handrail: " << error << "; the recording, which holds what "
+            << "followed the step back, is lost\n";
+      lost_ = true;
+    }
   }
 
   // Writes the rest; the exit status for a session that ended as status.
@@ -148,12 +158,45 @@ class Recording {
   bool lost_ = false;
 };
 
+// A dump line of a script played in the window, on out at once: a person
+// may be watching it.
+void print_dump(std::ostream& out, const replay::Command& command) {
+  switch (command.kind) {
+    case replay::CommandKind::agents: replay::print_agents(out); break;
+    case replay::CommandKind::screen: replay::print_screen(out); break;
+    case replay::CommandKind::status:
+      replay::print_machine_line(out, "status");
+      break;
+    default: return;
+  }
+  out.flush();
+}
+
+// The handed-over script's end, as --play reports it: the ended line, and
+// the lines the program never read. The exit status.
+int report_played_end(const WindowFrontEnd& front_end,
+                      const WindowOptions::HandedOverScript& script,
+                      bool closed, std::ostream& out, std::ostream& err) {
+  replay::print_machine_line(out, "ended");
+  out.flush();
+  const std::int64_t unread = front_end.unplayed_line();
+  if (unread == 0) return replay::EXIT_ENDED;
+  if (closed) {
+    err << "handrail: the window was closed after " << pc::key_checks_answered()
+        << " passes; " << script.name << " from line " << unread
+        << " on was not played\n";
+    return replay::EXIT_ENDED;
+  }
+  replay::report(err, script.name, unread, "the program has already ended");
+  return replay::EXIT_LINES_AFTER_END;
+}
+
 // The person drives; the recorder, if any, keeps the session. A step back
 // in time leaves the program, which starts again from power-on and is fed
-// the session's input up to the pass asked for.
-void run_interactive(Display& display, const WindowOptions& options,
-                     std::vector<replay::Command> first, Recording* recording,
-                     std::ostream& err) {
+// the session's input up to the pass asked for. Returns the exit status.
+int run_interactive(Display& display, const WindowOptions& options,
+                    std::vector<replay::Command> first, Recording* recording,
+                    std::ostream& out, std::ostream& err) {
   input::Recorder* recorder =
       recording != nullptr ? &recording->begin(err) : nullptr;
   input::SessionLog log;
@@ -168,6 +211,12 @@ void run_interactive(Display& display, const WindowOptions& options,
                            write_again);
   if (recording != nullptr) recording->report_stops_to(front_end, err);
   if (!first.empty()) front_end.play_first(std::move(first));
+  const auto& played = options.hand_over_script;
+  if (played) {
+    front_end.play_then_hand_over(
+        played->commands, played->name,
+        [&out](const replay::Command& command) { print_dump(out, command); });
+  }
   while (true) {
     try {
       harness::run_program(front_end);
@@ -178,6 +227,8 @@ void run_interactive(Display& display, const WindowOptions& options,
   }
   front_end.program_ended();
   if (recording != nullptr) recording->stop_reporting();
+  if (!played) return replay::EXIT_ENDED;
+  return report_played_end(front_end, *played, front_end.closing(), out, err);
 }
 
 // The window from its opening to its closing, with session run in it: its
@@ -185,6 +236,7 @@ void run_interactive(Display& display, const WindowOptions& options,
 int in_window(const WindowOptions& options, std::optional<Recording>& recording,
               std::ostream& out, std::ostream& err,
               const std::function<int(Display&)>& session) {
+  handle_x_errors();
   VideoSubsystem video;
   std::string error = video.ready ? "" : SDL_GetError();
   if (video.ready && !real_display()) {
@@ -207,11 +259,14 @@ int in_window(const WindowOptions& options, std::optional<Recording>& recording,
     err << "handrail: cannot open a window: " << error << '\n';
     return replay::EXIT_BAD_INPUT;
   }
-  const WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
+  WindowLossWatch loss(SDL_GetWindowFromID(display->window_id()));
   int status = session(*display);
   // The window goes from the screen at once, before the recording's last
   // write reaches the disk; one destroyed from outside is left alone.
-  if (!loss.window_gone()) display.reset();
+  if (!loss.window_gone()) {
+    loss.closing();
+    display.reset();
+  }
   if (recording) status = recording->finish(status, err);
   if (loss.window_gone()) {
     // The program has ended its usual way and everything is written; SDL's
@@ -232,11 +287,15 @@ int run_window(const WindowOptions& options, std::ostream& out,
   std::optional<Recording> recording;
   if (!options.record_path.empty()) {
     std::string refusal;
-    std::unique_ptr<RecordingFile> file = RecordingFile::claim(
-        options.record_path, options.replace_recording, refusal);
+    files::Fault fault = files::Fault::none;
+    files::OutputRules rules;
+    rules.replace = options.replace_recording;
+    rules.inputs = options.inputs;
+    std::unique_ptr<RecordingFile> file =
+        RecordingFile::claim(options.record_path, rules, refusal, fault);
     if (file == nullptr) {
       err << "handrail: " << refusal << '\n';
-      return replay::EXIT_BAD_INPUT;
+      return replay::status_of(fault);
     }
     recording.emplace(std::move(file));
   }
@@ -252,9 +311,8 @@ int run_window(const WindowOptions& options, std::ostream& out,
     }
   }
   return in_window(options, recording, out, err, [&](Display& display) {
-    run_interactive(display, options, std::move(first.commands),
-                    recording ? &*recording : nullptr, err);
-    return replay::EXIT_ENDED;
+    return run_interactive(display, options, std::move(first.commands),
+                           recording ? &*recording : nullptr, out, err);
   });
 }
 

@@ -3,14 +3,13 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "pc/front_end.h"
+#include "tools/files/output_file.h"
 
 namespace window {
 namespace {
@@ -19,19 +18,18 @@ constexpr int WIDTH = pc::SCREEN_WIDTH_PIXELS;
 constexpr int PALETTE_SIZE = 256;
 constexpr int MAX_SCREENSHOTS_A_SECOND = 1000;
 
-struct File {
-  std::FILE* handle;
-  ~File() {
-    if (handle != nullptr) std::fclose(handle);
-  }
-};
+void write_to_stream(png_structp png, png_bytep data, png_size_t size) {
+  static_cast<std::ostream*>(png_get_io_ptr(png))
+      ->write(reinterpret_cast<const char*>(data),
+              static_cast<std::streamsize>(size));
+}
 
-}  // namespace
+void flush_stream(png_structp png) {
+  static_cast<std::ostream*>(png_get_io_ptr(png))->flush();
+}
 
-namespace {
-
-// Writes the PNG into an open file; libpng's errors come back as false.
-bool write_png(std::FILE* file, const std::vector<png_bytep>& rows,
+// Writes the PNG to out; libpng's errors come back as false.
+bool write_png(std::ostream& out, const std::vector<png_bytep>& rows,
                const std::vector<png_color>& colours) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -44,7 +42,7 @@ bool write_png(std::FILE* file, const std::vector<png_bytep>& rows,
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, write_to_stream, flush_stream);
   png_set_IHDR(png, info, SCREENSHOT_WIDTH, SCREENSHOT_HEIGHT, 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -55,10 +53,8 @@ bool write_png(std::FILE* file, const std::vector<png_bytep>& rows,
   return true;
 }
 
-// Writes the screenshot to an open file and closes it, every error reported.
-bool write_png_file(std::FILE* handle, const std::uint8_t* frame,
-                    std::string& error) {
-  File file{handle};
+// Writes the screenshot to out; false when libpng could not.
+bool write_screenshot(std::ostream& out, const std::uint8_t* frame) {
   // Each pixel a block of whole image pixels, 6 down for 5 across: the
   // monitor's 4:3 with no pixel drawn wider or taller than another.
   std::vector<png_byte> image(static_cast<std::size_t>(SCREENSHOT_WIDTH) *
@@ -79,31 +75,28 @@ bool write_png_file(std::FILE* handle, const std::uint8_t* frame,
     colours[i] = {pc::to_8_bit(palette[i].r), pc::to_8_bit(palette[i].g),
                   pc::to_8_bit(palette[i].b)};
   }
-  if (!write_png(file.handle, rows, colours)) {
+  return write_png(out, rows, colours);
+}
+
+// Claims path (an existing file is refused), writes and commits it.
+bool write_new_png(const std::string& path, const std::uint8_t* frame,
+                   std::string& error, files::Fault& fault) {
+  auto file = files::OutputFile::claim(path, {}, error, fault);
+  if (file == nullptr) return false;
+  fault = files::Fault::failed;
+  if (!write_screenshot(file->stream(), frame) && !file->failed()) {
     error = "libpng could not write the image";
     return false;
   }
-  const bool flushed = std::fflush(file.handle) == 0;
-  const int flush_error = errno;
-  const bool closed = std::fclose(file.handle) == 0;
-  file.handle = nullptr;
-  if (!flushed || !closed) {
-    error = std::strerror(flushed ? errno : flush_error);
-    return false;
-  }
-  return true;
+  return file->commit(error);
 }
 
 }  // namespace
 
 bool write_screen_png(const std::string& path, const std::uint8_t* frame,
                       std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return write_png_file(file, frame, error);
+  files::Fault ignored = files::Fault::none;
+  return write_new_png(path, frame, error, ignored);
 }
 
 bool save_screenshot(const std::uint8_t* frame, std::string& name,
@@ -116,14 +109,17 @@ bool save_screenshot(const std::uint8_t* frame, std::string& name,
   const std::string base = std::string("handrail-") + stamp;
   for (int n = 1; n <= MAX_SCREENSHOTS_A_SECOND; ++n) {
     name = n == 1 ? base + ".png" : base + "-" + std::to_string(n) + ".png";
-    // Made only if it is not there yet, so two windows saving in the same
-    // second never write the same file.
-    std::FILE* file = std::fopen(name.c_str(), "wbx");
-    if (file != nullptr) return write_png_file(file, frame, error);
-    if (errno != EEXIST) {
-      error = std::strerror(errno);
-      return false;
+    // A name that is taken is never written over, so two windows saving in
+    // the same second each get their own file.
+    files::Fault fault = files::Fault::none;
+    std::error_code ignored;
+    const std::filesystem::path absolute =
+        std::filesystem::absolute(name, ignored);
+    if (write_new_png(absolute.empty() ? name : absolute.string(), frame, error,
+                      fault)) {
+      return true;
     }
+    if (fault != files::Fault::refused) return false;
   }
   error = "every name for this second is taken";
   return false;
@@ -146,9 +142,9 @@ std::string take_screenshot() {
     std::fprintf(stderr, "handrail: screenshot saved as %s\n", path.c_str());
     return "screenshot saved as " + path;
   }
-  std::fprintf(stderr, "handrail: cannot write the screenshot %s: %s\n",
-               path.c_str(), error.c_str());
-  return "screenshot NOT saved: cannot write " + path + ": " + error;
+  std::fprintf(stderr, "handrail: the screenshot is not saved: %s\n",
+               error.c_str());
+  return "screenshot NOT saved: " + error;
 }
 
 }  // namespace window

@@ -14,8 +14,9 @@ constexpr int SCREENSHOT_WIDTH = 320 * SCREENSHOT_COLUMNS_PER_PIXEL;
 constexpr int SCREENSHOT_HEIGHT = 200 * SCREENSHOT_ROWS_PER_PIXEL;
 
 // Writes the 320 x 200 frame (the caller leaves the cursor out) with the
-// default palette as a PNG at path, at the 4:3 shape. On failure returns
-// false with a reason in error.
+// default palette as a PNG at path, at the 4:3 shape, through the one file
+// writer: an existing file is kept. On failure returns false with a
+// reason in error.
 bool write_screen_png(const std::string& path, const std::uint8_t* frame,
                       std::string& error);
 

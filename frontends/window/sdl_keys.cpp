@@ -89,6 +89,7 @@ std::optional<input::HostControl> host_control(SDL_Scancode scancode,
     case SDL_SCANCODE_Z: return HostControl::undo;
     case SDL_SCANCODE_C: return HostControl::clear_walls;
     case SDL_SCANCODE_R: return HostControl::run_to_event;
+    case SDL_SCANCODE_A: return HostControl::zoom;
     case SDL_SCANCODE_LEFT:
     case SDL_SCANCODE_KP_4: return HostControl::mouse_left;
     case SDL_SCANCODE_RIGHT:

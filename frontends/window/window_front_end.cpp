@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontends/window/mode_badge.h"
 #include "frontends/window/sdl_keys.h"
 #include "pc/front_end.h"
 
@@ -93,7 +94,11 @@ void WindowFrontEnd::at_key_check() {
   }
   if (in_past_) {
     log_->feed(check);  // a step through the past it had
-  } else if (input_ == Input::person) {
+  } else if (played_ != nullptr && !closing_ &&
+             played_->feed(check, machine_)) {
+    // The script's lines for this check are in; the person waits.
+  } else if (input_ == Input::person || (played_ != nullptr && !closing_)) {
+    if (played_ != nullptr) hand_over("the script has ended: over to you");
     // Once closing, the watchdog may end the recording from its thread.
     const auto recording = watchdog_.recording_lock(closing_);
     feed_machine(check);
@@ -115,6 +120,36 @@ void WindowFrontEnd::at_key_check() {
 
 void WindowFrontEnd::play_first(std::vector<replay::Command> commands) {
   prelude_ = std::make_unique<input::ScriptFeeder>(std::move(commands));
+}
+
+void WindowFrontEnd::play_then_hand_over(std::vector<replay::Command> commands,
+                                         std::string name,
+                                         input::ScriptFeeder::DumpLine dump) {
+  played_ = std::make_unique<input::ScriptFeeder>(std::move(commands),
+                                                  std::move(dump));
+  script_name_ = std::move(name);
+  input_ = Input::script;
+  update_title();
+}
+
+// The person takes over from the script where it stands: its pointer is
+// wherever the script left the machine's, so the next stroke starts anew.
+void WindowFrontEnd::hand_over(std::string notice) {
+  played_.reset();
+  input_ = Input::person;
+  person_.forget_place();
+  show_brief_notice(std::move(notice));
+}
+
+// Esc while a script plays stops it: handed over, the person takes over at
+// once; else the program ends, as closing the window ends it.
+void WindowFrontEnd::press_escape_while_played() {
+  if (played_ != nullptr) {
+    hand_over("stopped by Esc: over to you");
+    return;
+  }
+  stopped_by_escape_ = true;
+  start_closing();
 }
 
 // The prelude's checks run unpaced, with the window's events still taken
@@ -205,8 +240,7 @@ void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
   int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
   int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
   display_.to_drawing_pixels(x, y);
-  display_.show_host_pointer(
-      !input::over_picture(display_.picture_rect(), x, y));
+  display_.show_host_pointer(!display_.over_picture(x, y));
   if (inspector_shown_) inspector_->point_at(cell_under(x, y));
   // Ctrl+click with the inspector on pins the agent there (or clears the
   // pin off the agents); the machine never sees that click.
@@ -224,10 +258,11 @@ void WindowFrontEnd::handle_pointer(const SDL_Event& event) {
     return;
   }
   if (paused_ || input_ == Input::script) return;  // the machine stays
-  // Over the inspector's panel the pointer is not the program's; only a
-  // release gets through, to end a press made over the picture.
-  const input::Rect panel = display_.side_panel_rect();
-  if (panel.width > 0 && x >= panel.x && event.type != SDL_MOUSEBUTTONUP) {
+  // Off the picture's part of the window (over the inspector's panel) the
+  // pointer is not the program's; only a release gets through, to end a
+  // press made over the picture.
+  if (!input::over_picture(display_.picture_area(), x, y) &&
+      event.type != SDL_MOUSEBUTTONUP) {
     return;
   }
   switch (event.type) {
@@ -250,6 +285,10 @@ void WindowFrontEnd::handle_key_down(const SDL_KeyboardEvent& key) {
     return;
   }
   if (is_modifier_or_lock(scancode)) return;
+  if (input_ == Input::script && scancode == SDL_SCANCODE_ESCAPE) {
+    if (key.repeat == 0) press_escape_while_played();
+    return;
+  }
   if (paused_) {  // the keystroke that ends a pause is swallowed
     if (key.repeat == 0) {
       paused_ = false;
@@ -307,10 +346,9 @@ void WindowFrontEnd::feed_machine(std::int64_t check) {
 // The arena's cell under a drawing pixel: on the program's picture, or on
 // the inspector's copy of the arena.
 std::optional<inspector::Cell> WindowFrontEnd::cell_under(int x, int y) const {
-  const input::Rect picture = display_.picture_rect();
-  if (input::over_picture(picture, x, y)) {
+  if (display_.over_picture(x, y)) {
     const std::optional<input::ScreenPixel> cell =
-        input::arena_cell_under(picture, x, y);
+        input::arena_cell_under(display_.picture_rect(), x, y);
     if (!cell) return std::nullopt;
     return inspector::Cell{cell->x, cell->y};
   }
@@ -331,6 +369,7 @@ void WindowFrontEnd::program_ended() {
   mode_ = inspector::Mode::ended;
   paused_ = false;
   display_.set_title("handrail - ended");
+  display_.set_badge(badge_text(mode_, false));
 }
 
 }  // namespace window

@@ -67,6 +67,23 @@ class WindowFrontEnd final : public pc::FrontEnd {
   // goes into the recording like the person's input.
   void play_first(std::vector<replay::Command> commands);
 
+  // A script named name drives the machine at the window's pace from the
+  // first check (after any first script), its dumps handed to dump; the
+  // person's pointer and keys wait. At its end, or when the person presses
+  // Esc, the person takes over where it stands, in the mode it is in.
+  void play_then_hand_over(std::vector<replay::Command> commands,
+                           std::string name,
+                           input::ScriptFeeder::DumpLine dump);
+  // The name of the script that drives the program, for the title.
+  void set_script_name(std::string name) { script_name_ = std::move(name); }
+  // The line of the handed-over script's first command not read when the
+  // program ended: 0 when it was read to its end (or stopped by Esc).
+  std::int64_t unplayed_line() const {
+    return played_ != nullptr ? played_->next_line() : 0;
+  }
+  // Whether Esc ended a script's play (and with it the program).
+  bool stopped_by_escape() const { return stopped_by_escape_; }
+
   // The program has ended: the recording gets its end, the closing
   // watchdog has nothing left to do, and the window closes with it.
   void program_ended();
@@ -85,6 +102,8 @@ class WindowFrontEnd final : public pc::FrontEnd {
   void handle_pointer(const SDL_Event& event);
   void stay_paused();
   void start_closing();
+  void press_escape_while_played();
+  void hand_over(std::string notice);
   void feed_machine(std::int64_t check);
   bool play_prelude(std::int64_t check);
   void type(std::int64_t check, std::uint16_t code);
@@ -112,6 +131,10 @@ class WindowFrontEnd final : public pc::FrontEnd {
   Input input_;
   input::MachineInput machine_;
   std::unique_ptr<input::ScriptFeeder> prelude_;  // until it is done
+  // The script played before the person takes over, until it is done.
+  std::unique_ptr<input::ScriptFeeder> played_;
+  std::string script_name_;  // of the script driving the machine
+  bool stopped_by_escape_ = false;
 
   // The window's pointer and keys since the last check.
   input::PersonInput person_;

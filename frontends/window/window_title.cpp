@@ -18,10 +18,19 @@ std::string rate_text(double passes_per_second) {
   return text;
 }
 
+// The tick on show while paused, once there has been one: the tick a step
+// back goes back from.
+std::string tick_text(std::size_t tick) {
+  return tick == 0 ? std::string() : " at tick " + std::to_string(tick);
+}
+
 }  // namespace
 
 std::string window_title(const TitleFacts& facts) {
   std::string title = "handrail - ";
+  if (!facts.playing.empty() && facts.mode != inspector::Mode::ended) {
+    title += "playing " + facts.playing + " (Esc stops) - ";
+  }
   if (facts.mode == inspector::Mode::edit ||
       facts.mode == inspector::Mode::simulation) {
     title += std::string(inspector::mode_name(facts.mode)) + " mode - ";
@@ -29,11 +38,12 @@ std::string window_title(const TitleFacts& facts) {
     title += "ended - ";
   }
   if (facts.standing_still) {
-    title += facts.in_past
-                 ? "back in time at tick " + std::to_string(facts.tick) +
-                       ", paused (Ctrl+Alt+B back, Ctrl+Alt+N on, "
-                       "any key goes on from here)"
-                 : "paused (Pause or any key resumes)";
+    title +=
+        facts.in_past
+            ? "back in time at tick " + std::to_string(facts.tick) +
+                  ", paused (Ctrl+Alt+B back, Ctrl+Alt+N on, "
+                  "any key goes on from here)"
+            : "paused" + tick_text(facts.tick) + " (Pause or any key resumes)";
   } else {
     title += facts.rate == input::AS_FAST_AS_POSSIBLE
                  ? std::string("as fast as possible")

@@ -35,6 +35,16 @@ TEST(HeadlessCommandLine, ReadsEachOption) {
   EXPECT_TRUE(play.options.fullscreen);
   EXPECT_TRUE(app::needs_window(play.options));
 
+  const app::ParsedCommandLine handed =
+      parse({"--play", "p.txt", "--hand-over", "--zoom"});
+  EXPECT_EQ(handed.error, "");
+  EXPECT_TRUE(handed.options.hand_over);
+  EXPECT_TRUE(handed.options.zoom);
+  const app::ParsedCommandLine fitted =
+      parse({"--world", "big.png", "--fit", "scale"});
+  EXPECT_EQ(fitted.error, "");
+  EXPECT_EQ(fitted.options.fit, "scale");
+
   const app::ParsedCommandLine record = parse({"--record", "--odd name"});
   EXPECT_EQ(record.options.mode, Mode::record);
   EXPECT_EQ(record.options.file, "--odd name");  // an option's value as given
@@ -105,6 +115,17 @@ TEST(HeadlessCommandLine, RefusesWhatItCannotDo) {
       {{"--force", "--force", "--record", "r"}, "--force given twice"},
       {{"--record", "r", "--play", "p"},
        "--record and --play cannot be combined"},
+      {{"--hand-over"},
+       "--hand-over is for --play only: it hands over at the script's end"},
+      {{"--record", "r", "--hand-over"},
+       "--hand-over is for --play only: it hands over at the script's end"},
+      {{"--fit", "crop"},
+       "--fit is for --world only: it says how the MAP is fitted"},
+      {{"--world", "m.map", "--fit", "stretch"},
+       "--fit takes center, crop or scale, got 'stretch'"},
+      {{"--world", "m", "--fit", "crop", "--fit", "crop"}, "--fit given twice"},
+      {{"--zoom", "--headless", "h"},
+       "--zoom is for the window and cannot be used with --headless"},
   };
   for (const Refused& refused : cases) {
     const std::vector<std::string_view> args(refused.args.begin(),
@@ -117,7 +138,8 @@ TEST(HeadlessCommandLine, UsageListsEveryOption) {
   const std::string_view usage = app::usage_text();
   for (std::string_view option :
        {"--headless FILE", "--play FILE", "--record FILE", "--speed N",
-        "--scale N", "--fullscreen", "--help", "--version"}) {
+        "--scale N", "--fullscreen", "--hand-over", "--fit HOW", "--zoom",
+        "Ctrl+Alt+A", "--help", "--version"}) {
     EXPECT_NE(usage.find(option), std::string_view::npos) << option;
   }
   // Every exit status, each on a line of its own.

@@ -120,7 +120,7 @@ TEST_F(HeadlessEndToEnd, BadScriptsAndFilesRunNothing) {
 
   run = handrail("--headless " + quote(fs::path(missing).parent_path()));
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("it is a directory"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Is a directory"), std::string::npos) << run.err;
 }
 
 TEST_F(HeadlessEndToEnd, AnswersHelpAndVersionAndNeedsADisplayForTheWindow) {
@@ -196,8 +196,7 @@ TEST_F(HeadlessEndToEnd, EveryFaultEndsWithItsStatusAndSaysWhat) {
       {"--play /proc/self/mem", 2,
        "/proc/self/mem: reading failed after line 0: Input/output error\n"},
       {"--play " + dir, 2,
-       "handrail: cannot read '" + dir_path().string() +
-           "': it is a directory\n"},
+       "handrail: cannot read '" + dir_path().string() + "': Is a directory\n"},
       {"--headless /dev/zero", 2,
        "/dev/zero:1: line is longer than 4096 characters\n"},
       {"--play /dev/zero", 2,
@@ -207,10 +206,10 @@ TEST_F(HeadlessEndToEnd, EveryFaultEndsWithItsStatusAndSaysWhat) {
        "handrail: --headless needs a FILE, got ''" + try_help},
       {"--play ''", 2, "handrail: --play needs a FILE, got ''" + try_help},
       {"--record ''", 2, "handrail: --record needs a FILE, got ''" + try_help},
-      {"--record " + dir, 2,
-       "handrail: cannot record to '" + dir_path().string() +
-           "': it is a directory\n"},
-      {"--record " + quote((dir_path() / "no" / "r.txt").string()), 2,
+      {"--record " + dir, 3,
+       "handrail: cannot write '" + dir_path().string() +
+           "': Is a directory\n"},
+      {"--record " + quote((dir_path() / "no" / "r.txt").string()), 3,
        "handrail: cannot write '" + (dir_path() / "no" / "r.txt").string() +
            "': No such file or directory\n"},
       {"--force", 2, "handrail: --force is for --record only" + try_help},

@@ -37,7 +37,9 @@ TEST(WorldOption, IsRefusedWhereNoPersonTakesOver) {
            "--world reads a MAP file, not standard input ('-')"},
           {{"--world", "a.map", "--world", "b.map"}, "--world given twice"},
           {{"--world", "a.map", "--play", "s.txt"},
-           "--world and --play cannot be combined"},
+           "--world and --play cannot be combined: the script draws its own "
+           "walls (handrail-world script MAP makes a script that draws a "
+           "map)"},
           {{"--headless", "s.txt", "--world", "a.map"},
            "--world is for the window and cannot be used with --headless"},
       };
@@ -57,10 +59,20 @@ TEST(WorldOption, ABadMapIsRefusedWithItsFileAndLineBeforeAnyWindow) {
   const std::string bad = dir / "bad.map";
   std::ofstream(bad) << "type octile\nheight 2\nwidth 3\nmap\n...\n..\n";
   const std::string missing = dir / "missing.map";
+  // Control bytes of a header line are shown, never sent to the terminal.
+  const std::string raw = dir / "raw.map";
+  std::ofstream(raw, std::ios::binary)
+      << std::string("type octile\nheight \x1B[2J\0\x07\nwidth 3\n", 30);
   const std::pair<std::string, std::string> cases[] = {
       {bad,
        "handrail: " + bad + ":6: row 2 has 2 characters; the width is 3\n"},
-      {missing, "handrail: " + missing + ": cannot be opened for reading\n"},
+      {missing,
+       "handrail: cannot read '" + missing + "': No such file or directory\n"},
+      {dir.path().string(),
+       "handrail: cannot read '" + dir.path().string() + "': Is a directory\n"},
+      {raw, "handrail: " + raw +
+                ":2: the height '\\x1B[2J\\x00\\x07' is not a whole number "
+                "1..4096\n"},
   };
   for (const auto& [map, message] : cases) {
     const test_support::CommandOutcome outcome = test_support::run_command(

@@ -176,14 +176,16 @@ TEST(GoingBack, GoingOnLeavesARecordingThatReplaysToTheSession) {
       << out.str();
 }
 
-// Back one movement tick: to the last check that saw one before the check
-// now shown, never to the one shown or a later one.
-TEST(GoingBack, OneTickBackIsTheLastTickBeforeTheCheckShown) {
+// Back one movement tick: to the tick before the one on show, whether the
+// check shown is the one that saw that tick or a later one between ticks
+// (paused between passes, or long after, in edit mode).
+TEST(GoingBack, OneTickBackIsTheTickBeforeTheOneOnShow) {
   const std::vector<std::int64_t> ticks = {7, 12, 17, 22};
   const struct {
     std::int64_t now;
     std::int64_t target;
-  } cases[] = {{1, 0}, {7, 0}, {8, 7}, {17, 12}, {18, 17}, {22, 17}, {90, 22}};
+  } cases[] = {{1, 0},   {7, 0},   {8, 0},   {11, 0},  {12, 7},  {13, 7},
+               {17, 12}, {18, 12}, {21, 12}, {22, 17}, {23, 17}, {90, 17}};
   for (const auto& c : cases) {
     EXPECT_EQ(tick_check_before(ticks, c.now), c.target) << "at " << c.now;
   }

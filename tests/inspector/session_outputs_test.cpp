@@ -180,12 +180,20 @@ struct DecodedMovie {
   std::vector<inspector::RgbImage> pictures;
 };
 
-DecodedMovie decode(const std::string& path) {
+// Reads the GIF's bytes from an istringstream.
+int read_bytes(GifFileType* gif, GifByteType* to, int size) {
+  auto* in = static_cast<std::istringstream*>(gif->UserData);
+  in->read(reinterpret_cast<char*>(to), size);
+  return static_cast<int>(in->gcount());
+}
+
+DecodedMovie decode(const std::string& bytes) {
   DecodedMovie movie;
   int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  std::istringstream in(bytes);
+  GifFileType* gif = DGifOpen(&in, read_bytes, &error);
   if (!gif || DGifSlurp(gif) == GIF_ERROR) {
-    ADD_FAILURE() << "cannot read " << path;
+    ADD_FAILURE() << "cannot read the movie";
     return movie;
   }
   movie.width = gif->SWidth;
@@ -219,17 +227,13 @@ struct MovieRun {
   std::int64_t ticks = 0;
 };
 
-MovieRun make_movie(const std::string& script,
-                    const inspector::MovieLook& look) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() /
-       ("handrail-movie-" + std::to_string(::getpid()) + ".gif"))
-          .string();
+MovieRun make_movie(const std::string& script, const figures::MovieLook& look) {
+  std::ostringstream gif;
   MovieRun run;
   inspector::SessionTracker tracker;
-  inspector::SessionMovie movie;
+  figures::SessionMovie movie;
   std::string error;
-  EXPECT_TRUE(movie.open(path, look, error)) << error;
+  EXPECT_TRUE(movie.open(gif, -1, "session.gif", look, error)) << error;
   std::istringstream in(script);
   std::ostringstream out;
   std::ostringstream err;
@@ -239,9 +243,8 @@ MovieRun make_movie(const std::string& script,
     if (pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) movie.at_check(tracker);
   });
   EXPECT_TRUE(movie.finish(error)) << error;
-  run.movie = decode(path);
+  run.movie = decode(gif.str());
   run.out = out.str();
-  std::filesystem::remove(path);
   return run;
 }
 
@@ -249,7 +252,7 @@ MovieRun make_movie(const std::string& script,
 // differs: ten ticks a frame at 100 passes a second is half a second. The
 // space takes the first pass; the 200 passes after it are 40 ticks.
 TEST(SessionMovie, FramesSizeAndDelayAsAsked) {
-  inspector::MovieLook look;
+  figures::MovieLook look;
   look.scale = 3;
   look.every = 10;
   look.speed = 100;
@@ -267,7 +270,7 @@ TEST(SessionMovie, FramesSizeAndDelayAsAsked) {
 // after the stop on entering simulation mode, 100 ticks at 300 passes a
 // second are one frame of 500 / 300 s.
 TEST(SessionMovie, IdenticalTicksAreOneFrame) {
-  inspector::MovieLook look;
+  figures::MovieLook look;
   const MovieRun run = make_movie("key 0x3920\npasses 501\n", look);
   EXPECT_EQ(run.ticks, 100);
   EXPECT_EQ(run.movie.delays, std::vector<int>{167});
@@ -276,7 +279,7 @@ TEST(SessionMovie, IdenticalTicksAreOneFrame) {
 // The last frame is the screen dump's arena, every pixel of it through the
 // nearest cell of the 4:3 frame.
 TEST(SessionMovie, TheLastFrameIsTheScreenDumpsArena) {
-  inspector::MovieLook look;
+  figures::MovieLook look;
   look.scale = 2;
   const MovieRun run = make_movie(read_file(std::string(HANDRAIL_SOURCE_DIR) +
                                             "/examples/walls-and-agents.txt") +
@@ -324,17 +327,14 @@ TEST(InspectorWatching, LeavesEveryDumpAsItWas) {
       "screen\nstatus\n";
   const auto run = [&](bool watched) {
     inspector::SessionTracker tracker;
-    inspector::SessionMovie movie;
-    inspector::MovieLook look;
+    figures::SessionMovie movie;
+    figures::MovieLook look;
     look.layers = inspector::Layers{};
     look.agent = 7;
     std::string error;
-    const std::string path =
-        (std::filesystem::temp_directory_path() /
-         ("handrail-watch-" + std::to_string(::getpid()) + ".gif"))
-            .string();
+    std::ostringstream gif;
     if (watched) {
-      EXPECT_TRUE(movie.open(path, look, error)) << error;
+      EXPECT_TRUE(movie.open(gif, -1, "session.gif", look, error)) << error;
     }
     std::int64_t races = 0;
     std::istringstream in(script);
@@ -355,7 +355,6 @@ TEST(InspectorWatching, LeavesEveryDumpAsItWas) {
     if (watched) {
       EXPECT_TRUE(movie.finish(error)) << error;
       EXPECT_GT(races, 0);
-      std::filesystem::remove(path);
     }
     return std::to_string(status) + "\n" + out.str() + err.str();
   };

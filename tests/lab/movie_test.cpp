@@ -15,6 +15,7 @@ extern "C" {
 #include "support/scratch_dir.h"
 #include "tools/figures/session_movie.h"
 #include "tools/figures/video_movie.h"
+#include "tools/files/output_file.h"
 #include "tools/replay/runner.h"
 
 namespace {
@@ -74,16 +75,21 @@ class VideoMovies : public ::testing::TestWithParam<const char*> {};
 TEST_P(VideoMovies, DecodeToTheFramesWritten) {
   const test_support::ScratchDir dir("video_movie");
   const std::string path = (dir.path() / "movie").string() + GetParam();
-  inspector::VideoMovie movie;
+  figures::VideoMovie movie;
   std::string error;
-  ASSERT_TRUE(movie.open(path, 241, 307, error)) << error;
+  files::Fault fault = files::Fault::none;
+  const auto file =
+      files::OutputFile::claim(path, files::OutputRules{}, error, fault);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_TRUE(movie.open(file->descriptor(), path, 241, 307, error)) << error;
   constexpr int FRAMES = 12;
   for (int i = 0; i < FRAMES; ++i) {
-    inspector::RgbImage frame(241, 307, {10, 10, 10});
+    figures::RgbImage frame(241, 307, {10, 10, 10});
     frame.fill_rect(i * 15, i * 20, 40, 40, {250, 200, 30});  // moves along
     movie.add(frame, 1.0 / 30);
   }
   ASSERT_TRUE(movie.finish(error)) << error;
+  ASSERT_TRUE(file->commit(error)) << error;
   EXPECT_EQ(movie.frames_written(), FRAMES);
   const Decoded decoded = decode(path);
   EXPECT_EQ(decoded.frames, FRAMES) << decoded.codec;
@@ -103,14 +109,19 @@ INSTANTIATE_TEST_SUITE_P(Formats, VideoMovies,
 TEST_P(VideoMovies, ASessionsMovieDecodesToItsFrames) {
   const test_support::ScratchDir dir("session_video");
   const std::string path = (dir.path() / "session").string() + GetParam();
-  inspector::MovieLook look;
+  figures::MovieLook look;
   look.scale = 3;
   look.every = 10;
   look.speed = 100;
   inspector::SessionTracker tracker;
-  inspector::SessionMovie movie;
+  figures::SessionMovie movie;
   std::string error;
-  ASSERT_TRUE(movie.open(path, look, error)) << error;
+  files::Fault fault = files::Fault::none;
+  const auto file =
+      files::OutputFile::claim(path, files::OutputRules{}, error, fault);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_TRUE(movie.open(file->stream(), file->descriptor(), path, look, error))
+      << error;
   std::istringstream in(
       "key 0x3920\npasses 1\nmouse 5 5 1\npasses 1\nmouse 5 5 0\n"
       "passes 199\n");
@@ -122,6 +133,7 @@ TEST_P(VideoMovies, ASessionsMovieDecodesToItsFrames) {
     if (pc::video_mode() == pc::VIDEO_MODE_GRAPHICS) movie.at_check(tracker);
   });
   ASSERT_TRUE(movie.finish(error)) << error;
+  ASSERT_TRUE(file->commit(error)) << error;
   EXPECT_EQ(ticks, 40);
   EXPECT_EQ(movie.frames_written(), 4);
   const Decoded decoded = decode(path);
@@ -131,10 +143,10 @@ TEST_P(VideoMovies, ASessionsMovieDecodesToItsFrames) {
 }
 
 TEST(VideoMovies, NamesChooseTheFormat) {
-  EXPECT_TRUE(inspector::names_video("a.mp4"));
-  EXPECT_TRUE(inspector::names_video("A.WEBM"));
-  EXPECT_FALSE(inspector::names_video("a.gif"));
-  EXPECT_FALSE(inspector::names_video("mp4"));
+  EXPECT_TRUE(figures::names_video("a.mp4"));
+  EXPECT_TRUE(figures::names_video("A.WEBM"));
+  EXPECT_FALSE(figures::names_video("a.gif"));
+  EXPECT_FALSE(figures::names_video("mp4"));
 }
 
 }  // namespace

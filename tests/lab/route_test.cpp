@@ -4,14 +4,18 @@
 
 #include <cstdlib>
 #include <deque>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "frontends/inspector/live_view.h"
 #include "frontends/inspector/route_report.h"
 #include "frontends/inspector/session_tracker.h"
 #include "frontends/inspector/shortest_route.h"
+#include "frontends/inspector/timeline.h"
 #include "harness/world_snapshot.h"
+#include "tools/figures/svg_chart.h"
 #include "tools/lab/goal_session.h"
 #include "tools/maps/map_file.h"
 #include "tools/maps/program_run.h"
@@ -353,6 +357,164 @@ TEST(AgentRoutes, GivingUpWithTheGoalReachableIsCounted) {
   const auto walled = watch(small_start(), {66, 75});
   EXPECT_EQ(walled->swept.reachable, 0);
   EXPECT_EQ(walled->tracker.last_row().reachable_missed, 0);
+}
+
+// The pixel row, from the top of a plot `height` high, at which the charts
+// draw a count of agents: the bottom for 0, the top for all of them.
+int count_row(std::int32_t count, int height) {
+  return std::min(height - 1, height - count * height / harness::AGENT_COUNT);
+}
+
+// Beside the bar, the agents that give up with the goal reachable grow in
+// number: every chart draws them as a line at their count over the stack,
+// in its own colour, named in its legend, and nowhere where there are none.
+TEST(AgentRoutes, TheChartsDrawTheMissedCountAsALine) {
+  const lab::MapStart start = small_start();
+  const Cell goal{51, 60};
+  const lab::GoalResult swept =
+      lab::run_goal_session(start, {goal.x, goal.y}, 3000);
+  std::istringstream script(
+      lab::session_script(start, {goal.x, goal.y}, swept.checks));
+  inspector::SessionTracker tracker;
+  inspector::LiveView view;
+  std::vector<inspector::TimelineRow> rows;
+  inspector::RgbImage strip_view;  // the live view at the last tick
+  std::ostringstream out, err;
+  ASSERT_EQ(replay::run_script(script, "session", out, err,
+                               [&] {
+                                 tracker.at_check();
+                                 view.at_check(inspector::Clock::now());
+                                 if (!tracker.last_pass_ticked()) return;
+                                 rows.push_back(tracker.last_row());
+                                 if (const auto* image = view.update(false)) {
+                                   strip_view = *image;
+                                 }
+                               }),
+            0)
+      << err.str();
+  ASSERT_LE(rows.size(), std::size_t{inspector::STRIP_TICKS});
+  std::size_t with_misses = 0;
+  for (const auto& row : rows) with_misses += row.reachable_missed > 0;
+  ASSERT_GT(with_misses, 10u);
+  ASSERT_LT(with_misses, rows.size()) << "the first ticks have none";
+  const inspector::Rgb missed = inspector::chart_missed_line().colour;
+  for (const auto& band : inspector::chart_bands()) {
+    ASSERT_NE(band.colour, missed) << band.name;
+  }
+  const auto missed_in_column = [&](const inspector::RgbImage& image, int x,
+                                    int top, int height) {
+    for (int y = top; y < top + height; ++y) {
+      if (image.at(x, y) == missed) return true;
+    }
+    return false;
+  };
+
+  // The live view's strip: a pixel column a tick, the newest on the right.
+  ASSERT_EQ(strip_view.height(), inspector::VIEW_HEIGHT);
+  const int strip_right = harness::ARENA_WIDTH * inspector::VIEW_ARENA_SCALE;
+  const int first = strip_right - static_cast<int>(rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int x = first + static_cast<int>(r);
+    const std::int32_t count = rows[r].reachable_missed;
+    SCOPED_TRACE(testing::Message()
+                 << "tick " << rows[r].tick << ", " << count << " missed");
+    if (count > 0) {
+      EXPECT_EQ(strip_view.at(x, inspector::STRIP_TOP +
+                                     count_row(count, inspector::STRIP_HEIGHT)),
+                missed);
+    } else {
+      EXPECT_FALSE(missed_in_column(strip_view, x, inspector::STRIP_TOP,
+                                    inspector::STRIP_HEIGHT));
+    }
+  }
+  int strip_legend = 0;
+  for (int y = inspector::STRIP_TOP - 12; y < inspector::STRIP_TOP; ++y) {
+    for (int x = 0; x < strip_right; ++x) {
+      strip_legend += strip_view.at(x, y) == missed;
+    }
+  }
+  EXPECT_GT(strip_legend, 0) << "the strip's legend shows the line";
+
+  // The PNG chart: the line is all that the misses add, in its colour, a
+  // column or more for each tick with any; without them its colour is in
+  // the legend only, above the plot.
+  std::vector<inspector::TimelineRow> none = rows;
+  for (auto& row : none) row.reachable_missed = 0;
+  const inspector::RgbImage chart = inspector::session_chart(rows, 1000, 320);
+  const inspector::RgbImage plain = inspector::session_chart(none, 1000, 320);
+  int added = 0, legend_bottom = 0, legend = 0;
+  for (int y = 0; y < chart.height(); ++y) {
+    for (int x = 0; x < chart.width(); ++x) {
+      if (plain.at(x, y) == missed) {
+        ++legend;
+        legend_bottom = std::max(legend_bottom, y);
+      }
+      if (chart.at(x, y) == plain.at(x, y)) continue;
+      ++added;
+      EXPECT_EQ(chart.at(x, y), missed) << "pixel " << x << "," << y;
+    }
+  }
+  EXPECT_GT(legend, 0) << "the legend shows the line";
+  EXPECT_LT(legend_bottom, 60) << "the line's colour in the plot";
+  EXPECT_GE(added, static_cast<int>(with_misses) * 1000 /
+                       static_cast<int>(rows.size()));
+
+  // The SVG: one polyline a run of ticks with misses, each tick's count a
+  // level across its column, on the agent axis the chart draws.
+  const std::string svg = figures::session_chart_svg(rows, 1000, 320);
+  std::smatch axis;
+  ASSERT_TRUE(std::regex_search(
+      svg, axis,
+      std::regex("<polyline points=\"([0-9.]+),([0-9.]+) [0-9.]+,([0-9.]+) "
+                 "([0-9.]+),[0-9.]+\"/>")))
+      << svg;
+  const double left = std::stod(axis[1]), top = std::stod(axis[2]);
+  const double bottom = std::stod(axis[3]), right = std::stod(axis[4]);
+  const double column = (right - left) / static_cast<double>(rows.size());
+  const std::size_t group = svg.find("<g class=\"reachable-missed\"");
+  ASSERT_NE(group, std::string::npos) << svg;
+  EXPECT_NE(svg.find("stroke=\"#28c8ff\"", group), std::string::npos);
+  EXPECT_NE(svg.find(">gave up or no route, goal reachable</text>"),
+            std::string::npos);
+  const std::string lines = svg.substr(group, svg.find("</g>", group) - group);
+  const std::regex polyline("<polyline points=\"([^\"]*)\"/>");
+  std::vector<std::vector<std::pair<double, double>>> runs;
+  for (auto it = std::sregex_iterator(lines.begin(), lines.end(), polyline);
+       it != std::sregex_iterator(); ++it) {
+    std::istringstream points((*it)[1].str());
+    runs.emplace_back();
+    double x = 0, y = 0;
+    char comma = 0;
+    while (points >> x >> comma >> y) runs.back().emplace_back(x, y);
+  }
+  std::size_t run = 0, point = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::int32_t count = rows[r].reachable_missed;
+    if (count == 0) {
+      if (point > 0) {  // the run before is over: every point of it seen
+        ASSERT_LT(run, runs.size());
+        EXPECT_EQ(runs[run].size(), point);
+        ++run;
+        point = 0;
+      }
+      continue;
+    }
+    SCOPED_TRACE(testing::Message() << "tick " << rows[r].tick);
+    ASSERT_LT(run, runs.size());
+    ASSERT_LT(point + 1, runs[run].size());
+    const double level = bottom - count * (bottom - top) / 100;
+    for (int end = 0; end < 2; ++end, ++point) {
+      EXPECT_NEAR(runs[run][point].first,
+                  left + (static_cast<double>(r) + end) * column, 0.01);
+      EXPECT_NEAR(runs[run][point].second, level, 0.01);
+    }
+  }
+  if (point > 0) {
+    ASSERT_LT(run, runs.size());
+    EXPECT_EQ(runs[run].size(), point);
+    ++run;
+  }
+  EXPECT_EQ(runs.size(), run);
 }
 
 }  // namespace

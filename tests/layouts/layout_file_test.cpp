@@ -100,22 +100,24 @@ const Fault FAULTS[] = {
      "134: expected 'goal X Y'"},
     {"goal_on_border",
      [](std::string t) { return replace_line(t, "goal 30 100", "goal 0 5"); },
-     "233: goal (0, 5) outside the interior"},
+     "133: goal (0, 5) outside the interior"},
     {"agent_on_wall",
      [](std::string t) {
        return replace_line(t, "agent 11 21\n", "agent 11 40\n");
      },
-     "233: agent 11 at (11, 40) on a wall"},
+     "144: agent 11 at (11, 40) on a wall"},
     {"agents_share_a_cell",
      [](std::string t) {
        return replace_line(t, "agent 2 21\n", "agent 1 20\n");
      },
-     "233: agent 2 at (1, 20) on another agent"},
+     "135: agent 2 at (1, 20) on another agent"},
     {"too_few_agents",
      [](std::string t) { return t.substr(0, t.rfind("agent")); },
      "232: ends where 'agent X Y' is due"},
     {"too_many_agents", [](std::string t) { return t + "agent 5 5\n"; },
      "234: more than 100 agents"},
+    {"second_goal", [](std::string t) { return t + "goal 5 5\n"; },
+     "234: a second goal line; the goal is on line 133"},
     {"not_a_number",
      [](std::string t) { return replace_line(t, "goal 30 100", "goal 30 x"); },
      "133: expected 'goal X Y'"},
@@ -154,6 +156,18 @@ INSTANTIATE_TEST_SUITE_P(Faults, BadLayout, ::testing::ValuesIn(FAULTS),
                            return std::string(info.param.name);
                          });
 
+// The program lets the goal stand on a wall or on an agent: so does a
+// layout.
+TEST(LayoutFile, AGoalOnAWallOrAnAgentIsAllowed) {
+  for (const char* goal : {"goal 20 40", "goal 11 21"}) {
+    std::istringstream in(
+        replace_line(text_of(sample_layout()), "goal 30 100", goal));
+    std::string error;
+    EXPECT_TRUE(bench::read_layout(in, "sample", error))
+        << goal << ": " << error;
+  }
+}
+
 TEST(LayoutFile, AMapFaultIsReportedByTheMapReader) {
   std::string text = replace_line(text_of(sample_layout()), "map\n", "mop\n");
   std::istringstream in(text);
@@ -168,7 +182,7 @@ TEST(LayoutFile, AWallOnTheBorderIsRefused) {
   std::istringstream in(text_of(layout));
   std::string error;
   EXPECT_FALSE(bench::read_layout(in, "sample", error));
-  EXPECT_EQ(error, "sample:233: wall on the border at (0, 7)");
+  EXPECT_EQ(error, "sample:12: wall on the border at (0, 7)");  // its row
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST(LoadMapFile, NamesTheFileInItsErrors) {
   std::filesystem::remove(path);
   EXPECT_EQ(error, path + ":6: the map ends after 1 of its 2 rows");
   EXPECT_FALSE(maps::load_map_file(path, error));
-  EXPECT_EQ(error, path + ": cannot be opened for reading");
+  EXPECT_EQ(error, "cannot read '" + path + "': No such file or directory");
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ TEST(WriteMap, ReadsBackAsTheSameMap) {
 TEST(SaveMapFile, AnUnwritablePathIsAnErrorNamingIt) {
   std::string error;
   EXPECT_FALSE(maps::save_map_file(maps::GridMap(2, 2),
-                                   "/nonexistent-dir/world.map", error));
-  EXPECT_EQ(error, "/nonexistent-dir/world.map: cannot be written");
+                                   "/nonexistent-dir/world.map", {}, error));
+  EXPECT_EQ(error,
+            "cannot write '/nonexistent-dir/world.map': No such file or "
+            "directory");
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ maps::GridMap saved_after(const std::string& map_path, maps::Fit fit) {
   // Written as a map file and read back, as the tool's save does.
   const std::string back = temp_path("back.map");
   std::string write_error;
-  EXPECT_TRUE(maps::save_map_file(*saved.walls, back, write_error));
+  EXPECT_TRUE(maps::save_map_file(
+      *saved.walls, back, files::OutputRules::replacing(), write_error));
   const auto reread = maps::load_map_file(back, write_error);
   std::filesystem::remove(back);
   EXPECT_TRUE(reread) << write_error;
@@ -60,7 +61,9 @@ TEST(RoundTrip, AGeneratedMapComesBackTheSame) {
     const maps::GridMap maze = maps::generate_maze(request);
     const std::string path = temp_path("maze.map");
     std::string error;
-    ASSERT_TRUE(maps::save_map_file(maze, path, error)) << error;
+    ASSERT_TRUE(
+        maps::save_map_file(maze, path, files::OutputRules::replacing(), error))
+        << error;
     EXPECT_EQ(saved_after(path, maps::Fit::center), without_agents(maze))
         << maps::maze_kind_name(kind);
     std::filesystem::remove(path);

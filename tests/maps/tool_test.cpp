@@ -86,41 +86,93 @@ TEST_F(WorldTool, RefusesWhatItCannotDo) {
       {"script", 2, "handrail-world: script takes one MAP"},
       {"script a b", 2, "handrail-world: script takes one MAP"},
       {"script x --fit stretch", 2,
-       "handrail-world: --fit takes center, crop or scale"},
+       "handrail-world: --fit takes center, crop or scale; got 'stretch'"},
       {"script '" + path("bad.map") + "'", 2,
        path("bad.map") + ":5: row 1, column 2: '#' is not a map character "
                          "(.GS passable, @OTW walls)"},
       {"script '" + path("none.map") + "'", 2,
-       path("none.map") + ": cannot be opened for reading"},
+       "cannot read '" + path("none.map") + "': No such file or directory"},
+      {"script '" + dir_.path().string() + "'", 2,
+       "cannot read '" + dir_.path().string() + "': Is a directory"},
+      {"save '" + dir_.path().string() + "'", 2,
+       "handrail-world: cannot read '" + dir_.path().string() +
+           "': Is a directory"},
+      {"maze --kind perfect --seed 1 -o ''", 2,
+       "handrail-world: -o needs a FILE, got ''"},
+      {"save x --force --force", 2, "handrail-world: --force given twice"},
       {"maze --seed 1", 2,
        "handrail-world: maze needs --kind division|perfect|rooms|spiral|"
        "blocks"},
       {"maze --kind perfect", 2,
        "handrail-world: maze needs --seed N, a whole number"},
-      {"maze --kind perfect --seed -1", 2,
-       "handrail-world: maze needs --seed N, a whole number"},
+      {"maze --kind perfect --seed -5", 2,
+       "handrail-world: --seed takes a whole number 0..18446744073709551615, "
+       "never below 0; got '-5'"},
+      {"maze --kind perfect --seed 1x", 2,
+       "handrail-world: --seed takes a whole number 0..18446744073709551615; "
+       "got '1x'"},
       {"maze --kind perfect --seed 1 --corridor 17", 2,
-       "handrail-world: --corridor takes 1..16"},
+       "handrail-world: --corridor takes a width of 1..16 cells; got '17'"},
+      {"maze --kind perfect --seed 1 --corridor 40", 2,
+       "handrail-world: --corridor takes a width of 1..16 cells; got '40'"},
       {"maze --kind perfect --seed 1 --density 5", 2,
        "handrail-world: --density is for --kind blocks"},
       {"maze --kind blocks --seed 1 --density 95", 2,
-       "handrail-world: --density takes 1..90"},
+       "handrail-world: --density takes a percentage of 1..90; got '95'"},
       {"maze --kind perfect --seed 1 --as png", 2,
        "handrail-world: --as takes map or script"},
       {"maze --kind perfect --seed 1 --seed 2", 2,
        "handrail-world: --seed given twice"},
       {"maze --kind perfect --seed 1 --colour red", 2,
        "handrail-world: unknown option '--colour'"},
+      // Control bytes are shown, never sent to the terminal.
+      {"\"$(printf '\\033[2J')\" x", 2,
+       "handrail-world: unknown command '\\x1B[2J'"},
+      {"maze --kind perfect --seed 1 \"$(printf -- '--\\033]0;x\\007')\"", 2,
+       "handrail-world: unknown option '--\\x1B]0;x\\x07'"},
       {"save '" + path("bad.txt") + "'", 2,
        path("bad.txt") + ":1: X must be 0..319, got 400"},
-      {"maze --kind perfect --seed 1 -o /nonexistent-dir/m.map", 1,
-       "handrail-world: cannot write '/nonexistent-dir/m.map'"},
+      {"maze --kind perfect --seed 1 -o /nonexistent-dir/m.map", 3,
+       "handrail-world: cannot write '/nonexistent-dir/m.map': No such file "
+       "or directory"},
+      {"maze --kind perfect --seed 1 -o /dev/full", 3,
+       "handrail-world: cannot write '/dev/full': No space left on device"},
+
   };
   for (const Refusal& refusal : refusals) {
     const CommandOutcome outcome = tool(refusal.args);
     EXPECT_EQ(outcome.status, refusal.status) << refusal.args;
     EXPECT_EQ(outcome.err.substr(0, outcome.err.find('\n')), refusal.err)
         << refusal.args;
+  }
+}
+
+// A map is read once, through the one descriptor it is opened with: from
+// a pipe, /dev/stdin or a process substitution as from the file itself.
+TEST_F(WorldTool, ReadsAMapThroughAPipeAsFromTheFile) {
+  const std::string map =
+      "'" + std::string(HANDRAIL_SOURCE_DIR) + "/examples/maps/perfect.map'";
+  const CommandOutcome from_file = tool("script " + map);
+  ASSERT_EQ(from_file.status, 0) << from_file.err;
+  // The script's first line names the map; the rest is the drawing.
+  const auto drawing = [](const std::string& script) {
+    return script.substr(script.find('\n'));
+  };
+  const std::string world = "'" HANDRAIL_WORLD_BINARY "'";
+  const std::string commands[] = {
+      world + " script /dev/stdin <" + map,
+      world + " script - <" + map,
+      "cat " + map + " | " + world + " script /dev/stdin",
+      world + " script <(cat " + map + ")",
+  };
+  for (const std::string& command : commands) {
+    std::string quoted = "'";
+    for (char c : command)
+      quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const CommandOutcome piped =
+        test_support::run_command("bash -c " + quoted + "'", dir_);
+    ASSERT_EQ(piped.status, 0) << command << ": " << piped.err;
+    EXPECT_EQ(drawing(piped.out), drawing(from_file.out)) << command;
   }
 }
 

@@ -17,7 +17,8 @@ HandrailProcess::HandrailProcess(const HandrailLaunch& launch) {
   // Everything the child needs is made before the fork: after it, in a
   // process with threads, only calls safe in a signal handler are.
   std::vector<std::string> argv = launch.args;
-  argv.insert(argv.begin(), HANDRAIL_BINARY);
+  argv.insert(argv.begin(),
+              launch.binary.empty() ? HANDRAIL_BINARY : launch.binary);
   std::vector<std::string> environment = launch.environment;
   // The dummy video driver's leftovers are no leak of ours.
   const char* asan = std::getenv("ASAN_OPTIONS");
@@ -53,6 +54,10 @@ HandrailProcess::HandrailProcess(const HandrailLaunch& launch) {
       const rlimit limit{*launch.file_size_limit, *launch.file_size_limit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
       ::signal(SIGXFSZ, SIG_IGN);
+    }
+    if (launch.memory_limit) {
+      const rlimit limit{*launch.memory_limit, *launch.memory_limit};
+      ::setrlimit(RLIMIT_AS, &limit);
     }
     ::execve(args[0], args.data(), envp.data());
     ::_exit(127);

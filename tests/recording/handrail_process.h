@@ -1,5 +1,6 @@
-// The built handrail, started by a test with its own arguments, environment
-// and file-size limit, its standard output and error in files. The test
+// The built handrail (or another built program), started by a test with its
+// own arguments, environment and limits, its standard output in a file and
+// its standard error caught. The test
 // waits on what the program does (a file it writes, a message it gives,
 // its exit), never on the clock.
 #pragma once
@@ -15,10 +16,12 @@
 #include <vector>
 
 struct HandrailLaunch {
+  std::string binary;  // "": the built handrail
   std::vector<std::string> args;
   std::vector<std::string> environment;   // NAME=VALUE, added to the test's
   std::string out_file;                   // standard output ("": /dev/null)
   std::optional<rlim_t> file_size_limit;  // with SIGXFSZ ignored
+  std::optional<rlim_t> memory_limit;     // RLIMIT_AS, as ulimit -v sets
 };
 
 class HandrailProcess {

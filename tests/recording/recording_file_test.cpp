@@ -149,7 +149,7 @@ TEST_F(RecordingFileTest, RefusesAFileAnotherRecorderHolds) {
   auto first = RecordingFile::claim(path(), false, error);
   ASSERT_NE(first, nullptr) << error;
   const std::string refusal =
-      "'" + path() + "' is being recorded to by another handrail";
+      "'" + path() + "' is being written by another handrail";
   // Before and after the first recording is in place, with --force or not.
   for (bool in_place : {false, true}) {
     if (in_place) {
@@ -171,9 +171,11 @@ TEST_F(RecordingFileTest, RefusesAFileAnotherRecorderHolds) {
   EXPECT_NE(RecordingFile::claim(path(), true, error), nullptr) << error;
 }
 
-// After a step back in time the session is written again from its start:
-// the file then holds the new writing alone. Standard output cannot.
-TEST_F(RecordingFileTest, StartsOverEmptyAndWritesTheSessionAgain) {
+// After a step back in time the session is written again from its start,
+// beside the file: until that writing is whole and put in place, the file
+// holds the whole session as it was (a kill then loses nothing), and after
+// it the new writing alone. Standard output cannot.
+TEST_F(RecordingFileTest, StartsOverBesideTheFileAndReplacesItWhenWhole) {
   std::string error;
   auto file = RecordingFile::claim(path(), false, error);
   ASSERT_NE(file, nullptr) << error;
@@ -183,10 +185,16 @@ TEST_F(RecordingFileTest, StartsOverEmptyAndWritesTheSessionAgain) {
   recorder->mouse(40, 60, 60, 1);
   recorder->key(90, 0x3920);
   file->stream().flush();
+  const std::string before = read(path());
   ASSERT_TRUE(file->start_over());
+  EXPECT_EQ(read(path()), before);
   recorder.emplace(file->stream());
   recorder->mouse(1, 10, 10, 0);
   recorder->key(7, 0x011B);
+  EXPECT_EQ(read(path()), before) << "the file in place was cut or written";
+  EXPECT_EQ(names().size(), 2u) << "no temporary file beside it";
+  ASSERT_TRUE(file->put_in_place(error)) << error;
+  EXPECT_EQ(names(), std::vector<std::string>{"session.txt"});
   recorder->ended(7);
   ASSERT_TRUE(file->finish());
   EXPECT_EQ(read(path()),
@@ -220,8 +228,7 @@ TEST_F(RecordingFileTest, WritesDevicesAsTheyAreAndRefusesWhatItCannotUse) {
   EXPECT_TRUE(null->finish());
 
   EXPECT_EQ(RecordingFile::claim(dir_.string(), true, error), nullptr);
-  EXPECT_EQ(error,
-            "cannot record to '" + dir_.string() + "': it is a directory");
+  EXPECT_EQ(error, "cannot write '" + dir_.string() + "': Is a directory");
   const std::string nowhere = path("missing/session.txt");
   EXPECT_EQ(RecordingFile::claim(nowhere, true, error), nullptr);
   EXPECT_EQ(error, "cannot write '" + nowhere + "': No such file or directory");

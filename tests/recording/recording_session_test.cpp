@@ -167,7 +167,7 @@ TEST_F(RecordingSession, ASecondRecorderOfTheSameFileIsRefused) {
     HandrailProcess second(window(args));
     EXPECT_EQ(second.wait_for_exit(), 2);
     EXPECT_EQ(second.err(), "handrail: '" + recording +
-                                "' is being recorded to by another "
+                                "' is being written by another "
                                 "handrail\n");
   }
   EXPECT_EQ(file_text(recording), before);

@@ -1,6 +1,7 @@
 // Xlib calls for the window test.
 #include "support/x_client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace x_client {
@@ -21,6 +22,44 @@ bool ask_window_to_close(const std::string& display, unsigned long window) {
   XFlush(connection);
   XCloseDisplay(connection);
   return sent;
+}
+
+bool window_box(const std::string& display, unsigned long window,
+                WindowBox& box) {
+  ::Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return false;
+  XWindowAttributes attributes{};
+  Window child = 0;
+  const bool found =
+      XGetWindowAttributes(connection, window, &attributes) != 0 &&
+      XTranslateCoordinates(connection, window, DefaultRootWindow(connection),
+                            0, 0, &box.x, &box.y, &child) != 0;
+  box.width = attributes.width;
+  box.height = attributes.height;
+  XCloseDisplay(connection);
+  return found;
+}
+
+bool window_manager_running(const std::string& display) {
+  ::Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return false;
+  const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", True);
+  bool running = false;
+  if (check != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0,
+                           1, False, XA_WINDOW, &type, &format, &items, &left,
+                           &data) == Success) {
+      running = type == XA_WINDOW && items == 1;
+    }
+    if (data != nullptr) XFree(data);
+  }
+  XCloseDisplay(connection);
+  return running;
 }
 
 }  // namespace x_client

@@ -46,6 +46,10 @@ TEST(PageControl, NamesTheWindowsControlsAndNothingElse) {
       {"KeyS", CTRL, std::nullopt},
       {"KeyI", CTRL_ALT, PageControl::inspector},
       {"KeyL", CTRL_ALT, PageControl::layers},
+      {"KeyZ", CTRL_ALT, PageControl::undo},
+      {"KeyC", CTRL_ALT, PageControl::clear_walls},
+      {"KeyR", CTRL_ALT, PageControl::run_to_event},
+      {"KeyZ", CTRL, std::nullopt},
       {"KeyA", CTRL_ALT, std::nullopt},
       {"Space", CTRL_ALT, PageControl::left_button},  // the mouse keys
       {"Space", NONE, std::nullopt},

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +140,34 @@ TEST_F(WebFrontEndTest, ControlKeysAreCarriedOutAndNeverTyped) {
   EXPECT_EQ(lines_starting(script(), "key 0x3920"), 1) << script();
 }
 
+TEST_F(WebFrontEndTest, AwayFromTheScreenOnlyTheControlsAreTaken) {
+  page.set_rate(300);
+  page.begin_session(WebFrontEnd::Input::person);
+  // Space and Enter press a focused button; Tab moves the focus.
+  for (const char* code : {"Space", "Enter", "Tab", "KeyA", "Escape"}) {
+    EXPECT_EQ(page.key_down(code, NONE, false, false), KeyUse::browser) << code;
+  }
+  EXPECT_EQ(page.key_down("Minus", CTRL_ALT, false, false), KeyUse::taken);
+  EXPECT_EQ(page.rate(), 150);
+  // The mouse keys are the screen's: off it the arrows move a slider.
+  EXPECT_EQ(page.key_down("ArrowLeft", CTRL_ALT, false, false),
+            KeyUse::browser);
+  EXPECT_EQ(page.key_down("Space", CTRL_ALT, false, false), KeyUse::browser);
+  EXPECT_EQ(page.key_down("Pause", NONE, false, false), KeyUse::taken);
+  EXPECT_EQ(page.activity(), Activity::paused);
+  // Paused, a key away from the screen presses its control: no resuming.
+  EXPECT_EQ(page.key_down("Space", NONE, false, false), KeyUse::browser);
+  EXPECT_EQ(page.activity(), Activity::paused);
+  page.toggle_pause();
+  page.at_key_check();
+  EXPECT_EQ(pc::keys_waiting(), 0);
+  EXPECT_EQ(lines_starting(script(), "key "), 0) << script();
+  EXPECT_EQ(lines_starting(script(), "mouse "), 0) << script();
+  // Its header says where it was recorded.
+  EXPECT_EQ(script().rfind("# handrail session recorded in the page\n", 0), 0u)
+      << script();
+}
+
 TEST_F(WebFrontEndTest, PauseHoldsTheMachineAndTheKeyThatEndsItIsSwallowed) {
   page.begin_session(WebFrontEnd::Input::person);
   EXPECT_EQ(page.key_down("Pause", NONE, false), KeyUse::taken);
@@ -232,6 +261,152 @@ TEST_F(WebFrontEndTest, ASessionTakenAtAnyMomentReplaysToTheWorldShown) {
   EXPECT_NE(end.find("passes=" + std::to_string(checks)), std::string::npos)
       << end;
   EXPECT_EQ(lines_starting(whole, "key 0x011B"), 1) << "End typed Esc";
+}
+
+std::vector<replay::Command> commands_of(const std::string& text) {
+  std::istringstream in(text);
+  return replay::read_script(in).commands;
+}
+
+// A wall of three cells, then simulation mode: the person takes over there.
+constexpr const char* LEAD_IN =
+    "mouse 10 10 1\npasses 1\nmouse 11 10 1\npasses 1\nmouse 12 10 1\n"
+    "passes 1\nmouse 12 10 0\npasses 1\nkey 0x3920\npasses 10\nscreen\n";
+
+TEST_F(WebFrontEndTest, AScriptLeadsInAndThePersonTakesOverInItsMode) {
+  page.set_rate(100);  // every pass sleeps first: one action a pass
+  int sleeps = 0;
+  bool led_in_at_3 = false;
+  inspector::Mode mode_taken_over{};
+  on_sleep = [&](int) {
+    ++sleeps;
+    if (sleeps == 3) {
+      led_in_at_3 = page.leading_in() && page.script_plays();
+      // The person's key and pointer wait for the script: neither counts.
+      EXPECT_EQ(page.key_down("KeyA", NONE, false), KeyUse::taken);
+      point(60, 60, 1);
+      std::string why;
+      EXPECT_FALSE(page.draw_world(web::walls_now(), why));
+      EXPECT_EQ(why.rfind("not while the script plays", 0), 0u) << why;
+    }
+    if (sleeps == 30) {
+      EXPECT_FALSE(page.leading_in());
+      mode_taken_over = page.mode();
+      point(40, 40, 1);  // simulation mode: everyone sent there
+    }
+    if (sleeps == 60) point(40, 40, 0);
+    if (sleeps == 150) page.end_session();
+  };
+  web::run_person_session(page, commands_of(LEAD_IN));
+  EXPECT_TRUE(led_in_at_3);
+  EXPECT_EQ(mode_taken_over, inspector::Mode::simulation);
+  const std::string whole = script();
+  EXPECT_EQ(lines_starting(whole, "key 0x3920"), 1) << whole;
+  EXPECT_EQ(lines_starting(whole, "key 0x1E61"), 0) << "swallowed: " << whole;
+  EXPECT_EQ(lines_starting(whole, "mouse 60 60"), 0) << whole;
+  EXPECT_EQ(lines_starting(whole, "mouse 10 10 1"), 1) << whole;
+  EXPECT_EQ(lines_starting(whole, "mouse 40 40 1"), 1) << whole;
+  EXPECT_EQ(handrail::occupancy_grid[11][10], harness::WALL_CELL);
+  // The script's input and the person's, one session: replayed, the same.
+  const std::string final_world = dumps();
+  replay(whole);
+  EXPECT_EQ(dumps(), final_world);
+}
+
+TEST_F(WebFrontEndTest, EscDuringALeadInTakesOverAtOnce) {
+  page.set_rate(100);
+  int sleeps = 0;
+  bool running_after_escape = false;
+  on_sleep = [&](int) {
+    ++sleeps;
+    if (sleeps == 3) page.key_down("Escape", NONE, false);
+    if (sleeps == 10) {
+      running_after_escape =
+          !page.leading_in() && page.activity() == Activity::running;
+    }
+    if (sleeps == 40) page.end_session();
+  };
+  web::run_person_session(page, commands_of(LEAD_IN));
+  EXPECT_TRUE(running_after_escape);
+  const std::string whole = script();
+  EXPECT_EQ(lines_starting(whole, "mouse 10 10 1"), 1) << whole;
+  EXPECT_EQ(lines_starting(whole, "mouse 12 10 1"), 0) << whole;
+  EXPECT_EQ(lines_starting(whole, "key 0x3920"), 0) << whole;
+  EXPECT_EQ(lines_starting(whole, "key 0x011B"), 1) << "End's Esc: " << whole;
+}
+
+// Walls in row y from x0 to x1 (the agents' cells aside), as the screen
+// shows them.
+int walls_in_row(int y, int x0, int x1) {
+  int walls = 0;
+  for (int x = x0; x <= x1; ++x) {
+    if (handrail::occupancy_grid[x][y] == harness::WALL_CELL) ++walls;
+  }
+  return walls;
+}
+
+TEST_F(WebFrontEndTest, UndoTakesBackTheLastStrokeExactlyAndClearErasesAll) {
+  page.set_rate(100);
+  int walls_after_undo[2] = {-1, -1};
+  int notices_before = 0;
+  run_program([&](int sleep) {
+    // Two strokes along rows 20 and 40, in edit mode.
+    if (sleep >= 5 && sleep <= 25) point(sleep + 5, 20, 1);
+    if (sleep == 26) point(30, 20, 0);
+    if (sleep >= 30 && sleep <= 50) point(sleep - 20, 40, 1);
+    if (sleep == 51) point(30, 40, 0);
+    if (sleep == 60) page.undo();
+    if (sleep == 80) {  // the first stroke is all that is left
+      walls_after_undo[0] = walls_in_row(20, 10, 30);
+      walls_after_undo[1] = walls_in_row(40, 10, 30);
+      page.undo();
+    }
+    if (sleep == 100) {
+      notices_before = page.notices();
+      page.undo();  // nothing left to undo
+    }
+    if (sleep == 110) {
+      EXPECT_EQ(page.notices(), notices_before + 1);
+      EXPECT_EQ(page.notice(), "nothing to undo in this visit to edit mode");
+      point(50, 60, 1);  // a stroke to clear
+    }
+    if (sleep == 120) point(60, 60, 1);
+    if (sleep == 130) point(60, 60, 0);
+    if (sleep == 140) page.clear_walls();
+    if (sleep == 400) page.end_session();
+  });
+  EXPECT_GT(walls_after_undo[0], 15);
+  EXPECT_EQ(walls_after_undo[1], 0);
+  // Cleared: no wall at all, and the session replays to the same world.
+  int walls = 0;
+  for (int x = 0; x < harness::ARENA_WIDTH; ++x) {
+    for (int y = 0; y < harness::ARENA_HEIGHT; ++y) {
+      if (handrail::occupancy_grid[x][y] == harness::WALL_CELL) ++walls;
+    }
+  }
+  EXPECT_EQ(walls, 0);
+  const std::string final_world = dumps();
+  const std::string whole = script();
+  EXPECT_EQ(lines_starting(whole, "mouse 30 40 1"), 0) << "undone: " << whole;
+  replay(whole);
+  EXPECT_EQ(dumps(), final_world);
+}
+
+TEST_F(WebFrontEndTest, UndoAndClearAreRefusedOutsideEditMode) {
+  page.set_rate(100);
+  std::string said[2];
+  run_program([&](int sleep) {
+    if (sleep == 5) page.key_down("Space", NONE, false);
+    if (sleep == 10) {
+      page.undo();
+      said[0] = page.notice();
+      page.clear_walls();
+      said[1] = page.notice();
+    }
+    if (sleep == 20) page.end_session();
+  });
+  EXPECT_EQ(said[0], "undo works in edit mode, on your own strokes");
+  EXPECT_EQ(said[1], "Clear walls works in edit mode, in your own session");
 }
 
 TEST_F(WebFrontEndTest, ReportsOfOneTurnReachThePassesOneAPass) {
@@ -358,6 +533,62 @@ TEST_F(WebFrontEndTest, GoingToATickShowsTheWorldOfThatTick) {
   }
 }
 
+// One step back lands on the tick before the one on show from every point
+// of a tick: paused on each of its five passes, and after a Step. The
+// world then is the one the session had at that tick.
+TEST_F(WebFrontEndTest, OneStepBackFromAnyPassIsTheTickBefore) {
+  for (int paused_at = 150; paused_at <= 155; ++paused_at) {
+    const bool step_first = paused_at == 155;
+    SCOPED_TRACE(step_first ? "after a Step"
+                            : "paused at sleep " + std::to_string(paused_at));
+    pc::power_on();
+    handrail::reset_program_globals();
+    WebFrontEnd front_end{web::Host{fake_sleep}, 0};
+    front_end.resize(CANVAS_WIDTH, CANVAS_HEIGHT, false);
+    front_end.set_rate(100);
+    std::vector<std::string> at_tick(1);  // at_tick[n]: when tick n was seen
+    int shown = -1;                       // the tick on show when pressed
+    std::optional<Moment> landed;
+    bool stepped = false;
+    int sleeps = 0;
+    on_sleep = [&](int) {
+      const int sleep = ++sleeps;
+      if (sleep == 5) front_end.key_down("Space", NONE, false);
+      const auto point_at = [&](int x, int buttons) {
+        front_end.pointer(canvas_x(x), canvas_y(5), buttons);
+      };
+      if (sleep > 10 && sleep <= 30) point_at(sleep - 5, 1);
+      if (sleep == 31) point_at(25, 0);
+      if (shown < 0 && !front_end.going_back() &&
+          front_end.tick() == static_cast<int>(at_tick.size())) {
+        at_tick.push_back(dumps());
+      }
+      if (sleep == paused_at - (step_first ? 5 : 0)) front_end.toggle_pause();
+      if (front_end.activity() != Activity::paused) return;
+      if (step_first && !stepped) {
+        stepped = true;
+        front_end.step();
+      } else if (shown < 0) {
+        shown = front_end.tick();
+        front_end.back();
+      } else if (!landed && !front_end.going_back()) {
+        landed = Moment{dumps(), front_end.tick()};
+        front_end.end_session();
+      }
+      if (sleep == 100'000) front_end.end_session();  // a way out
+    };
+    web::run_person_session(front_end);
+    on_sleep = {};
+    pc::attach_front_end(nullptr);
+    ASSERT_GT(shown, 1);
+    ASSERT_TRUE(landed.has_value());
+    EXPECT_EQ(landed->tick, shown - 1);
+    ASSERT_LT(static_cast<std::size_t>(shown - 1), at_tick.size());
+    EXPECT_TRUE(landed->world == at_tick[static_cast<std::size_t>(shown - 1)])
+        << "the world is not the one of tick " << shown - 1;
+  }
+}
+
 maps::GridMap rooms_maze() {
   maps::MazeRequest request;
   request.kind = maps::MazeKind::rooms;
@@ -425,7 +656,9 @@ TEST_F(WebFrontEndTest, WorldsAreRefusedWhileAScriptPlaysAndAfterTheEnd) {
   std::string why;
   page.begin_session(WebFrontEnd::Input::script);
   EXPECT_FALSE(page.draw_world(rooms_maze(), why));
-  EXPECT_EQ(why, "a session is playing; worlds are drawn in your own");
+  EXPECT_EQ(why,
+            "not while a session plays: the World menu draws into your own "
+            "session (Start again, or Load with \"take over\")");
   page.program_ended();
   EXPECT_FALSE(page.draw_world(rooms_maze(), why));
   EXPECT_EQ(why, "the program has ended");

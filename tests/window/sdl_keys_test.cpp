@@ -42,7 +42,9 @@ TEST(SdlKeys, NameTheHostControlsAndNothingElse) {
       {SDL_SCANCODE_S, CTRL_ALT, HostControl::screenshot},
       {SDL_SCANCODE_I, CTRL_ALT, HostControl::inspector},
       {SDL_SCANCODE_L, CTRL_ALT, HostControl::layers},
-      {SDL_SCANCODE_A, CTRL_ALT, std::nullopt},
+      {SDL_SCANCODE_A, CTRL_ALT, HostControl::zoom},
+      {SDL_SCANCODE_A, CTRL, std::nullopt},
+      {SDL_SCANCODE_Q, CTRL_ALT, std::nullopt},
       {SDL_SCANCODE_ESCAPE, CTRL_ALT, std::nullopt},
       // The mouse keys: grey arrows and the keypad's, Space and E.
       {SDL_SCANCODE_LEFT, CTRL_ALT, HostControl::mouse_left},

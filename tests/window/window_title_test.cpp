@@ -22,6 +22,9 @@ TitleFacts running(Mode mode, int rate, double measured) {
 TEST(WindowTitle, SaysWhatTheProgramIsDoing) {
   TitleFacts paused = running(Mode::edit, 300, 299.6);
   paused.standing_still = true;
+  TitleFacts paused_in_simulation = running(Mode::simulation, 300, 300);
+  paused_in_simulation.standing_still = true;
+  paused_in_simulation.tick = 156;
   TitleFacts past = running(Mode::simulation, 300, 300);
   past.standing_still = true;
   past.in_past = true;
@@ -44,6 +47,9 @@ TEST(WindowTitle, SaysWhatTheProgramIsDoing) {
        "handrail - edit mode - as fast as possible, running at 99999"},
       {running(Mode::ended, 300, 0), "handrail - ended - 300 passes/s"},
       {paused, "handrail - edit mode - paused (Pause or any key resumes)"},
+      {paused_in_simulation,
+       "handrail - simulation mode - paused at tick 156 (Pause or any key "
+       "resumes)"},
       {past,
        "handrail - simulation mode - back in time at tick 42, paused "
        "(Ctrl+Alt+B back, Ctrl+Alt+N on, any key goes on from here)"},

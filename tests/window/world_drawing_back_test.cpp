@@ -91,7 +91,8 @@ TEST_F(WorldDrawing, BackInTimeIsRefusedUntilTheWorldIsDrawn) {
   maze.corridor = 1;
   maze.density_percent = 90;
   std::string error;
-  ASSERT_TRUE(maps::save_map_file(maps::generate_maze(maze), map_path, error))
+  ASSERT_TRUE(maps::save_map_file(maps::generate_maze(maze), map_path,
+                                  files::OutputRules::replacing(), error))
       << error;
   const auto drawing = maps::start_script_for_map(map_path, maps::Fit::center,
                                                   "the test", error);

@@ -21,6 +21,7 @@
 #include "pc/front_end.h"
 #include "support/headless_replay.h"
 #include "support/shell_command.h"
+#include "support/window_screenshot.h"
 #include "support/window_session.h"
 #include "support/window_stroke.h"
 #include "support/x_client.h"
@@ -479,6 +480,188 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
   std::filesystem::remove(record);
 }
 
+// The recording's input up to the end of pass `passes`, as a script that
+// runs just so far: dumps added after it show the world that pass left.
+std::string recording_up_to(const std::string& recording, std::int64_t passes) {
+  std::string script;
+  std::int64_t run = 0;
+  for (const std::string& line : lines_of(recording)) {
+    if (run == passes) break;
+    if (line.rfind("passes ", 0) == 0) {
+      const std::int64_t more =
+          std::min<std::int64_t>(std::atoll(line.c_str() + 7), passes - run);
+      script += "passes " + std::to_string(more) + "\n";
+      run += more;
+    } else {
+      script += line + "\n";
+    }
+  }
+  if (run < passes) script += "passes " + std::to_string(passes - run) + "\n";
+  return script;
+}
+
+// The passes among the last `span` up to `last` in which the agent table
+// changed, from a headless run of the recording with the table dumped
+// after each of them.
+std::vector<std::int64_t> passes_that_moved_agents(const std::string& recording,
+                                                   std::int64_t last,
+                                                   int span) {
+  std::string script = recording_up_to(recording, last - span);
+  for (int i = 0; i < span; ++i) script += "agents\npasses 1\n";
+  script += "agents\n";
+  const test_support::Replay run = test_support::replay_headless(script);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> tables;  // after pass last - span + i
+  for (const std::string& line : run.out) {
+    if (line == "agents") {
+      tables.emplace_back();
+    } else if (!tables.empty() && line.rfind("ended", 0) != 0) {
+      tables.back() += line + "\n";
+    }
+  }
+  EXPECT_EQ(tables.size(), static_cast<std::size_t>(span) + 1) << run.err;
+  std::vector<std::int64_t> moved;
+  for (std::size_t i = 1; i < tables.size(); ++i) {
+    if (tables[i] != tables[i - 1]) {
+      moved.push_back(last - span + static_cast<std::int64_t>(i));
+    }
+  }
+  return moved;
+}
+
+// A number that follows `mark` in the title, or -1.
+std::int64_t number_after(const std::string& title, const std::string& mark) {
+  const std::size_t at = title.find(mark);
+  return at == std::string::npos
+             ? -1
+             : std::strtoll(title.c_str() + at + mark.size(), nullptr, 10);
+}
+
+// Paused between two movement ticks, the first Ctrl+Alt+B goes back one
+// tick from the tick on show: to the pass of the tick before it, whose world
+// a headless run of the recording cut there shows, pixel for pixel in the
+// window's own screenshots (the world it stands at, whatever the X server
+// shows yet).
+TEST_F(XvfbSession, FirstStepBackFromBetweenTicksGoesToTheTickBefore) {
+  constexpr int TICK = 5;  // passes a movement tick
+  const std::string record = temp_path("between.txt");
+  WindowSession session(
+      display_,
+      {"--record", record, "--scale", std::to_string(SCALE), "--speed", "600"},
+      temp_path("between.log"));
+  ASSERT_TRUE(session.wait_until_shown()) << session.failure();
+  const unsigned long window = session.window();
+
+  // Everyone sent towards the top left corner, a long walk for most, with
+  // the pointer then at rest off the arena.
+  ASSERT_TRUE(session.xdotool("key --window %w space"));  // simulation mode
+  ASSERT_TRUE(session.wait_for_title_part("simulation mode"))
+      << session.failure();
+  ASSERT_TRUE(session.xdotool(test_support::pointer_to({5, 5}, SCALE) +
+                              "click 1 mousemove --window %w 639 479"))
+      << session.failure();
+  const std::string release = test_support::mouse_line({5, 5}, 0);
+  const std::string away = test_support::mouse_line({319, 199}, 0);
+  ASSERT_TRUE(session.wait_for_file(record, [&](const std::string& text) {
+    const std::size_t let_go = text.rfind(release);
+    return let_go != std::string::npos &&
+           text.find(away, let_go) != std::string::npos;
+  })) << test_support::read_file(record);
+  ASSERT_TRUE(session.wait_for_more_passes(30)) << session.failure();
+
+  const auto pause = [&] {
+    EXPECT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+    const std::optional<std::string> title =
+        session.wait_for_title([](const std::string& t) {
+          return t.find("paused at tick ") != std::string::npos;
+        });
+    EXPECT_TRUE(title) << session.failure();
+    return title.value_or("");
+  };
+  std::string paused = pause();
+  std::int64_t pass = test_support::passes_in_title(paused);
+  ASSERT_GT(pass, 0) << paused;
+  // Which passes tick, from the program itself: the agents move every
+  // fifth pass, and only then.
+  constexpr int SPAN = 3 * TICK - 1;
+  const std::vector<std::int64_t> moved =
+      passes_that_moved_agents(test_support::read_file(record), pass, SPAN);
+  ASSERT_GE(moved.size(), 2u) << "the agents should be walking";
+  for (std::size_t i = 1; i < moved.size(); ++i) {
+    ASSERT_EQ(moved[i] - moved[i - 1], TICK) << "pass " << moved[i];
+  }
+  const std::int64_t phase = moved.front() % TICK;
+  // Paused again until it stands between ticks: where a pause falls, the
+  // pace decides.
+  for (int tries = 0; pass % TICK == phase; ++tries) {
+    ASSERT_LT(tries, 50) << "every pause fell on a tick's pass";
+    ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
+    ASSERT_TRUE(session.wait_for_title([](const std::string& t) {
+      return t.find("paused") == std::string::npos;
+    })) << session.failure();
+    ASSERT_TRUE(session.wait_for_more_passes(1 + tries % TICK))
+        << session.failure();
+    paused = pause();
+    pass = test_support::passes_in_title(paused);
+  }
+  const std::int64_t shown_tick = number_after(paused, "paused at tick ");
+  // The tick on show came in the last pass of its residue at or before now.
+  const std::int64_t tick_pass = pass - (pass - phase + TICK) % TICK;
+  ASSERT_LT(tick_pass, pass);
+  std::string failure;
+  const test_support::WindowShot at_pause =
+      test_support::take_window_screenshot(session, failure);
+  ASSERT_GT(at_pause.width, 0u) << failure;
+  const std::string recording = test_support::read_file(record);
+
+  ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+b"))
+      << session.failure();
+  const std::optional<std::string> back =
+      session.wait_for_title([](const std::string& t) {
+        return t.find("back in time at tick ") != std::string::npos;
+      });
+  ASSERT_TRUE(back) << session.failure();
+  EXPECT_EQ(number_after(*back, "back in time at tick "), shown_tick - 1)
+      << paused << "\n"
+      << *back;
+  EXPECT_EQ(test_support::passes_in_title(*back), tick_pass - TICK) << *back;
+  const test_support::WindowShot gone_back =
+      test_support::take_window_screenshot(session, failure);
+  ASSERT_GT(gone_back.width, 0u) << failure;
+  EXPECT_TRUE(gone_back.rgb != at_pause.rgb) << "the agents should have moved";
+
+  // Headless, the recording cut at the pass paused at and at the pass gone
+  // back to: the worlds the window showed there.
+  for (const auto& [passes, shot] :
+       {std::pair{pass, &at_pause}, std::pair{tick_pass - TICK, &gone_back}}) {
+    SCOPED_TRACE("the recording cut after pass " + std::to_string(passes));
+    const test_support::Replay cut = test_support::replay_headless(
+        recording_up_to(recording, passes) + "status\nscreen\n");
+    ASSERT_EQ(cut.status, 0) << cut.err;
+    ASSERT_GE(cut.out.size(), 202u) << cut.err;
+    EXPECT_EQ(test_support::passes_in(cut.out[0]), passes);
+    const std::vector<std::string> screen(cut.out.begin() + 2,
+                                          cut.out.begin() + 202);
+    int mismatches = 0, agents_seen = 0;
+    for (int y = 0; y < ARENA_HEIGHT; ++y) {
+      for (int x = 0; x < ARENA_WIDTH; ++x) {
+        const int index = test_support::dumped_colour(screen, x, y);
+        agents_seen += index == COLOUR_AGENT;
+        if (!shot->is(x, y, index) && ++mismatches <= 5) {
+          ADD_FAILURE() << "pixel " << x << "," << y << ": dump " << index;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(agents_seen, 90) << "the agents should be on the screen";
+  }
+
+  ASSERT_TRUE(x_client::ask_window_to_close(display_.name(), window));
+  EXPECT_EQ(session.process().wait_for_exit(test_support::PROGRESS_LIMIT), 0)
+      << session.failure();
+  std::filesystem::remove(record);
+}
+
 // The window started with --world: once the script that draws the map has
 // run (its lines are in the recording), the window shows the map's walls,
 // and the recording replays to that screen.
@@ -490,7 +673,9 @@ TEST_F(XvfbSession, StartsWithTheWorldsWallsDrawnAndRecordsThem) {
   maze.corridor = 2;
   const maps::GridMap map = maps::generate_maze(maze);
   std::string error;
-  ASSERT_TRUE(maps::save_map_file(map, map_path, error)) << error;
+  ASSERT_TRUE(maps::save_map_file(map, map_path,
+                                  files::OutputRules::replacing(), error))
+      << error;
   const auto script = maps::start_script_for_map(map_path, maps::Fit::center,
                                                  "the test", error);
   ASSERT_TRUE(script) << error;

@@ -7,7 +7,6 @@
 // spans more than one frame, so a window that showed only each frame's last
 // position would leave gaps, yet one late frame's passes take a whole burst.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 
 #include "pc/front_end.h"
 #include "support/headless_replay.h"
+#include "support/window_screenshot.h"
 #include "support/window_session.h"
 #include "support/window_stroke.h"
 #include "support/xvfb_display.h"
@@ -69,46 +69,6 @@ std::vector<Cell> free_stroke(int dx, int dy) {
   return {};
 }
 
-// Palette indices of a screenshot: a block of whole image pixels per
-// screen pixel, read at each block's middle.
-struct ShotColours {
-  png_uint_32 width = 0, height = 0;
-  std::vector<png_byte> rgb;
-  bool is(const Cell& cell, int index) const {
-    const png_uint_32 x = (cell.first * 2 + 1) * width / 640;
-    const png_uint_32 y = (cell.second * 2 + 1) * height / 400;
-    const png_byte* p = &rgb[(std::size_t{y} * width + x) * 3];
-    const pc::Rgb6 c = pc::default_palette()[index];
-    return p[0] == pc::to_8_bit(c.r) && p[1] == pc::to_8_bit(c.g) &&
-           p[2] == pc::to_8_bit(c.b);
-  }
-};
-
-ShotColours read_png(const std::string& path) {
-  ShotColours shot;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return shot;
-  png_structp png =
-      png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_read_png(png, info, PNG_TRANSFORM_EXPAND | PNG_TRANSFORM_STRIP_ALPHA,
-                 nullptr);
-    shot.width = png_get_image_width(png, info);
-    shot.height = png_get_image_height(png, info);
-    png_bytepp rows = png_get_rows(png, info);
-    for (png_uint_32 y = 0; y < shot.height; ++y) {
-      shot.rgb.insert(shot.rgb.end(), rows[y], rows[y] + shot.width * 3);
-    }
-  } else {
-    shot = ShotColours{};
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return shot;
-}
-
 struct StrokeCase {
   const char* name;
   int dx, dy;
@@ -143,22 +103,11 @@ TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {
       << "the program did not see every cell of the stroke";
 
   // The window's screenshot, which it names in its title.
-  ASSERT_TRUE(session.xdotool("key --window %w ctrl+alt+s"))
-      << session.failure();
-  const std::optional<std::string> title =
-      session.wait_for_title([](const std::string& t) {
-        return t.find("screenshot") != std::string::npos;
-      });
-  ASSERT_TRUE(title.has_value());
-  const std::string saved = "screenshot saved as ";
-  const std::size_t at = title->find(saved);
-  ASSERT_NE(at, std::string::npos) << *title;
-  const std::size_t end = title->find(" [pass ", at);
-  const std::string shot_path =
-      title->substr(at + saved.size(), end - at - saved.size());
-  const ShotColours shot = read_png(shot_path);
-  std::filesystem::remove(shot_path);
-  ASSERT_EQ(shot.width * 3, shot.height * 4) << shot_path << " at 4:3";
+  std::string failure;
+  const test_support::WindowShot shot =
+      test_support::take_window_screenshot(session, failure);
+  ASSERT_GT(shot.width, 0u) << failure;
+  ASSERT_EQ(shot.width * 3, shot.height * 4) << "at 4:3";
 
   // Esc: the program ends, the window closes, the process exits, promptly.
   // Only the press: the window may be gone before a release could follow.
@@ -188,7 +137,7 @@ TEST_P(StrokeInTheWindow, WallsEveryCellItCrosses) {
   for (const Cell& cell : stroke) {
     const bool in_replay = test_support::dumped_colour(
                                screen, cell.first, cell.second) == COLOUR_WALL;
-    const bool in_shot = shot.is(cell, COLOUR_WALL);
+    const bool in_shot = shot.is(cell.first, cell.second, COLOUR_WALL);
     if ((!in_replay || !in_shot) && ++gaps <= 5) {
       ADD_FAILURE() << "cell " << cell.first << "," << cell.second
                     << " is no wall" << (in_replay ? "" : " in the replay")

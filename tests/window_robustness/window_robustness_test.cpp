@@ -420,6 +420,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {"windowsize %w 1 1", "windowunmap %w", "windowmap %w"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An X error about the window after the session has closed it (SDL may
+// send the window a wake-up as it goes; here the program sends one on
+// purpose) comes back while SDL tears down: it must not end the process
+// with Xlib's status 1 after everything was written.
+TEST_F(WindowRobustness, AnXErrorAfterTheCloseIsNoFailure) {
+  ::setenv("HANDRAIL_TEST_X_ERROR_AFTER_CLOSE", "1", 1);
+  Session session;
+  ASSERT_NO_FATAL_FAILURE(start(session, 300));
+  ::unsetenv("HANDRAIL_TEST_X_ERROR_AFTER_CLOSE");
+  ASSERT_TRUE(x_client::ask_window_to_close(display_->name(),
+                                            session.window->window()));
+  expect_ended_cleanly(session);
+  EXPECT_EQ(session.log().find("X Error"), std::string::npos) << session.log();
+}
+
 // Focus lost with the button held: the program sees the button let go (the
 // window would never hear of its release), and runs on.
 TEST_F(WindowRobustness, FocusLossLetsGoOfTheButtonsAndRunsOn) {

@@ -1,9 +1,7 @@
 // The GIF writer.
 #include "tools/figures/gif_movie.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +9,9 @@
 #include <cstring>
 #include <vector>
 
-namespace inspector {
+namespace figures {
+
+using inspector::Rgb;
 
 struct GifMovie::File {
   GifFileType* gif = nullptr;
@@ -19,6 +19,12 @@ struct GifMovie::File {
 };
 
 namespace {
+
+int write_to_stream(GifFileType* gif, const GifByteType* data, int size) {
+  auto* out = static_cast<std::ostream*>(gif->UserData);
+  out->write(reinterpret_cast<const char*>(data), size);
+  return out->good() ? size : 0;
+}
 
 struct Box {
   int x0, y0, x1, y1;  // corners included; empty when x1 < x0
@@ -158,20 +164,13 @@ GifMovie::~GifMovie() {
   if (file_ && file_->gif) EGifCloseFile(file_->gif, &file_->error);
 }
 
-bool GifMovie::open(const std::string& path, int width, int height,
+bool GifMovie::open(std::ostream& out, int width, int height,
                     std::string& error) {
   file_ = std::make_unique<File>();
-  // Opened here rather than by giflib, which would make the file readable
-  // by its owner alone.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  file_->gif = EGifOpenFileHandle(fd, &file_->error);
+  file_->gif = EGifOpen(&out, write_to_stream, &file_->error);
   if (!file_->gif) {
-    ::close(fd);
-    error = "cannot write " + path + ": " + GifErrorString(file_->error);
+    error =
+        std::string("cannot begin the movie: ") + GifErrorString(file_->error);
     return false;
   }
   width_ = width;
@@ -179,7 +178,7 @@ bool GifMovie::open(const std::string& path, int width, int height,
   EGifSetGifVersion(file_->gif, true);
   if (EGifPutScreenDesc(file_->gif, width, height, 8, 0, nullptr) ==
       GIF_ERROR) {
-    error = "cannot write " + path;
+    error = "cannot begin the movie";
     return false;
   }
   // Played in a loop, as pictures on a page are.
@@ -247,7 +246,7 @@ bool GifMovie::finish(std::string& error) {
   const bool closed = EGifCloseFile(file_->gif, &file_->error) != GIF_ERROR;
   file_->gif = nullptr;
   if (failed_ || !closed) {
-    error = "writing the movie failed";
+    error = "the movie could not be written whole";
     return false;
   }
   return true;
@@ -270,4 +269,4 @@ RgbImage resample_nearest(const RgbImage& source, int width, int height) {
   return out;
 }
 
-}  // namespace inspector
+}  // namespace figures

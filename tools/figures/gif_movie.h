@@ -7,11 +7,14 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "frontends/inspector/overlay.h"
 
-namespace inspector {
+namespace figures {
+
+using inspector::RgbImage;
 
 class GifMovie {
  public:
@@ -20,14 +23,16 @@ class GifMovie {
   GifMovie(const GifMovie&) = delete;
   GifMovie& operator=(const GifMovie&) = delete;
 
-  // Starts the file; frames are width x height. False, with the reason in
-  // error, when the file cannot be written.
-  bool open(const std::string& path, int width, int height, std::string& error);
+  // Starts the movie on out (which must outlive it); frames are width x
+  // height. False, with the reason in error, when it cannot be begun.
+  bool open(std::ostream& out, int width, int height, std::string& error);
   // A frame that shows for the given seconds. The delays written are whole
   // hundredths, rounded so that the movie's clock never drifts from the
   // sum of the seconds.
   void add(const RgbImage& frame, double seconds);
-  // Writes the frame held back and closes the file.
+  // Writes the frame held back and the movie's end. False, with the reason
+  // in error, when giflib or the stream failed (the stream's writer knows
+  // the system's reason).
   bool finish(std::string& error);
 
   // Frames written so far (the held-back one not counted).
@@ -53,4 +58,4 @@ class GifMovie {
 // shows source pixel (x * sw / w, y * sh / h).
 RgbImage resample_nearest(const RgbImage& source, int width, int height);
 
-}  // namespace inspector
+}  // namespace figures

@@ -3,19 +3,26 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
-namespace inspector {
+namespace figures {
 
 namespace {
 
+void write_to_stream(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::ostream*>(png_get_io_ptr(png));
+  out->write(reinterpret_cast<const char*>(data),
+             static_cast<std::streamsize>(size));
+}
+
+void flush_stream(png_structp png) {
+  static_cast<std::ostream*>(png_get_io_ptr(png))->flush();
+}
+
 // libpng reports errors by longjmp; nothing with a destructor lives between
 // the setjmp and the calls that may jump.
-bool write_rows(std::FILE* file, const RgbImage& image,
+bool write_rows(std::ostream& out, const inspector::RgbImage& image,
                 std::vector<png_bytep>& rows) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -25,7 +32,7 @@ bool write_rows(std::FILE* file, const RgbImage& image,
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, write_to_stream, flush_stream);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
                static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -39,25 +46,13 @@ bool write_rows(std::FILE* file, const RgbImage& image,
 
 }  // namespace
 
-bool write_png(const RgbImage& image, const std::string& path,
-               std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
+bool write_png(const inspector::RgbImage& image, std::ostream& out) {
   std::vector<png_bytep> rows(static_cast<std::size_t>(image.height()));
   auto* bytes = const_cast<std::uint8_t*>(image.bytes().data());
   for (std::size_t y = 0; y < rows.size(); ++y) {
     rows[y] = bytes + y * static_cast<std::size_t>(image.width()) * 3;
   }
-  const bool written = write_rows(file, image, rows);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    error = path + ": could not write the PNG";
-    return false;
-  }
-  return true;
+  return write_rows(out, image, rows) && out.good();
 }
 
-}  // namespace inspector
+}  // namespace figures

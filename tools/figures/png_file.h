@@ -1,15 +1,14 @@
-// Writing an RGB image as a PNG file.
+// Writing an RGB image as a PNG.
 #pragma once
 
-#include <string>
+#include <ostream>
 
 #include "frontends/inspector/overlay.h"
 
-namespace inspector {
+namespace figures {
 
-// Writes image to path (8-bit RGB, no interlace). Returns false and leaves
-// a message in error when the file cannot be written.
-bool write_png(const RgbImage& image, const std::string& path,
-               std::string& error);
+// Writes image to out (8-bit RGB, no interlace). False when libpng or the
+// stream failed; the stream's own writer knows the system's reason.
+bool write_png(const inspector::RgbImage& image, std::ostream& out);
 
-}  // namespace inspector
+}  // namespace figures

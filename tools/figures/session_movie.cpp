@@ -6,9 +6,14 @@
 
 #include "harness/world_snapshot.h"
 #include "pc/front_end.h"
+#include "pc/machine_reads.h"
 
-namespace inspector {
+namespace figures {
+
+using namespace inspector;
 namespace {
+
+constexpr int HIDE_CURSOR = 2;  // the mouse driver's function
 
 // The arena's pixels of the indexed screen through the default palette.
 RgbImage arena_pixels(const std::vector<std::uint8_t>& screen) {
@@ -41,16 +46,17 @@ int movie_height(int scale) {
   return (harness::ARENA_HEIGHT * scale * 6 + 2) / 5;
 }
 
-bool SessionMovie::open(const std::string& path, const MovieLook& look,
+bool SessionMovie::open(std::ostream& out, int descriptor,
+                        const std::string& name, const MovieLook& look,
                         std::string& error) {
   look_ = look;
   screen_.assign(pc::FRAME_BUFFER_BYTES, 0);
-  video_ = names_video(path);
+  video_ = names_video(name);
   if (video_) {
-    return video_movie_.open(path, movie_width(look.scale),
+    return video_movie_.open(descriptor, name, movie_width(look.scale),
                              movie_height(look.scale), error);
   }
-  return movie_.open(path, movie_width(look.scale), movie_height(look.scale),
+  return movie_.open(out, movie_width(look.scale), movie_height(look.scale),
                      error);
 }
 
@@ -66,9 +72,16 @@ void SessionMovie::at_check(const SessionTracker& tracker) {
   // Between ticks of simulation mode nothing on the screen changes but the
   // cursor, which is left out; so the screen is read at ticks and in the
   // other modes only.
+  // The program writes no pixel without hiding the cursor first, so in the
+  // other modes the screen is read again only after a pass that hid it:
+  // an idle pass costs nothing, however many there are.
   const bool ticked = tracker.last_pass_ticked();
-  if (ticked || tracker.mode() != Mode::simulation) {
+  const int hides = pc::mouse_function_calls(HIDE_CURSOR);
+  if (ticked || (tracker.mode() != Mode::simulation &&
+                 (!screen_read_ || hides != hides_read_))) {
     pc::screen_without_cursor(screen_.data());
+    screen_read_ = true;
+    hides_read_ = hides;
   }
   if (!ticked) return;
   ++ticks_;
@@ -131,4 +144,4 @@ bool SessionMovie::finish(std::string& error) {
   return video_ ? video_movie_.finish(error) : movie_.finish(error);
 }
 
-}  // namespace inspector
+}  // namespace figures

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "tools/figures/gif_movie.h"
 #include "tools/figures/video_movie.h"
 
-namespace inspector {
+namespace figures {
+
+using inspector::Layers;
+using inspector::SessionTracker;
 
 struct MovieLook {
   int scale = 2;    // frame pixels per cell across; down, 6/5 of that
@@ -32,7 +36,10 @@ int movie_height(int scale);
 
 class SessionMovie {
  public:
-  bool open(const std::string& path, const MovieLook& look, std::string& error);
+  // Begins the movie: a GIF on out, or, when name ends in .mp4 or .webm, a
+  // video on the seekable descriptor; either must outlive the movie.
+  bool open(std::ostream& out, int descriptor, const std::string& name,
+            const MovieLook& look, std::string& error);
   // At every check with the arena on screen, after the tracker's turn.
   void at_check(const SessionTracker& tracker);
   bool finish(std::string& error);
@@ -51,10 +58,12 @@ class SessionMovie {
   bool video_ = false;
   std::int64_t ticks_ = 0;
   std::vector<std::uint8_t> screen_;  // at the last check that may matter
+  bool screen_read_ = false;
+  int hides_read_ = 0;  // the driver's hide calls when screen_ was read
   std::vector<std::uint8_t> framed_;  // the screen of the last frame made
   bool layers_changed_ = true;
   RgbImage last_frame_;
   bool any_frame_ = false;
 };
 
-}  // namespace inspector
+}  // namespace figures

@@ -7,7 +7,9 @@
 
 #include "frontends/inspector/timeline.h"
 
-namespace inspector {
+namespace figures {
+
+using namespace inspector;  // the chart draws what the inspector charts
 namespace {
 
 constexpr int FONT_SIZE = 14;
@@ -64,7 +66,7 @@ bool names_svg(const std::string& path) {
 std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
                               int height) {
   const double left = 52;
-  const double top = 44;
+  const double top = 62;
   const double bottom = height - 56.0;
   const double right = width - 16.0;
   const double plot_w = right - left;
@@ -90,9 +92,18 @@ std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
     legend_x +=
         20 + 9.0 * static_cast<double>(std::string(band.name).size()) + 16;
   }
-  svg << "<rect x=\"" << number(legend_x) << "\" y=\"12\" width=\"2\" "
+  // The lines drawn over the bands, under the bands' names.
+  const ChartBand& missed = chart_missed_line();
+  legend_x = 80;
+  svg << "<line x1=\"" << number(legend_x) << "\" y1=\"39\" x2=\""
+      << number(legend_x + 14) << "\" y2=\"39\" stroke=\""
+      << colour(missed.colour) << "\" stroke-width=\"2\"/>\n";
+  text(svg, legend_x + 20, 44, missed.name);
+  legend_x +=
+      20 + 9.0 * static_cast<double>(std::string(missed.name).size()) + 16;
+  svg << "<rect x=\"" << number(legend_x) << "\" y=\"32\" width=\"2\" "
       << "height=\"14\" fill=\"#ffffff\"/>\n";
-  text(svg, legend_x + 8, 24, "goal changed");
+  text(svg, legend_x + 8, 44, "goal changed");
   svg << "</g>\n";
 
   // One rectangle per band and tick, each tick plot_w / ticks wide.
@@ -127,6 +138,27 @@ std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
         << number(x) << "\" y2=\"" << number(bottom) << "\"/>\n";
   }
   svg << "</g>\n";
+  // The missed count as a line at its height over each tick's column, one
+  // polyline for each run of ticks with any.
+  svg << "<g class=\"reachable-missed\" fill=\"none\" stroke=\""
+      << colour(missed.colour) << "\" stroke-width=\"2\">\n";
+  for (std::size_t r = 0; r < rows.size();) {
+    if (rows[r].*missed.count <= 0) {
+      ++r;
+      continue;
+    }
+    svg << "<polyline points=\"";
+    for (bool first = true; r < rows.size() && rows[r].*missed.count > 0;
+         ++r, first = false) {
+      const double y =
+          bottom - rows[r].*missed.count * plot_h / harness::AGENT_COUNT;
+      const double x = left + static_cast<double>(r) * column;
+      svg << (first ? "" : " ") << number(x) << ',' << number(y) << ' '
+          << number(x + column) << ',' << number(y);
+    }
+    svg << "\"/>\n";
+  }
+  svg << "</g>\n";
 
   // The axes: agents 0, 50, 100 up the side; ticks along the bottom.
   svg << "<g stroke=\"" << AXIS << "\" stroke-width=\"2\" fill=\"none\">\n"
@@ -153,4 +185,4 @@ std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
   return svg.str();
 }
 
-}  // namespace inspector
+}  // namespace figures

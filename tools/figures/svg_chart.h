@@ -1,6 +1,6 @@
 // A session's chart as SVG: the stacked chart of the timeline (the same
-// bands, axes, legend and goal changes as the PNG), in vector graphics with
-// its text as text, for papers.
+// bands, missed line, axes, legend and goal changes as the PNG), in vector
+// graphics with its text as text, for papers.
 #pragma once
 
 #include <span>
@@ -8,7 +8,9 @@
 
 #include "frontends/inspector/session_tracker.h"
 
-namespace inspector {
+namespace figures {
+
+using inspector::TimelineRow;
 
 std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
                               int height);
@@ -16,4 +18,4 @@ std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
 // Whether a file name asks for SVG (it ends in ".svg", any case).
 bool names_svg(const std::string& path);
 
-}  // namespace inspector
+}  // namespace figures

@@ -8,17 +8,49 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <span>
 #include <vector>
 
-namespace inspector {
+namespace figures {
 namespace {
 
 constexpr AVRational TIME_BASE = {1, 1000};  // milliseconds
+constexpr int IO_BUFFER_BYTES = 1 << 16;
+
+// The muxer writes and seeks through the output file's descriptor, which
+// the file writer owns: the file is put in place only when it is whole.
+int write_to_descriptor(void* opaque, std::uint8_t* bytes, int size) {
+  const int fd = *static_cast<int*>(opaque);
+  int left = size;
+  while (left > 0) {
+    const ssize_t wrote = ::write(fd, bytes, static_cast<std::size_t>(left));
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return AVERROR(errno);
+    }
+    bytes += wrote;
+    left -= static_cast<int>(wrote);
+  }
+  return size;
+}
+
+std::int64_t seek_descriptor(void* opaque, std::int64_t offset, int whence) {
+  const int fd = *static_cast<int*>(opaque);
+  if (whence & AVSEEK_SIZE) {
+    struct stat status {};
+    return ::fstat(fd, &status) == 0 ? status.st_size : AVERROR(errno);
+  }
+  const off_t at = ::lseek(fd, offset, whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : at;
+}
 
 std::string lower_end(const std::string& path, std::size_t n) {
   if (path.size() < n) return {};
@@ -54,15 +86,25 @@ struct VideoMovie::Coder {
   bool failed = false;
   std::map<std::int64_t, std::int64_t> durations;  // by pts, not yet out
 
+  int fd = -1;  // the output file's, not owned
+
   ~Coder() {
     av_packet_free(&packet);
     av_frame_free(&frame);
     sws_freeContext(scaler);
     avcodec_free_context(&codec);
-    if (format) {
-      if (format->pb) avio_closep(&format->pb);
-      avformat_free_context(format);
-    }
+    close_io();
+    if (format) avformat_free_context(format);
+  }
+
+  // Flushes and frees the descriptor's I/O context; false when a write failed.
+  bool close_io() {
+    if (!format || !format->pb) return true;
+    avio_flush(format->pb);
+    const bool good = format->pb->error == 0;
+    av_freep(&format->pb->buffer);
+    avio_context_free(&format->pb);
+    return good;
   }
 
   // Sends a frame (null: the end) and writes the packets that come out.
@@ -100,10 +142,11 @@ struct VideoMovie::Coder {
 VideoMovie::VideoMovie() = default;
 VideoMovie::~VideoMovie() = default;
 
-bool VideoMovie::open(const std::string& path, int width, int height,
-                      std::string& error) {
+bool VideoMovie::open(int descriptor, const std::string& path, int width,
+                      int height, std::string& error) {
   av_log_set_level(AV_LOG_ERROR);  // the coders' chatter is not wanted
   auto coder = std::make_unique<Coder>();
+  coder->fd = descriptor;
   const bool webm = lower_end(path, 5) == ".webm";
   const char* format_name = webm ? "webm" : "mp4";
   if (avformat_alloc_output_context2(&coder->format, nullptr, format_name,
@@ -159,11 +202,17 @@ bool VideoMovie::open(const std::string& path, int width, int height,
   coder->stream = avformat_new_stream(coder->format, nullptr);
   coder->stream->time_base = TIME_BASE;
   avcodec_parameters_from_context(coder->stream->codecpar, c);
-  code = avio_open(&coder->format->pb, path.c_str(), AVIO_FLAG_WRITE);
-  if (code < 0) {
-    error = path + ": " + av_reason(code);
+  auto* buffer = static_cast<std::uint8_t*>(av_malloc(IO_BUFFER_BYTES));
+  coder->format->pb =
+      buffer ? avio_alloc_context(buffer, IO_BUFFER_BYTES, 1, &coder->fd,
+                                  nullptr, write_to_descriptor, seek_descriptor)
+             : nullptr;
+  if (!coder->format->pb) {
+    av_free(buffer);
+    error = path + ": out of memory for the movie's output";
     return false;
   }
+  coder->format->flags |= AVFMT_FLAG_CUSTOM_IO;
   code = avformat_write_header(coder->format, nullptr);
   if (code < 0) {
     error = path + ": " + av_reason(code);
@@ -231,8 +280,8 @@ bool VideoMovie::finish(std::string& error) {
       good = false;
     }
   }
-  if (coder.format->pb && avio_closep(&coder.format->pb) < 0 && good) {
-    failure_ = "cannot close the file";
+  if (!coder.close_io() && good) {
+    failure_ = "cannot write the movie";
     good = false;
   }
   coder_.reset();
@@ -240,4 +289,4 @@ bool VideoMovie::finish(std::string& error) {
   return good;
 }
 
-}  // namespace inspector
+}  // namespace figures

@@ -10,7 +10,9 @@
 
 #include "frontends/inspector/overlay.h"
 
-namespace inspector {
+namespace figures {
+
+using inspector::RgbImage;
 
 // Whether the file's name asks for a video movie (.mp4 or .webm).
 bool names_video(const std::string& path);
@@ -22,9 +24,12 @@ class VideoMovie {
   VideoMovie(const VideoMovie&) = delete;
   VideoMovie& operator=(const VideoMovie&) = delete;
 
-  // Starts the file for width x height frames. False with the reason in
-  // error when no encoder is there or the file cannot be written.
-  bool open(const std::string& path, int width, int height, std::string& error);
+  // Starts the movie for width x height frames on a seekable file
+  // descriptor (an output file's, which stays open until finish), its
+  // format chosen by path's ending. False with the reason in error when no
+  // encoder is there or the file cannot be written.
+  bool open(int descriptor, const std::string& path, int width, int height,
+            std::string& error);
   // A frame shown for the given seconds, from the end of the one before.
   void add(const RgbImage& frame, double seconds);
   // Drains the encoder and closes the file.
@@ -43,4 +48,4 @@ class VideoMovie {
   std::string failure_;
 };
 
-}  // namespace inspector
+}  // namespace figures

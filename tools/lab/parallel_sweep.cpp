@@ -66,9 +66,11 @@ bool write_all(int fd, const std::string& text) {
       std::string error;
       const std::string path =
           run.sessions_dir + "/" + session_file_name(result.goal);
-      if (!write_text_output(
-              path, run.rules,
-              session_script(*run.start, result.goal, result.checks), error)) {
+      const std::string script =
+          session_script(*run.start, result.goal, result.checks);
+      if (!files::write_file(
+              path, run.rules, [&](std::ostream& out) { out << script; },
+              error)) {
         write_all(fd, "E " + error + "\n");
         ::_exit(1);
       }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/files/output_file.h"
 #include "tools/lab/goal_session.h"
-#include "tools/lab/output_file.h"
 
 namespace lab {
 
@@ -22,7 +22,7 @@ struct SweepRun {
   // When not empty: each goal's session script written there as
   // goal-X-Y.txt, by the worker that ran it.
   std::string sessions_dir;
-  OutputRules rules;
+  files::OutputRules rules;
 };
 
 // The cores of the machine, at least 1.

@@ -1,6 +1,7 @@
 // Loading map files and turning them into start scripts.
 #include "tools/maps/map_file.h"
 
+#include "tools/files/input_file.h"
 #include "tools/maps/map_reader.h"
 #include "tools/maps/map_script.h"
 #include "tools/maps/png_map.h"
@@ -8,10 +9,14 @@
 
 namespace maps {
 
+// Read once, then told apart by the signature: a pipe cannot be read again.
 std::optional<maps::GridMap> load_any_map(const std::string& path,
                                           std::string& error) {
-  if (looks_like_png(path)) return load_png_map(path, error);
-  return maps::load_map_file(path, error);
+  const std::optional<std::string> bytes =
+      files::read_whole_file(path, MAX_MAP_FILE_BYTES, error);
+  if (!bytes) return std::nullopt;
+  if (starts_like_png(*bytes)) return png_map_from_bytes(*bytes, path, error);
+  return map_from_text(*bytes, path, error);
 }
 
 std::string_view fit_name(Fit fit) {

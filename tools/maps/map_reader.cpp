@@ -3,9 +3,12 @@
 #include "tools/maps/map_reader.h"
 
 #include <charconv>
-#include <fstream>
 #include <istream>
+#include <sstream>
 #include <string_view>
+
+#include "tools/files/input_file.h"
+#include "tools/files/shown_text.h"
 
 namespace maps {
 namespace {
@@ -59,10 +62,9 @@ std::string shown(char c) {
   return std::string{"byte 0x"} + digits[byte >> 4] + digits[byte & 0x0F];
 }
 
+// Text of a header line as a message shows it, quoted and safe.
 std::string shortened(std::string_view text) {
-  constexpr std::size_t limit = 24;
-  if (text.size() <= limit) return std::string{text};
-  return std::string{text.substr(0, limit)} + "...";
+  return files::quoted_text(text, 24);
 }
 
 std::optional<std::int32_t> parse_side(std::string_view text) {
@@ -141,11 +143,10 @@ class Reader {
     if (!header_line(line, "'type octile'")) return false;
     const HeaderLine header = split_header(line);
     if (header.key != "type") {
-      return fail("expected 'type octile', found '" + shortened(line) + "'");
+      return fail("expected 'type octile', found " + shortened(line));
     }
     if (header.value != "octile") {
-      return fail("the map type '" + shortened(header.value) +
-                  "' is not octile");
+      return fail("the map type " + shortened(header.value) + " is not octile");
     }
     return true;
   }
@@ -162,15 +163,15 @@ class Reader {
       if (header.key == "height") side = &height;
       if (header.key == "width") side = &width;
       if (side == nullptr) {
-        return fail("expected " + wanted + ", found '" + shortened(line) + "'");
+        return fail("expected " + wanted + ", found " + shortened(line));
       }
       if (side->has_value()) {
-        return fail("'" + std::string{header.key} + "' given twice");
+        return fail(shortened(header.key) + " given twice");
       }
       *side = parse_side(header.value);
       if (!side->has_value()) {
-        return fail("the " + std::string{header.key} + " '" +
-                    shortened(header.value) + "' is not a whole number 1.." +
+        return fail("the " + std::string{header.key} + " " +
+                    shortened(header.value) + " is not a whole number 1.." +
                     std::to_string(MAX_MAP_SIDE));
       }
     }
@@ -182,7 +183,7 @@ class Reader {
     std::string line;
     if (!header_line(line, "'map'")) return false;
     if (trim(line) != "map") {
-      return fail("expected the line 'map', found '" + shortened(line) + "'");
+      return fail("expected the line 'map', found " + shortened(line));
     }
     return true;
   }
@@ -257,11 +258,16 @@ std::string describe(const std::string& file, const MapError& error) {
 
 std::optional<GridMap> load_map_file(const std::string& path,
                                      std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be opened for reading";
-    return std::nullopt;
-  }
+  const std::optional<std::string> bytes =
+      files::read_whole_file(path, MAX_MAP_FILE_BYTES, error);
+  if (!bytes) return std::nullopt;
+  return map_from_text(*bytes, path, error);
+}
+
+std::optional<GridMap> map_from_text(const std::string& bytes,
+                                     const std::string& path,
+                                     std::string& error) {
+  std::istringstream in(bytes);
   MapReading reading = read_map_text(in);
   if (reading.error) {
     error = describe(path, *reading.error);

@@ -43,9 +43,19 @@ MapReading read_map_text(std::istream& in);
 // "FILE:LINE: message", as tools report it.
 std::string describe(const std::string& file, const MapError& error);
 
-// Reads the map file at path. On failure returns nothing and leaves
-// "path:line: message" (or "path: message" when it cannot be read) in error.
+// The most bytes a map file is read to: a text map of the largest size
+// with CR LF line ends fits many times over, as does its PNG.
+constexpr std::size_t MAX_MAP_FILE_BYTES = std::size_t{64} << 20;
+
+// Reads the map file at path, once through one descriptor ('-': standard
+// input). On failure returns nothing and leaves "path:line: message" (or
+// "cannot read 'path': reason") in error.
 std::optional<GridMap> load_map_file(const std::string& path,
+                                     std::string& error);
+
+// The same for a map file's bytes already read, named path in messages.
+std::optional<GridMap> map_from_text(const std::string& bytes,
+                                     const std::string& path,
                                      std::string& error);
 
 // Whether a character may stand in a row, and whether it is a wall.

@@ -1,7 +1,6 @@
 // The map writer.
 #include "tools/maps/map_writer.h"
 
-#include <fstream>
 #include <ostream>
 
 namespace maps {
@@ -21,15 +20,9 @@ void write_map(std::ostream& out, const GridMap& map) {
 }
 
 bool save_map_file(const GridMap& map, const std::string& path,
-                   std::string& error) {
-  std::ofstream out(path, std::ios::binary);
-  if (out) write_map(out, map);
-  if (out) out.close();
-  if (!out) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+                   const files::OutputRules& rules, std::string& error) {
+  return files::write_file(
+      path, rules, [&](std::ostream& out) { write_map(out, map); }, error);
 }
 
 }  // namespace maps

@@ -5,15 +5,16 @@
 #include <iosfwd>
 #include <string>
 
+#include "tools/files/output_file.h"
 #include "tools/maps/grid_map.h"
 
 namespace maps {
 
 void write_map(std::ostream& out, const GridMap& map);
 
-// Writes map to the file at path. Returns false and leaves a message naming
-// the path in error when the file cannot be written.
+// Writes map to the file at path through the one file writer. Returns
+// false and leaves its message in error when the file cannot be written.
 bool save_map_file(const GridMap& map, const std::string& path,
-                   std::string& error);
+                   const files::OutputRules& rules, std::string& error);
 
 }  // namespace maps

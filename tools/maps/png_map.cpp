@@ -4,32 +4,43 @@
 
 #include <png.h>
 
-#include <array>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
+#include "tools/files/input_file.h"
+#include "tools/maps/map_reader.h"
 #include "tools/maps/pixel_map.h"
 
 namespace maps {
 
+bool starts_like_png(const std::string& bytes) {
+  constexpr std::string_view SIGNATURE = "\x89PNG\r\n\x1A\n";
+  return bytes.starts_with(SIGNATURE);
+}
+
 bool looks_like_png(const std::string& path) {
-  std::array<char, 8> head{};
+  std::string head(8, '\0');
   std::ifstream in(path, std::ios::binary);
-  in.read(head.data(), head.size());
-  constexpr std::array<unsigned char, 8> SIGNATURE = {0x89, 'P',  'N',  'G',
-                                                      '\r', '\n', 0x1A, '\n'};
-  if (in.gcount() != static_cast<std::streamsize>(head.size())) return false;
-  for (std::size_t i = 0; i < head.size(); ++i) {
-    if (static_cast<unsigned char>(head[i]) != SIGNATURE[i]) return false;
-  }
-  return true;
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  return in.gcount() == static_cast<std::streamsize>(head.size()) &&
+         starts_like_png(head);
 }
 
 std::optional<maps::GridMap> load_png_map(const std::string& path,
                                           std::string& error) {
+  const std::optional<std::string> bytes =
+      files::read_whole_file(path, MAX_MAP_FILE_BYTES, error);
+  if (!bytes) return std::nullopt;
+  return png_map_from_bytes(*bytes, path, error);
+}
+
+std::optional<maps::GridMap> png_map_from_bytes(const std::string& bytes,
+                                                const std::string& path,
+                                                std::string& error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
     error = path + ": not a readable PNG image (" + image.message + ")";
     return std::nullopt;
   }

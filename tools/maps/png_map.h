@@ -14,7 +14,13 @@ namespace maps {
 std::optional<maps::GridMap> load_png_map(const std::string& path,
                                           std::string& error);
 
-// Whether the file starts with PNG's signature.
+// The same for a file's bytes already read, named path in messages.
+std::optional<maps::GridMap> png_map_from_bytes(const std::string& bytes,
+                                                const std::string& path,
+                                                std::string& error);
+
+// Whether the bytes, or the file, start with PNG's signature.
+bool starts_like_png(const std::string& bytes);
 bool looks_like_png(const std::string& path);
 
 }  // namespace maps

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "tools/files/shown_text.h"
+
 namespace replay {
 namespace {
 
@@ -117,17 +119,9 @@ std::size_t split_words(std::string_view line,
   return count;
 }
 
-// A word as the user wrote it, shortened when long.
+// A word as the user wrote it, safe to show, shortened when long.
 std::string quoted(std::string_view word) {
-  std::string text{"'"};
-  if (word.size() <= MAX_QUOTED_CHARACTERS) {
-    text += word;
-  } else {
-    text += word.substr(0, MAX_QUOTED_CHARACTERS - 3);
-    text += "...";
-  }
-  text += '\'';
-  return text;
+  return files::quoted_text(word, MAX_QUOTED_CHARACTERS - 3);
 }
 
 int digit_value(char c) {

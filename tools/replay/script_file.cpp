@@ -31,16 +31,17 @@ std::string script_name(const std::string& path) {
 }
 
 std::optional<Script> load_script_file(const std::string& path,
-                                       std::ostream& err) {
+                                       std::ostream& err, const char* program) {
   if (path == "-") return read_checked(std::cin, script_name(path), err);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
-    err << "handrail: cannot read '" << path << "': it is a directory\n";
+    err << program << ": cannot read '" << path
+        << "': " << std::strerror(EISDIR) << '\n';
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    err << "handrail: cannot open '" << path << "': " << std::strerror(errno)
+    err << program << ": cannot open '" << path << "': " << std::strerror(errno)
         << '\n';
     return std::nullopt;
   }

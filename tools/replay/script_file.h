@@ -16,7 +16,9 @@ std::string script_name(const std::string& path);
 // Opens, reads and checks the whole script. On any failure (a file that
 // cannot be opened or read, a bad line) reports it on err and returns
 // nullopt; the exit status is then EXIT_BAD_INPUT.
+// Messages begin with program.
 std::optional<Script> load_script_file(const std::string& path,
-                                       std::ostream& err);
+                                       std::ostream& err,
+                                       const char* program = "handrail");
 
 }  // namespace replay

@@ -21,6 +21,7 @@ const ESCAPE_KEY = 0x011b;
 // What the module's web_key_down says became of a key.
 const KEY_BROWSER = 0, KEY_FULL_SCREEN = 2, KEY_SCREENSHOT = 3, KEY_INSPECTOR = 4;
 const MOD_REPEAT = 32;
+const MOD_SCREEN = 64;  // the screen has the focus: the key may reach the PC
 // The front end's activities and the program's modes, by number.
 const ACTIVITIES = ['starting', 'running', 'paused', 'ended', 'going-back'];
 const MODES = ['not-known', 'edit', 'simulation', 'ended'];
@@ -29,6 +30,8 @@ const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
 const context = canvas.getContext('2d', { alpha: false });
 const statusText = $('status');
+const statusMode = $('status-mode');
+const statusRest = $('status-rest');
 const inspectorCanvas = $('inspector');
 const inspectorContext = inspectorCanvas.getContext('2d', { alpha: false });
 const inspectButton = $('inspect');
@@ -79,7 +82,7 @@ function start() {
   const n = 'number';
   program = {
     start: f('web_start'),
-    load: f('web_load', n, [n, n, n, n]),
+    load: f('web_load', n, [n, n, n, n, n]),
     sessionLength: f('web_session', n),
     problemLength: f('web_problem', n),
     outputLength: f('web_output', n),
@@ -99,6 +102,16 @@ function start() {
     goingBackTo: f('web_going_back_to', n),
     slower: f('web_slower'),
     faster: f('web_faster'),
+    setRate: f('web_set_rate', null, [n]),
+    undo: f('web_undo'),
+    clearWalls: f('web_clear_walls'),
+    noticeLength: f('web_notice', n),
+    notices: f('web_notices', n),
+    inspectorPin: f('web_inspector_pin', null, [n, n]),
+    screenPin: f('web_screen_pin', null, [n, n]),
+    runToEvent: f('web_run_to_event'),
+    slowerRate: f('web_slower_rate', n, [n]),
+    fasterRate: f('web_faster_rate', n, [n]),
     type: f('web_type', null, [n]),
     screenshotPixels: f('web_screenshot', n),
     resize: f('web_resize', null, [n, n, n]),
@@ -106,7 +119,6 @@ function start() {
     pictureY: f('web_picture_y', n),
     pictureWidth: f('web_picture_width', n),
     pictureHeight: f('web_picture_height', n),
-    frameInterval: f('web_frame_interval', null, [n]),
     pointer: f('web_pointer', n, [n, n, n]),
     pointerLost: f('web_pointer_lost'),
     keyDown: withKeyName(f('web_key_down', n, [n])),
@@ -129,6 +141,7 @@ function start() {
   program.session = () => take(program.sessionLength());
   program.problem = () => take(program.problemLength());
   program.output = () => take(program.outputLength());
+  program.notice = () => take(program.noticeLength());
   // The state the page shows, for the console and for the page's test.
   program.state = () => ({
     activity: ACTIVITIES[program.activityCode()],
@@ -151,15 +164,50 @@ function start() {
   startFromAddress();
 }
 
-// A link with a session plays it; any other address starts a person's.
+// A link with a session plays it, a link with a world draws its walls;
+// either way the person takes over from there, in the mode it was in. Any
+// other address starts a person's session.
 async function startFromAddress() {
   const carried = await window.sessionLink.decode(location.hash);
   if (carried !== null && carried.script) {
-    if (loadScript(carried.script, 'link')) return;
+    if (loadScript(carried.script, 'link', true)) return;
+  } else if (carried !== null && carried.world) {
+    program.start();
+    await drawLinkedWorld(carried.world);
+    return;
   } else if (carried !== null) {
     showProblem(carried.problem);
   }
   program.start();
+}
+
+// Calls back once the program's state passes the test, at the page's
+// refresh.
+function whenState(test) {
+  return new Promise((resolve) => {
+    const look = () => (test(program.state()) ? resolve() : requestAnimationFrame(look));
+    look();
+  });
+}
+
+async function drawLinkedWorld({ map, mode }) {
+  document.body.dataset.handOver = 'drawing';
+  showNotice('Drawing the link\'s walls…');
+  await whenState((s) => s.activity === 'ended' || s.mode === 'edit');
+  const why = program.state().activity === 'ended'
+      ? 'the program has ended' : await window.handrailWorld.drawMap(map, 'the link\'s walls');
+  if (why !== '') {
+    showProblem(`the link's walls could not be drawn: ${why}`);
+    document.body.dataset.handOver = 'refused';
+    return;
+  }
+  // The mode the sender was in: a key switches to it, as a person would.
+  if (mode === 'simulation') {
+    program.type(SWITCH_KEY);
+    await whenState((s) => s.activity === 'ended' || s.mode === 'simulation');
+  }
+  showNotice(`The link's walls are drawn; the program is yours, in ${mode} mode.`);
+  document.body.dataset.handOver = 'yours';
 }
 
 // Only numbers cross into the module: ccall's strings would take the
@@ -189,14 +237,14 @@ function fail(reason) {
   document.body.dataset.state = 'failed';
   $('failure').textContent = reason;
   $('failed').hidden = false;
-  statusText.textContent = 'could not start';
+  showStatusText('could not start', '');
 }
 
 // Browsers fetch a page's WebAssembly only from a web server, never from
 // the disk: the page says so, and how to serve it, instead of waiting.
 function cannotStartFromDisk() {
   document.body.dataset.state = 'no-server';
-  statusText.textContent = 'cannot start from the disk';
+  showStatusText('cannot start from the disk', '');
   $('failed-title').textContent =
       'This page was opened straight from the disk, so it cannot start.';
   const failure = $('failure');
@@ -235,13 +283,9 @@ function showArenaOnly(on) {
   if (program !== null) fitCanvas();
 }
 
-// At the display's refresh: the front end learns how long a frame lasts
-// (pointer reports are spread over a frame's worth of passes); the screen
-// is drawn when it changed; the status follows.
-let lastFrame = null;
-function present(now) {
-  if (lastFrame !== null) program.frameInterval(now - lastFrame);
-  lastFrame = now;
+// At the display's refresh: the screen is drawn when it changed; the
+// status follows.
+function present() {
   const frame = program.takeFrame();
   if (frame !== 0) {
     const pixels = new Uint8ClampedArray(
@@ -287,15 +331,31 @@ function paceText(rate, measured) {
   return `${wanted}, running at ${at}`;
 }
 
-// "edit mode" / "simulation mode" / "paused" / "ended", and the pace, as
-// the front end worked them out from what the program did.
+// The mode first, whole, then the rest ("paused", a played script, the
+// pace), which may be cut short on a narrow screen: as the front end worked
+// them out from what the program did.
 // Going back shows how far it got once it takes longer than this.
 const GOING_BACK_QUIET_MS = 100;
 let goingBackSince = null;
 
+function showStatusText(mode, rest) {
+  if (statusMode.textContent !== mode) statusMode.textContent = mode;
+  if (statusRest.textContent !== rest) statusRest.textContent = rest;
+}
+
+// What a screen reader says when it changes: the mode, and whether the
+// program is paused, playing a script or ended; never the pace.
+let announced = '';
+function announce(text) {
+  if (text === announced) return;
+  announced = text;
+  $('announce').textContent = text;
+}
+
 function showStatus() {
   const state = program.state();
-  let text = statusText.textContent;
+  let mode = statusMode.textContent;
+  let rest = statusRest.textContent;
   if (state.activity !== 'going-back') {
     goingBackSince = null;
   } else if (goingBackSince === null) {
@@ -304,23 +364,41 @@ function showStatus() {
   if (state.activity === 'going-back') {
     const to = program.goingBackTo();
     if (performance.now() - goingBackSince > GOING_BACK_QUIET_MS) {
-      text = to > 0 ? `going back: pass ${state.checks} of ${to}` : 'going back…';
+      mode = to > 0 ? `going back: pass ${state.checks} of ${to}` : 'going back…';
+      rest = '';
     }
+    announce('going back in time');
   } else if (state.activity === 'ended') {
-    text = 'ended';
+    mode = 'ended';
+    rest = '';
+    announce('the program has ended');
   } else if (state.activity === 'starting') {
-    text = 'starting…';
+    mode = 'starting…';
+    rest = '';
   } else {
-    const mode = state.mode === 'not-known' ? 'running' : `${state.mode} mode`;
-    text = state.activity === 'paused'
-        ? `paused · ${mode} · ${paceText(state.rate, 0)}`
-        : `${mode} · ${paceText(state.rate, program.measuredPace())}`;
-    if (state.activity === 'paused' && state.inPast) {
-      text = `back in time at tick ${state.tick} · ${text}`;
-    }
-    if (state.playing) text = `playing ${playedName} · ${text}`;
+    mode = state.mode === 'not-known' ? 'running' : `${state.mode} mode`;
+    const paused = state.activity === 'paused';
+    const parts = [];
+    if (state.playing) parts.push(`playing ${playedName}`);
+    if (paused) parts.push('paused');
+    if (paused && state.inPast) parts.push(`back in time at tick ${state.tick}`);
+    parts.push(paceText(state.rate, paused ? 0 : program.measuredPace()));
+    rest = parts.map((part) => ` · ${part}`).join('');
+    announce([mode, ...parts.slice(0, -1)].join(', '));
   }
-  if (statusText.textContent !== text) statusText.textContent = text;
+  showStatusText(mode, rest);
+  showPace(state.rate);
+  showFrontEndNotice();
+  if (takingOver === 'asked' && state.playing) takingOver = 'playing';
+  if (takingOver === 'playing' && !state.playing) {
+    takingOver = null;
+    if (state.activity !== 'ended') {
+      showNotice(`${playedName} has played; the program is yours, in ${state.mode} mode.`);
+      announce(`${playedName} has played; yours now, ${state.mode} mode`);
+      document.body.dataset.handOver = 'yours';
+    }
+    playedName = null;  // it is the person's session from here
+  }
   if (state.activity !== 'ended' && document.body.dataset.state === 'ended') {
     sessionBegan();
   }
@@ -355,6 +433,18 @@ function showTimeline(state) {
   if ($('tick-shown').textContent !== label) $('tick-shown').textContent = label;
 }
 
+// The front end's brief messages (an undo with nothing to undo, a pin, a
+// stop at the pinned agent's detour), shown and announced as they come.
+let noticesSeen = 0;
+function showFrontEndNotice() {
+  const count = program.notices();
+  if (count === noticesSeen) return;
+  noticesSeen = count;
+  const text = program.notice();
+  showNotice(`${text[0].toUpperCase()}${text.slice(1)}.`);
+  announce(text);
+}
+
 function showProblem(text) {
   $('problem').textContent = text;
   $('problem').hidden = text === '';
@@ -378,12 +468,7 @@ function showInspector(shown) {
   inspectorShown = shown;
   program.inspectorShow(shown ? 1 : 0);
   if (shown) {
-    const width = program.inspectorWidth();
-    const height = program.inspectorHeight();
-    if (inspectorCanvas.width !== width || inspectorCanvas.height !== height) {
-      inspectorCanvas.width = width;
-      inspectorCanvas.height = height;
-    }
+    panelRows = 0;
     inspectorAgain = true;
     inspectorDue = 0;
   } else {
@@ -391,27 +476,111 @@ function showInspector(shown) {
     inspectorContext.fillRect(0, 0, inspectorCanvas.width, inspectorCanvas.height);
   }
   inspectorCanvas.hidden = !shown;
+  $('inspector-pane').hidden = !shown;
   inspectButton.setAttribute('aria-pressed', shown ? 'true' : 'false');
+  $('to-detour').hidden = !shown;
   document.body.dataset.inspector = shown ? 'on' : 'off';
   fitInspector();
 }
 
-// The inspector's view at a whole number of device pixels to each of its
+// The view's parts (the inspector's own layout): the copy of the arena,
+// three pixels a cell, with the strip chart under it, at the left; the
+// panel's lines at the right, on its own background.
+const VIEW_ARENA_WIDTH = 360;
+const VIEW_ARENA_HEIGHT = 472;
+const PANEL_LEFT = VIEW_ARENA_WIDTH + 3;
+const PANEL_BACKGROUND = [24, 24, 32];
+const GLYPH_HEIGHT = 7;  // the panel font's capitals, in view pixels
+// On a phone the panel's text is shown this large at least (CSS pixels a
+// view pixel): capitals 10.5 CSS pixels tall, as in 15-pixel type.
+const PHONE_TEXT_SCALE = 1.5;
+const phoneLayout = matchMedia('(max-width: 800px), (max-height: 500px)');
+
+// How the view is shown: whole (a desktop's stage), or on a phone in its
+// parts, the panel at the pane's full width, large, and the copy of the
+// arena under it; see fitInspector.
+let layout = { parts: false };
+let panelRows = 0;  // the panel's lines so far, in view pixels
+
+// A whole number of device pixels a view pixel when there is room for one
+// at least, else what fits.
+function wholeScale(room) {
+  return room >= 1 ? Math.floor(room) : Math.max(room, 0.01);
+}
+
+// On a desktop, the view at a whole number of device pixels to each of its
 // own, sampled nearest (page.css), so its small font stays sharp: the
-// largest that fits half the stage, beside the screen or below it. Only a
-// stage too small for one device pixel each shrinks it to fit.
+// largest that fits half the stage, beside the screen or below it. On a
+// phone the view is too wide for its text to be read whole: the panel
+// goes at the pane's full width (below the screen in portrait, beside it
+// held sideways), its text PHONE_TEXT_SCALE large or more, the copy of the
+// arena under it; the pane scrolls.
 function fitInspector() {
   if (!inspectorShown) return;
   const stage = $('stage');
   const below = getComputedStyle(stage).flexDirection === 'column';
   const ratio = window.devicePixelRatio || 1;
-  const room = Math.min(
-      stage.clientWidth * (below ? 1 : 0.5) * ratio / inspectorCanvas.width,
-      stage.clientHeight * (below ? 0.5 : 1) * ratio / inspectorCanvas.height);
-  const scale = room >= 1 ? Math.floor(room) : Math.max(room, 0.01);
-  inspectorCanvas.style.width = `${inspectorCanvas.width * scale / ratio}px`;
-  inspectorCanvas.style.height = `${inspectorCanvas.height * scale / ratio}px`;
+  const width = program.inspectorWidth();
+  const height = program.inspectorHeight();
+  const pane = $('inspector-pane');
+  if (!phoneLayout.matches) {
+    layout = { parts: false };
+    pane.style.width = '';
+    if (inspectorCanvas.width !== width || inspectorCanvas.height !== height) {
+      inspectorCanvas.width = width;
+      inspectorCanvas.height = height;
+    }
+    const scale = wholeScale(Math.min(
+        stage.clientWidth * (below ? 1 : 0.5) * ratio / width,
+        stage.clientHeight * (below ? 0.5 : 1) * ratio / height));
+    inspectorCanvas.style.width = `${width * scale / ratio}px`;
+    inspectorCanvas.style.height = `${height * scale / ratio}px`;
+    inspectorAgain = true;
+    return;
+  }
+  const panelWidth = width - PANEL_LEFT;
+  const least = Math.ceil(PHONE_TEXT_SCALE * ratio);  // device pixels
+  // Beside the screen the pane is as wide as the panel at that size.
+  const paneWidth = below ? stage.clientWidth : Math.ceil(panelWidth * least / ratio);
+  pane.style.width = below ? '' : `${paneWidth}px`;
+  const device = Math.floor(paneWidth * ratio);
+  const panel = Math.max(least, Math.floor(device / panelWidth));
+  const arena = wholeScale(device / VIEW_ARENA_WIDTH);
+  const rows = Math.max(panelRows, 1);
+  layout = {
+    parts: true,
+    panel: { scale: panel, x: 0, y: 0, width: panelWidth * panel, height: rows * panel },
+    arena: { scale: arena, x: 0, y: rows * panel,
+             width: VIEW_ARENA_WIDTH * arena, height: VIEW_ARENA_HEIGHT * arena },
+  };
+  const canvasWidth = Math.max(device, layout.panel.width);
+  const canvasHeight = Math.ceil(layout.arena.y + layout.arena.height);
+  if (inspectorCanvas.width !== canvasWidth || inspectorCanvas.height !== canvasHeight) {
+    inspectorCanvas.width = canvasWidth;
+    inspectorCanvas.height = canvasHeight;
+  }
+  inspectorCanvas.style.width = `${canvasWidth / ratio}px`;
+  inspectorCanvas.style.height = `${canvasHeight / ratio}px`;
+  inspectorAgain = true;
 }
+phoneLayout.addEventListener('change', fitInspector);
+
+// The view's last row of panel text (and a margin), from its pixels.
+function panelRowsOf(pixels, width, height) {
+  for (let y = height - 1; y >= 0; --y) {
+    for (let x = PANEL_LEFT; x < width; ++x) {
+      const i = (y * width + x) * 4;
+      if (pixels[i] !== PANEL_BACKGROUND[0] || pixels[i + 1] !== PANEL_BACKGROUND[1] ||
+          pixels[i + 2] !== PANEL_BACKGROUND[2]) {
+        return Math.min(height, y + 5);
+      }
+    }
+  }
+  return 0;
+}
+
+const viewSource = document.createElement('canvas');
+const viewContext = viewSource.getContext('2d', { alpha: false });
 
 function presentInspector() {
   if (!inspectorShown) return;
@@ -421,28 +590,83 @@ function presentInspector() {
   const view = program.takeInspector(inspectorAgain ? 1 : 0);
   if (view === 0) return;
   inspectorAgain = false;
-  const width = inspectorCanvas.width;
-  const height = inspectorCanvas.height;
+  const width = program.inspectorWidth();
+  const height = program.inspectorHeight();
   const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, view, width * height * 4);
-  inspectorContext.putImageData(new ImageData(pixels.slice(), width, height), 0, 0);
+  const image = new ImageData(pixels.slice(), width, height);
+  if (!layout.parts) {
+    inspectorContext.putImageData(image, 0, 0);
+    return;
+  }
+  const rows = panelRowsOf(image.data, width, height);
+  if (rows > panelRows) {  // the panel grew: room for its lines, kept
+    panelRows = rows;
+    fitInspector();
+  }
+  if (viewSource.width !== width || viewSource.height !== height) {
+    viewSource.width = width;
+    viewSource.height = height;
+  }
+  viewContext.putImageData(image, 0, 0);
+  const { panel, arena } = layout;
+  inspectorContext.imageSmoothingEnabled = false;
+  inspectorContext.fillStyle = `rgb(${PANEL_BACKGROUND})`;
+  inspectorContext.fillRect(0, 0, inspectorCanvas.width, inspectorCanvas.height);
+  inspectorContext.drawImage(viewSource, PANEL_LEFT, 0, width - PANEL_LEFT, panelRows,
+                             panel.x, panel.y, panel.width, panel.height);
+  inspectorContext.drawImage(viewSource, 0, 0, VIEW_ARENA_WIDTH, VIEW_ARENA_HEIGHT,
+                             arena.x, arena.y, arena.width, arena.height);
 }
 
-// The pointer over the inspector's canvas, in pixels of its view (drawn
-// whole, top left, at one scale: object-fit contain).
+// The pointer over the inspector's canvas, in pixels of its view: drawn
+// whole, top left, at one scale (object-fit contain); or, on a phone, the
+// copy of the arena under the panel.
 function feedInspectorPointer(event) {
   if (program === null || !inspectorShown) return;
-  const box = inspectorCanvas.getBoundingClientRect();
-  const scale = Math.min(box.width / inspectorCanvas.width,
-                         box.height / inspectorCanvas.height);
-  if (!(scale > 0)) return;
-  const x = Math.floor((event.clientX - box.left) / scale);
-  const y = Math.floor((event.clientY - box.top) / scale);
-  const inside = x >= 0 && y >= 0 && x < inspectorCanvas.width &&
-                 y < inspectorCanvas.height;
+  const { x, y, inside } = viewPoint(event);
   program.inspectorPointer(inside ? x : -1, inside ? y : -1);
 }
 
+// A tap or a click on the inspector's copy of the arena pins the agent
+// there (or clears the pin).
+function pinInInspector(event) {
+  if (program === null || !inspectorShown) return;
+  const { x, y, inside } = viewPoint(event);
+  if (inside) program.inspectorPin(x, y);
+}
+
+function viewPoint(event) {
+  const box = inspectorCanvas.getBoundingClientRect();
+  const across = inspectorCanvas.width / box.width;  // canvas pixels a CSS one
+  const cx = (event.clientX - box.left) * across;
+  const cy = (event.clientY - box.top) * across;
+  let x;
+  let y;
+  let inside;
+  if (layout.parts) {
+    const { arena } = layout;
+    x = Math.floor((cx - arena.x) / arena.scale);
+    y = Math.floor((cy - arena.y) / arena.scale);
+    inside = x >= 0 && y >= 0 && x < VIEW_ARENA_WIDTH && y < VIEW_ARENA_HEIGHT;
+  } else {
+    const scale = Math.min(box.width / inspectorCanvas.width,
+                           box.height / inspectorCanvas.height);
+    x = Math.floor((event.clientX - box.left) / scale);
+    y = Math.floor((event.clientY - box.top) / scale);
+    inside = scale > 0 && x >= 0 && y >= 0 && x < inspectorCanvas.width &&
+             y < inspectorCanvas.height;
+  }
+  return { x, y, inside };
+}
+
+// For the page's test: how the inspector is shown.
+window.handrailInspectorLayout = () => ({ ...layout, panelRows,
+                                         textScale: layout.parts
+                                             ? layout.panel.scale / (window.devicePixelRatio || 1)
+                                             : null });
+
 inspectorCanvas.addEventListener('pointermove', feedInspectorPointer);
+inspectorCanvas.addEventListener('pointerdown', pinInInspector);
 inspectorCanvas.addEventListener('pointerleave',
     () => program && inspectorShown && program.inspectorPointer(-1, -1));
 
@@ -450,10 +674,14 @@ inspectorCanvas.addEventListener('pointerleave',
 
 // With Erase on, a finger or a pen erases: it acts as the right button.
 let erasing = false;
+// A Ctrl+click with the inspector on pins the agent under it: the press is
+// the page's, and the PC's mouse sees no button until it is let go.
+let pinning = false;
 
 // The buttons of a report (the DOM's bits are the driver's: 1 left, 2
 // right, 4 middle).
 function buttonsOf(event) {
+  if (pinning) return 0;
   const buttons = event.buttons & 7;
   const finger = event.pointerType === 'touch' || event.pointerType === 'pen';
   return erasing && finger && (buttons & 1) !== 0 ? (buttons & ~1) | 2 : buttons;
@@ -486,10 +714,19 @@ canvas.addEventListener('pointerdown', (event) => {
   canvas.setPointerCapture(event.pointerId);  // a drag may leave the canvas
   canvas.focus();
   event.preventDefault();
+  if (program !== null && inspectorShown && event.ctrlKey) {
+    pinning = true;
+    const box = canvas.getBoundingClientRect();
+    program.screenPin(Math.floor((event.clientX - box.left) * canvas.width / box.width),
+                      Math.floor((event.clientY - box.top) * canvas.height / box.height));
+  }
   feedPointer(event);
 });
 canvas.addEventListener('pointermove', feedPointer);
-canvas.addEventListener('pointerup', feedPointer);
+canvas.addEventListener('pointerup', (event) => {
+  feedPointer(event);
+  if (event.buttons === 0) pinning = false;
+});
 canvas.addEventListener('pointercancel', () => program && program.pointerLost());
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 window.addEventListener('blur', () => program && program.pointerLost());
@@ -507,13 +744,27 @@ function modifiers(event) {
          (event.getModifierState('NumLock') ? 16 : 0);
 }
 
+// A field typed into (the link's, the World menu's numbers) or a list:
+// even Ctrl+Alt may type there (AltGr is Ctrl+Alt on many layouts).
+function typesText(element) {
+  return element instanceof HTMLSelectElement ||
+      (element instanceof HTMLInputElement &&
+       !['range', 'checkbox', 'button', 'file'].includes(element.type));
+}
+
 // Every key goes to the front end, which knows the host controls (they
-// never reach the PC) and the PC's keys; the rest the browser keeps.
+// never reach the PC) and the PC's keys; the rest the browser keeps. Keys
+// reach the PC only while the screen has the focus; elsewhere they are the
+// focused control's (Enter and Space press a button), but for the page's
+// own controls. Tab and Shift+Tab always move the focus.
 document.addEventListener('keydown', (event) => {
   if (program === null || event.metaKey) return;  // the host's own shortcuts
-  if (event.target instanceof HTMLInputElement) return;  // the link's field
+  if (typesText(event.target)) return;  // its keys are its own
+  const onScreen = event.target === canvas;
+  if (event.code === 'Tab' && !event.ctrlKey && !event.altKey) return;
   const use = program.keyDown(event.code,
-                              modifiers(event) | (event.repeat ? MOD_REPEAT : 0));
+                              modifiers(event) | (event.repeat ? MOD_REPEAT : 0) |
+                              (onScreen ? MOD_SCREEN : 0));
   if (use === KEY_BROWSER) return;
   event.preventDefault();
   if (use === KEY_FULL_SCREEN) toggleFullScreen();
@@ -525,30 +776,94 @@ document.addEventListener('keyup', (event) => {
   if (program !== null) program.keyUp(event.code, modifiers(event));
 });
 
+// --- The pace slider -----------------------------------------------------
+
+// The rates Slower and Faster step through, slowest first, and "as fast as
+// possible" (0) last: the slider's stops, worked out once from the module.
+const pace = $('pace');
+let ladder = null;
+function rateLadder() {
+  if (ladder !== null) return ladder;
+  let bottom = program.slowerRate(program.fasterRate(1));
+  for (let r = bottom; (r = program.slowerRate(bottom)) !== bottom;) bottom = r;
+  ladder = [bottom];
+  for (let r = program.fasterRate(bottom); r !== 0; r = program.fasterRate(r)) ladder.push(r);
+  ladder.push(0);
+  pace.max = String(ladder.length - 1);
+  return ladder;
+}
+
+function rateText(rate) {
+  return rate === 0 ? 'as fast as possible' : `${rate} passes a second`;
+}
+
+// The stop at the rate, or below it when the rate is off the ladder (a
+// ?speed= of its own).
+function showPace(rate) {
+  const stops = rateLadder();
+  let at = stops.length - 1;
+  if (rate !== 0) {
+    at = 0;
+    while (at + 1 < stops.length - 1 && stops[at + 1] <= rate) ++at;
+  }
+  if (document.activeElement !== pace && pace.value !== String(at)) pace.value = String(at);
+  const text = rateText(rate);
+  if (pace.getAttribute('aria-valuetext') !== text) {
+    pace.setAttribute('aria-valuetext', text);
+    pace.title = text;
+  }
+}
+
 // --- Buttons ------------------------------------------------------------
 
-// A button does its work and hands the keyboard back to the screen.
+// A button clicked with the pointer does its work and hands the keyboard
+// back to the screen; pressed with a key (a click of no pointer), it keeps
+// the focus, so that Tab goes on from there.
+function backToScreen(event) {
+  if (event.detail !== 0) canvas.focus();
+}
+
 function button(id, action) {
   $(id).addEventListener('click', (event) => {
-    event.currentTarget.blur();
     if (program !== null) {
       action();
       showStatus();
     }
-    canvas.focus();
+    backToScreen(event);
   });
 }
+
+// Where the keys go, for the eye (a ring round the screen, and a line) and
+// for a screen reader (the screen's description).
+function showWhereKeysGo() {
+  const onScreen = document.activeElement === canvas;
+  document.body.dataset.keys = onScreen ? 'pc' : 'page';
+  $('keys-line').textContent = onScreen
+      ? 'Keys go to the PC. Tab leaves the screen for the page\'s controls.'
+      : 'Keys go to the page\'s controls. Click the screen, or Tab to it, to type to the PC.';
+}
+canvas.addEventListener('focus', showWhereKeysGo);
+canvas.addEventListener('blur', showWhereKeysGo);
+showWhereKeysGo();
 
 button('pause', () => program.pause());
 button('step', () => program.step());
 button('back', () => program.back());
 tickSlider.addEventListener('change', () => {
   if (program !== null) program.goToTick(Number(tickSlider.value));
-  tickSlider.blur();
-  canvas.focus();
 });
+// A slider let go with the pointer hands the keyboard back to the screen,
+// as a button clicked does; moved with the keys, it keeps the focus.
+for (const slider of [tickSlider, $('pace')]) {
+  slider.addEventListener('pointerup', () => canvas.focus());
+}
+button('undo', () => program.undo());
+button('to-detour', () => program.runToEvent());
 button('slower', () => program.slower());
 button('faster', () => program.faster());
+pace.addEventListener('input', () => {
+  if (program !== null) program.setRate(rateLadder()[Number(pace.value)]);
+});
 button('screenshot', saveScreenshot);
 button('fullscreen', toggleFullScreen);
 button('inspect', () => showInspector(!inspectorShown));
@@ -569,6 +884,8 @@ button('again', () => {
 for (const id of ['load', 'load-again']) {
   $(id).addEventListener('click', () => $('file').click());
 }
+$('take-over').addEventListener('click', (event) => backToScreen(event));
+$('with-session').addEventListener('click', (event) => backToScreen(event));
 $('file').addEventListener('change', async (event) => {
   const file = event.target.files[0];
   event.target.value = '';
@@ -627,11 +944,22 @@ function downloadSession() {
   showNotice(`Session saved as ${name}: play it with Load, or with handrail --headless.`);
 }
 
+// The link carries the session when asked to and it fits; else the walls
+// and the mode alone (they always fit).
 async function shareSession() {
-  const result = await window.sessionLink.encode(new TextEncoder().encode(program.session()));
-  if (result.problem) {
-    showProblem(result.problem);
-    return;
+  let result = { problem: '' };
+  if ($('with-session').checked) {
+    result = await window.sessionLink.encode(new TextEncoder().encode(program.session()));
+  }
+  const withSession = !result.problem;
+  if (!withSession) {
+    const mode = program.state().mode === 'simulation' ? 'simulation' : 'edit';
+    const walls = await window.sessionLink.encodeWorld(window.handrailWorld.walls(), mode);
+    if (walls.problem) {
+      showProblem(walls.problem);
+      return;
+    }
+    result = { ...walls, instead: result.problem };
   }
   showProblem('');
   const address = new URL(location.href);
@@ -644,24 +972,44 @@ async function shareSession() {
     await navigator.clipboard.writeText(address.href);
     copied = true;
   } catch {}
-  showNotice(copied ? 'The link that plays this session is copied:'
-                    : 'The link that plays this session (copy it):');
+  const what = withSession ? 'plays this session, then hands it over'
+                           : 'draws these walls, then hands them over';
+  const why = result.instead ? ` (${result.instead.replace(/; Download it instead$/, '')}: ` +
+      'it carries the walls and the mode alone)' : '';
+  showNotice(`The link that ${what} is ${copied ? 'copied' : 'below: copy it'}${why}:`);
 }
 
-// Plays a script (bytes) from power-on, unless it is refused.
-function loadScript(bytes, name) {
+// Plays a script (bytes) from power-on, unless it is refused. With
+// takeOver the person takes over where it leaves the program, instead of
+// the program ending there.
+// A script leading into the person's session: 'asked' until it plays,
+// 'playing' until it has played; null otherwise.
+let takingOver = null;
+function loadScript(bytes, name, takeOver = false) {
   const text = Module._malloc(bytes.length + 1);
   const label = new TextEncoder().encode(name);
   const nameAt = Module._malloc(label.length + 1);
+  // Nothing is written where the program has no room: 0 is no address.
+  if (text === 0 || nameAt === 0) {
+    Module._free(text);
+    Module._free(nameAt);
+    showProblem(`${name}: ${bytes.length} bytes, and the page has no room ` +
+                'left for them; handrail --headless plays any');
+    return false;
+  }
   Module.HEAPU8.set(bytes, text);
   Module.HEAPU8.set(label, nameAt);
-  const accepted = program.load(text, bytes.length, nameAt, label.length) === 1;
+  const accepted = program.load(text, bytes.length, nameAt, label.length,
+                                takeOver ? 1 : 0) === 1;
   Module._free(text);
   Module._free(nameAt);
   showProblem(accepted ? '' : program.problem());
   if (accepted) {
     playedName = name;
-    showNotice(`Playing ${name} from the start.`);
+    takingOver = takeOver ? 'asked' : null;
+    showNotice(takeOver ? `Playing ${name} from the start; the program is yours where ` +
+                          'it leaves it (Esc on the screen: at once).'
+                        : `Playing ${name} from the start.`);
     $('link-box').hidden = true;
   }
   return accepted;
@@ -678,7 +1026,7 @@ async function loadFile(file) {
                 `${LOAD_LIMIT} bytes (16 MiB); handrail --headless plays any`);
     return;
   }
-  loadScript(new Uint8Array(await file.arrayBuffer()), file.name);
+  loadScript(new Uint8Array(await file.arrayBuffer()), file.name, $('take-over').checked);
 }
 
 document.addEventListener('dragover', (event) => {
@@ -740,6 +1088,8 @@ function sessionEnded(another) {
   played.textContent = playedName === null ? '' : `It played ${playedName} to its end.`;
   $('output').hidden = output === '';
   $('ended').hidden = false;
+  // The keyboard on the screen, or nowhere: to the way on.
+  if ([canvas, document.body, null].includes(document.activeElement)) $('again').focus();
   if (document.fullscreenElement) document.exitFullscreen();
 }
 

@@ -1,12 +1,26 @@
-// A short session carried in a page address: the replay script, compressed
-// (deflate-raw) and in base64url, after "#session=". Both ends are limited,
-// so neither a long session nor a crafted link can swamp the page: the
-// fragment is at most LINK_LIMIT characters, and what it unpacks to at most
-// SCRIPT_LIMIT bytes, both checked before anything plays.
+// A world carried in a page address, in one of two ways, each compressed
+// (deflate-raw) and in base64url:
+//   #session=...  a short session: its replay script, played from power-on;
+//   #world=...    the arena's walls and the mode, however long the session
+//                 that made them: a version byte (1), the mode (0 edit, 1
+//                 simulation), then the interior's cells row by row, a bit
+//                 each (1 a wall), the first in the top bit of a byte.
+// Both ends are limited, so neither a long session nor a crafted link can
+// swamp the page: the fragment is at most LINK_LIMIT characters, and what
+// it unpacks to at most SCRIPT_LIMIT bytes (a world: exactly its size),
+// both checked before anything plays.
 (() => {
 'use strict';
 
 const PREFIX = '#session=';
+const WORLD_PREFIX = '#world=';
+const ARENA_WIDTH = 120;
+const ARENA_HEIGHT = 128;
+const INTERIOR = (ARENA_WIDTH - 2) * (ARENA_HEIGHT - 2);  // cells
+const WORLD_VERSION = 1;
+const WORLD_BYTES = 2 + Math.ceil(INTERIOR / 8);
+const MODES = ['edit', 'simulation'];
+const MAP_HEADER = `type octile\nheight ${ARENA_HEIGHT}\nwidth ${ARENA_WIDTH}\nmap\n`;
 const LINK_LIMIT = 8192;        // characters of the fragment after PREFIX
 const SCRIPT_LIMIT = 1 << 20;   // bytes of the script it unpacks to
 
@@ -66,9 +80,74 @@ async function encode(script) {
   return { fragment: PREFIX + text };
 }
 
-// The script a page address carries: null when it carries none, else
-// { script } (bytes) or { problem }.
+// The fragment for the walls of an arena-sized map's text (as the World
+// menu's Save map writes it: '@' a wall) and the mode; { fragment } or
+// { problem }.
+async function encodeWorld(mapText, mode) {
+  const rows = mapText.split(/\r?\n/).slice(4, 4 + ARENA_HEIGHT);
+  if (rows.length !== ARENA_HEIGHT || rows.some((row) => row.length < ARENA_WIDTH)) {
+    return { problem: 'the walls could not be read for the link' };
+  }
+  const bytes = new Uint8Array(WORLD_BYTES);
+  bytes[0] = WORLD_VERSION;
+  bytes[1] = mode === 'simulation' ? 1 : 0;
+  let bit = 0;
+  for (let y = 1; y < ARENA_HEIGHT - 1; ++y) {
+    for (let x = 1; x < ARENA_WIDTH - 1; ++x, ++bit) {
+      if (rows[y][x] === '@') bytes[2 + (bit >> 3)] |= 0x80 >> (bit & 7);
+    }
+  }
+  const packed = await piped(bytes, new CompressionStream('deflate-raw'), Infinity);
+  return { fragment: WORLD_PREFIX + toBase64Url(packed) };
+}
+
+// The arena-sized map's text of a world's bytes: the ring walled, as ever.
+function mapOfWorld(bytes) {
+  let text = MAP_HEADER;
+  let bit = 0;
+  for (let y = 0; y < ARENA_HEIGHT; ++y) {
+    let row = '';
+    for (let x = 0; x < ARENA_WIDTH; ++x) {
+      const ring = x === 0 || y === 0 || x === ARENA_WIDTH - 1 || y === ARENA_HEIGHT - 1;
+      if (ring) {
+        row += '@';
+      } else {
+        row += (bytes[2 + (bit >> 3)] & (0x80 >> (bit & 7))) !== 0 ? '@' : '.';
+        ++bit;
+      }
+    }
+    text += `${row}\n`;
+  }
+  return text;
+}
+
+async function decodeWorld(text) {
+  const packed = fromBase64Url(text);
+  if (packed === null) return { problem: 'this link\'s world is damaged (not base64url)' };
+  let bytes;
+  try {
+    bytes = await piped(packed, new DecompressionStream('deflate-raw'), WORLD_BYTES);
+  } catch {
+    return { problem: 'this link\'s world is damaged (it does not unpack)' };
+  }
+  if (bytes === null || bytes.length !== WORLD_BYTES || bytes[0] !== WORLD_VERSION ||
+      bytes[1] > 1) {
+    return { problem: 'this link\'s world is damaged (not the walls of an arena)' };
+  }
+  return { world: { map: mapOfWorld(bytes), mode: MODES[bytes[1]] } };
+}
+
+// What a page address carries: null when it carries nothing, else
+// { script } (bytes), { world: { map, mode } } or { problem }.
 async function decode(hash) {
+  if (hash.startsWith(WORLD_PREFIX)) {
+    const text = hash.slice(WORLD_PREFIX.length);
+    if (text.length > LINK_LIMIT) {
+      return { problem: `this link's world is ${text.length} characters; ` +
+                        `a link carries at most ${LINK_LIMIT}` };
+    }
+    return decodeWorld(text);
+  }
   if (!hash.startsWith(PREFIX)) return null;
   const text = hash.slice(PREFIX.length);
   if (text.length > LINK_LIMIT) {
@@ -89,5 +168,5 @@ async function decode(hash) {
   return { script };
 }
 
-window.sessionLink = { encode, decode, LINK_LIMIT, SCRIPT_LIMIT };
+window.sessionLink = { encode, encodeWorld, decode, LINK_LIMIT, SCRIPT_LIMIT };
 })();

@@ -37,6 +37,17 @@ function numberInput(id, label, value, min, max) {
 const kind = element('select', { id: 'world-kind' },
   KINDS.map(([name, text]) => element('option', { value: name, textContent: text })));
 kind.value = 'perfect';
+const kindLabel = element('label', { htmlFor: 'world-kind', textContent: 'maze' });
+// How a map of another size than the arena's is made to fit it, as
+// handrail --fit does: its middle, its top left corner, or all of it.
+const FITS = [
+  ['center', 'its middle (center)'],
+  ['crop', 'its top left (crop)'],
+  ['scale', 'all of it, scaled (scale)'],
+];
+const fit = element('select', { id: 'world-fit' },
+  FITS.map(([name, text]) => element('option', { value: name, textContent: text })));
+const fitLabel = element('label', { htmlFor: 'world-fit', textContent: 'a map not 120 × 128 shows' });
 const [seedLabel, seed] = numberInput('world-seed', 'seed', 1, 0, 9e15);
 const [corridorLabel, corridor] = numberInput('world-corridor', 'corridor', 1, 1, 16);
 const [densityLabel, density] = numberInput('world-density', 'density %', 20, 1, 90);
@@ -45,6 +56,8 @@ const file = element('input', { id: 'world-file', type: 'file', accept: '.map,.p
 file.hidden = true;
 const load = element('button', { id: 'world-load', type: 'button', textContent: 'Load map…' });
 const save = element('button', { id: 'world-save', type: 'button', textContent: 'Save map' });
+const clear = element('button', { id: 'world-clear', type: 'button', textContent: 'Clear walls',
+                                  title: 'in edit mode: every wall erased (Ctrl+Alt+C)' });
 const status = element('span', { id: 'world-status' });
 status.setAttribute('aria-live', 'polite');
 // A row of its own under the page's controls, folded away on a touch
@@ -52,8 +65,8 @@ status.setAttribute('aria-live', 'polite');
 const menu = element('details', { id: 'world' }, [
   element('summary', { textContent: 'World' }),
   element('div', { id: 'world-menu' }, [
-    kind, seedLabel, seed, corridorLabel, corridor, densityLabel, density,
-    generate, load, file, save, status,
+    kindLabel, kind, seedLabel, seed, corridorLabel, corridor, densityLabel, density,
+    generate, fitLabel, fit, load, file, save, clear, status,
   ]),
 ]);
 menu.open = !(matchMedia('(any-pointer: coarse)').matches || navigator.maxTouchPoints > 0);
@@ -77,12 +90,15 @@ function say(text) {
   status.textContent = text;
 }
 
-function backToScreen() {
-  document.getElementById('screen').focus();
+// After a click the keyboard goes back to the screen; after a key press
+// (a click of no pointer) it stays on the control.
+function backToScreen(event) {
+  if (!event || event.detail !== 0) document.getElementById('screen').focus();
 }
 
-// Watches the drawing to its end, for the person and for the page's test.
-function watchDrawing(what) {
+// Watches the drawing to its end, for the person and for the page's test;
+// done() is called then.
+function watchDrawing(what, done = () => {}) {
   document.body.dataset.world = 'drawing';
   say(`drawing ${what}…`);
   const look = () => {
@@ -94,8 +110,23 @@ function watchDrawing(what) {
     say(free > 0 ? `${what}: drawn; ${free} wall cells stay free, agents stand there`
                  : `${what}: drawn`);
     document.body.dataset.world = 'ready';
+    done();
   };
   requestAnimationFrame(look);
+}
+
+// An arena-sized map's text drawn as Load map draws a file (a link's
+// walls): resolves to '' once drawn, or to why it was not.
+function drawMap(text, what) {
+  const bytes = new TextEncoder().encode(text);
+  const at = world.buffer(bytes.length);
+  Module.HEAPU8.set(bytes, at);
+  const why = world.loadText(bytes.length, 0);
+  if (why !== '') {
+    say(`${what}: ${why}`);
+    return Promise.resolve(why);
+  }
+  return new Promise((resolve) => watchDrawing(what, () => resolve('')));
 }
 
 // Starts the drawing when the program takes it; otherwise says why not.
@@ -112,15 +143,19 @@ function whole(input, low, high) {
   return Number.isFinite(value) ? Math.min(Math.max(value, low), high) : low;
 }
 
-generate.addEventListener('click', () => {
+generate.addEventListener('click', (event) => {
   if (world === null) return;
   const index = KINDS.findIndex(([name]) => name === kind.value);
   const seedValue = whole(seed, 0, 9e15);
   const width = whole(corridor, 1, 16);
   started(world.generate(index, seedValue, width, whole(density, 1, 90)),
           `${kind.value} maze, seed ${seedValue}`);
-  backToScreen();
+  backToScreen(event);
 });
+
+function fitIndex() {
+  return FITS.findIndex(([name]) => name === fit.value);
+}
 
 function isPng(bytes) {
   const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
@@ -139,10 +174,45 @@ async function pixelsOf(blob) {
   return context.getImageData(0, 0, bitmap.width, bitmap.height);
 }
 
+// A map has at most this many cells on a side, and its file at most this
+// many bytes (as handrail-world reads them).
+const MAX_MAP_SIDE = 4096;
+const MAX_MAP_FILE_BYTES = 64 << 20;
+
+// The picture's size as its header (IHDR) gives it, read before the
+// browser decodes anything; null when there is no header.
+function pngSize(bytes) {
+  if (bytes.length < 24) return null;
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+  return { width: view.getUint32(16), height: view.getUint32(20) };
+}
+
+// The program's buffer for n bytes, or 0 (said why) when it has no room.
+function bufferFor(n, name) {
+  const at = world.buffer(n);
+  if (at === 0) say(`${name}: ${n} bytes, and the page has no room left for them`);
+  return at;
+}
+
 async function loadFile(picked) {
   if (world === null || !picked) return;
+  if (picked.size > MAX_MAP_FILE_BYTES) {
+    say(`${picked.name}: ${picked.size} bytes; a map file has at most ` +
+        `${MAX_MAP_FILE_BYTES} (64 MiB)`);
+    return;
+  }
   const bytes = new Uint8Array(await picked.arrayBuffer());
   if (isPng(bytes)) {
+    const size = pngSize(bytes);
+    if (size === null) {
+      say(`${picked.name}: not a picture this browser can read`);
+      return;
+    }
+    if (size.width > MAX_MAP_SIDE || size.height > MAX_MAP_SIDE) {
+      say(`${picked.name}: the image is ${size.width} x ${size.height} pixels; ` +
+          `a map has at most ${MAX_MAP_SIDE} on a side`);
+      return;
+    }
     let image;
     try {
       image = await pixelsOf(new Blob([bytes], { type: 'image/png' }));
@@ -150,13 +220,15 @@ async function loadFile(picked) {
       say(`${picked.name}: not a picture this browser can read`);
       return;
     }
-    const at = world.buffer(image.data.length);  // may grow the memory:
-    Module.HEAPU8.set(image.data, at);            // its view only after
-    started(world.loadPixels(image.width, image.height), picked.name);
+    const at = bufferFor(image.data.length, picked.name);  // may grow the
+    if (at === 0) return;                                  // memory: its
+    Module.HEAPU8.set(image.data, at);                     // view only after
+    started(world.loadPixels(image.width, image.height, fitIndex()), picked.name);
   } else {
-    const at = world.buffer(bytes.length);
+    const at = bufferFor(bytes.length, picked.name);
+    if (at === 0) return;
     Module.HEAPU8.set(bytes, at);
-    const why = world.loadText(bytes.length);
+    const why = world.loadText(bytes.length, fitIndex());
     // A map's faults come as "LINE: message": the file's name goes first.
     if (/^\d+: /.test(why)) say(`${picked.name}:${why}`);
     else started(why, picked.name);
@@ -190,7 +262,13 @@ stage.addEventListener('drop', (event) => {
   loadFile(picked);
 });
 
-save.addEventListener('click', () => {
+clear.addEventListener('click', (event) => {
+  if (world === null) return;
+  window.handrail.clearWalls();
+  backToScreen(event);
+});
+
+save.addEventListener('click', (event) => {
   if (world === null) return;
   const text = world.save();
   const link = element('a', {
@@ -201,7 +279,7 @@ save.addEventListener('click', () => {
   link.click();
   link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
-  backToScreen();
+  backToScreen(event);
 });
 
 // The program's C string at address, read straight from its memory: with
@@ -224,15 +302,16 @@ function start() {
   world = {
     buffer: Module.cwrap('web_world_buffer', 'number', ['number']),
     generate: answering('web_world_generate', ['number', 'number', 'number', 'number']),
-    loadText: answering('web_world_load_text', ['number']),
-    loadPixels: answering('web_world_load_pixels', ['number', 'number']),
+    loadText: answering('web_world_load_text', ['number', 'number']),
+    loadPixels: answering('web_world_load_pixels', ['number', 'number', 'number']),
     drawing: Module.cwrap('web_world_drawing', 'number', []),
     leftFree: Module.cwrap('web_world_left_free', 'number', []),
     save: answering('web_world_save', []),
     screen: answering('web_world_screen', []),
   };
-  // For the page's test: the arena as the screen shows it, and the walls.
-  window.handrailWorld = { screen: world.screen, walls: world.save };
+  // For the page (a link's walls) and its test: the arena as the screen
+  // shows it, the walls, and a map drawn in.
+  window.handrailWorld = { screen: world.screen, walls: world.save, drawMap };
   document.body.dataset.world = 'ready';
 }
 

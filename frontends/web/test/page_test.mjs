@@ -697,7 +697,7 @@ async function hostControls(page, session) {
       if (how === 'key') await page.keyboard.press('Pause');
       else await page.click('#pause');
       await waitForState(page, (s) => s.activity === 'paused');
-      await waitForStatus(page, /^paused · edit mode · 300 passes\/s$/);
+      await waitForStatus(page, /^edit mode · paused · 300 passes\/s$/);
       assert.equal(await page.locator('#pause').innerText(), 'Resume');
       const held = (await state(page)).checks;
       await frames(page, 10);
@@ -861,8 +861,11 @@ async function strokes(page, session) {
   for (let x = 9; x <= 110; ++x) straight.push({ x, y: 20 });
   const diagonal = [];
   for (let i = 0; i <= 100; ++i) diagonal.push({ x: 12 + i, y: 22 + i });
+  const quick = [];
+  for (let x = 9; x <= 110; ++x) quick.push({ x, y: 16 });
   for (const [name, path, interval] of [['straight, 102 cells at 125 cells/s', straight, 8],
-                                        ['diagonal, 101 cells at 200 cells/s', diagonal, 5]]) {
+                                        ['diagonal, 101 cells at 200 cells/s', diagonal, 5],
+                                        ['straight, 102 cells at 700 cells/s', quick, 1000 / 700]]) {
     await step(`a ${name} walls every cell, on screen and headless`, async () => {
       // The cursor waits in the arena's last corner, clear of both strokes.
       const corner = { x: ARENA_WIDTH - 2, y: ARENA_HEIGHT - 2 };
@@ -880,6 +883,26 @@ async function strokes(page, session) {
       const dump = lastScreenDump(replay.stdout);
       assert.deepEqual(gaps(free, (x, y) => DUMP_COLOURS[dump[y][x]]), [],
                        'gaps in the headless replay of the recording');
+    });
+  }
+  // Jumps: the pointer reported only at each end of a stretch of 8 and of
+  // 40 cells, the button held: the cells between are walled all the same.
+  for (const [length, from] of [[8, { x: 20, y: 60 }], [40, { x: 20, y: 70 }]]) {
+    await step(`a jump of ${length} cells walls the cells between, on screen and headless`,
+               async () => {
+      const corner = { x: ARENA_WIDTH - 2, y: ARENA_HEIGHT - 2 };
+      await session.moveTo(corner.x, corner.y);
+      await session.passes(3);
+      const before = await session.screen();
+      const path = Array.from({ length: length + 1 }, (_, i) => ({ x: from.x + i, y: from.y }));
+      const free = path.filter(({ x, y }) => before[y][x] !== 'red');
+      await stroke(page, session, cdp, [path[0], path[length]], 0);
+      await session.moveTo(corner.x, corner.y);
+      await session.passes(3);
+      const screen = await session.screen();
+      assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'gaps on the page\'s screen');
+      const dump = lastScreenDump(headless(`${await recording(page)}screen\n`).stdout);
+      assert.deepEqual(gaps(free, (x, y) => DUMP_COLOURS[dump[y][x]]), [], 'gaps headless');
     });
   }
   await cdp.detach();
@@ -900,6 +923,7 @@ async function roundTrip(page, session) {
     const download = await saved;
     assert.match(download.suggestedFilename(), /^handrail-session-\d{8}-\d{6}\.txt$/);
     downloaded = readFileSync(await download.path(), 'latin1');
+    assert.match(downloaded, /^# handrail session recorded in the page\n/);
     const replay = headless(`${downloaded}screen\n`);
     assert.equal(replay.status, 0, replay.stderr);
     assertDumpShows(lastScreenDump(replay.stdout), shown, PARK);
@@ -913,7 +937,7 @@ async function roundTrip(page, session) {
     await page.setInputFiles('#file', { name: 'round-trip.txt', mimeType: 'text/plain',
                                         buffer: Buffer.from(script, 'latin1') });
     await waitForState(page, (s) => s.playing);
-    await waitForStatus(page, /^playing round-trip\.txt · /);
+    await waitForStatus(page, / · playing round-trip\.txt · /);
     await page.waitForSelector('body[data-state="ended"]', { timeout: 120_000 });
     const output = await page.evaluate(() => window.handrail.output());
     const replay = headless(script);
@@ -940,10 +964,41 @@ async function roundTrip(page, session) {
     await page.waitForFunction(() => document.getElementById('problem').textContent
         .startsWith('huge.txt: 16777217 bytes; the page plays scripts of at most 16777216'),
         null, { timeout: 10_000 });
+    // The program with no room left: nothing is written, and it says so.
+    await page.evaluate(() => {
+      window.realMalloc = Module._malloc;
+      Module._malloc = () => 0;
+    });
+    await page.setInputFiles('#file', { name: 'roomless.txt', mimeType: 'text/plain',
+                                        buffer: Buffer.from('passes 5\n') });
+    await page.waitForFunction(() => document.getElementById('problem').textContent
+        .startsWith('roomless.txt: 9 bytes, and the page has no room left for them'),
+        null, { timeout: 10_000 });
+    await page.evaluate(() => { Module._malloc = window.realMalloc; });
     const { checks } = await state(page);
     await session.passes(5);
     assert.equal((await state(page)).activity, 'running', 'the session runs on');
     assert.ok((await state(page)).checks > checks);
+  });
+
+  await step('Load with take over plays the file, then the program is the person\'s',
+             async () => {
+    await page.check('#take-over');
+    await page.setInputFiles('#file', { name: 'take-over.txt', mimeType: 'text/plain',
+                                        buffer: Buffer.from(downloaded, 'latin1') });
+    await waitForStatus(page, / · playing take-over\.txt · /);
+    await page.waitForSelector('body[data-hand-over="yours"]', { timeout: 120_000 });
+    const there = await state(page);
+    assert.deepEqual([there.activity, there.playing], ['running', false]);
+    assert.equal(await page.locator('#ended').isVisible(), false, 'no end');
+    assert.deepEqual(inputLines(await recording(page)).slice(0, inputLines(downloaded).length),
+                     inputLines(downloaded), 'the file\'s input begins the person\'s session');
+    // It is the person's now: a key switches the mode.
+    await page.focus('#screen');
+    const mode = there.mode;
+    await page.keyboard.press('Space');
+    await waitForState(page, (s, was) => s.mode !== was, mode);
+    await page.uncheck('#take-over');
   });
 
   await step('a script dropped on the page plays', async () => {
@@ -1025,9 +1080,40 @@ async function cannotCompile(page) {
   });
 }
 
+// The lines of a script that feed the machine (no passes, no comments).
+function inputLines(script) {
+  return script.split('\n').filter((line) => /^(mouse|key) /.test(line));
+}
+
+// A drag with the left button held through cells, each taken before the next.
+async function drag(page, session, cells) {
+  const since = (await recording(page)).length;
+  await session.moveTo(cells[0].x, cells[0].y);
+  await page.mouse.down();
+  for (const { x, y } of cells) {
+    await session.moveTo(x, y);
+    await waitForRecorded(page, `mouse ${x} ${y} 1`, since);
+  }
+  await page.mouse.up();
+  const end = cells[cells.length - 1];
+  await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`, since);
+}
+
+// In simulation mode: the left button held on the goal sends everyone
+// there; they have left their cells some passes later.
+async function assertAgentsSent(page, session, goal) {
+  const before = cellsOf(await session.screen(), 'red', PARK);
+  await drag(page, session, [goal]);
+  await session.moveTo(PARK.x, PARK.y);
+  await session.passes(200);  // 40 movement ticks
+  const after = cellsOf(await session.screen(), 'red', PARK);
+  const moved = [...after].filter((cell) => !before.has(cell)).length;
+  assert.ok(moved >= 30, `the agents set out (${moved} on new cells)`);
+}
+
 async function links(page) {
   const session = new Session(page);
-  await step('Link makes an address that plays the session when opened', async () => {
+  await step('Link makes an address that plays the session, then hands it over', async () => {
     await opened(page, pageUrl());
     await session.passes(5);
     await session.moveTo(40, 90);
@@ -1049,22 +1135,391 @@ async function links(page) {
     assert.ok(link.startsWith(pageUrl('#session=')), link);
     assert.ok(link.length - pageUrl('#session=').length <= 8192, 'within the stated limit');
     await opened(page, link);
-    await page.waitForSelector('body[data-state="ended"]', { timeout: 60_000 });
-    const replay = headless(script);
-    assert.equal(await page.evaluate(() => window.handrail.output()), replay.stdout,
-                 'the link played the whole session, as headless does');
-    assert.match(await page.locator('#ended').innerText(), /played link to its end/);
+    await waitForStatus(page, / · playing link · /);
+    await page.waitForSelector('body[data-hand-over="yours"]', { timeout: 60_000 });
+    const there = await state(page);
+    assert.equal(there.activity, 'running', 'the program goes on');
+    assert.equal(there.mode, 'simulation', 'in the mode the session was in');
+    assert.equal(there.playing, false);
+    assert.equal(await page.locator('#ended').isVisible(), false, 'no end');
+    assert.match(await page.locator('#notice').innerText(),
+                 /link has played; the program is yours, in simulation mode/);
+    // The session played is the start of the person's own, which goes on.
+    const own = await recording(page);
+    assert.deepEqual(inputLines(own).slice(0, inputLines(script).length), inputLines(script));
+    await assertAgentsSent(page, session, { x: 100, y: 20 });
+  });
+
+  await step('a maze link carries the walls: opened, they are drawn and the person goes on',
+             async () => {
+    await opened(page, pageUrl());
+    await page.waitForSelector('body[data-world="ready"]', { timeout: 30_000 });
+    await waitForState(page, (s) => s.mode === 'edit');
+    await page.selectOption('#world-kind', 'perfect');
+    await page.fill('#world-seed', '3');
+    await page.click('#world-generate');
+    await page.waitForFunction(() => document.body.dataset.world === 'ready' &&
+        /: drawn/.test(document.getElementById('world-status').textContent),
+        null, { timeout: 120_000, polling: 20 });
+    const walls = await page.evaluate(() => handrailWorld.walls());
+    assert.ok((walls.match(/@/g) ?? []).length > 6000, 'a full maze');
+    assert.equal(await page.isChecked('#with-session'), true);
+    await page.click('#share');
+    await page.waitForSelector('#link-box', { state: 'visible', timeout: 10_000 });
+    const link = await page.inputValue('#link');
+    assert.ok(link.startsWith(pageUrl('#world=')), link.slice(0, 80));
+    const length = link.length - pageUrl('#world=').length;
+    console.log(`(the maze's link: ${length} characters) `);
+    assert.ok(length <= 4096, `well under 8192 characters: ${length}`);
+    assert.match(await page.locator('#notice').innerText(),
+                 /session is too long for a link .*: it carries the walls and the mode alone/);
+
+    const other = await page.context().newPage();
+    try {
+      const theirs = new Session(other);
+      await other.goto(link);
+      await other.waitForSelector('body[data-hand-over="yours"]', { timeout: 120_000 });
+      assert.equal(await other.evaluate(() => handrailWorld.walls()), walls,
+                   'the new page has the walls the link was made from');
+      const there = await state(other);
+      assert.deepEqual([there.activity, there.mode], ['running', 'edit']);
+      assert.equal(await other.locator('#ended').isVisible(), false);
+      // Walls drawn in a corridor, then the agents sent.
+      const rows = (await other.evaluate(() => handrailWorld.screen())).split('\n');
+      let corridor = null;
+      for (let y = 2; y < 120 && corridor === null; ++y) {
+        const x = rows[y].indexOf('.....', 2);
+        if (x > 0 && x < 100) corridor = [0, 1, 2, 3, 4].map((i) => ({ x: x + i, y }));
+      }
+      assert.ok(corridor, 'a straight corridor to wall up');
+      await other.focus('#screen');
+      await drag(other, theirs, corridor);
+      const walled = (await other.evaluate(() => handrailWorld.screen())).split('\n');
+      assert.deepEqual(corridor.filter(({ x, y }) => walled[y][x] !== '@'), [],
+                       'the person\'s walls are drawn');
+      await other.keyboard.press('Space');
+      await waitForState(other, (s) => s.mode === 'simulation');
+      const goalY = rows.findIndex((row, y) => y > 60 && row.indexOf('.', 20) > 0);
+      await assertAgentsSent(other, theirs, { x: rows[goalY].indexOf('.', 20), y: goalY });
+    } finally {
+      await other.close();
+    }
   });
 
   await step('a link too long or damaged is refused, and the page starts as usual', async () => {
     for (const [fragment, why] of [['A'.repeat(8193), /8193 characters; a link carries at most 8192/],
                                    ['not*base64', /damaged \(not base64url\)/],
-                                   ['AAAA', /damaged \(it does not unpack\)/]]) {
-      await opened(page, pageUrl(`#session=${fragment}`));
+                                   ['AAAA', /damaged \(it does not unpack\)/],
+                                   ['world=AAAA', /world is damaged \(it does not unpack\)/],
+                                   ['world=Y2RgAAA', /world is damaged \(not the walls of an arena\)/]]) {
+      await opened(page, pageUrl(fragment.startsWith('world=') ? `#${fragment}`
+                                                                 : `#session=${fragment}`));
       await page.waitForSelector('#problem', { state: 'visible', timeout: 10_000 });
       assert.match(await page.locator('#problem').innerText(), why);
       await waitForState(page, (s) => s.activity === 'running' && !s.playing && s.mode === 'edit');
     }
+  });
+}
+
+// --- By keyboard alone ------------------------------------------------
+
+// The element with the focus: its id, or its tag and its parent's id.
+async function focused(page) {
+  return page.evaluate(() => {
+    const e = document.activeElement;
+    if (e === null || e === document.body) return 'body';
+    return e.id || `${e.tagName.toLowerCase()} in ${e.parentElement.id}`;
+  });
+}
+
+// Presses Tab (or Shift+Tab) until the focus is on the element; returns the
+// elements it went through.
+async function tabTo(page, id, backwards = false) {
+  const seen = [];
+  for (let i = 0; i < 80; ++i) {
+    const now = await focused(page);
+    if (now === id) return seen;
+    seen.push(now);
+    await page.keyboard.press(backwards ? 'Shift+Tab' : 'Tab');
+  }
+  throw new Error(`Tab never reached ${id}: ${seen.join(', ')}`);
+}
+
+// The mouse keys: Ctrl+Alt with the arrows (Shift: eight cells), and
+// Ctrl+Alt+Space for the left button; from the top left corner (the keys
+// stop at the frame) to cell (x, y).
+async function mouseKeysTo(page, x, y) {
+  for (let i = 0; i < 16; ++i) {
+    await page.keyboard.press('Control+Alt+Shift+ArrowLeft');
+    await page.keyboard.press('Control+Alt+Shift+ArrowUp');
+  }
+  for (const [cells, far, near] of [[x - 1, 'Control+Alt+Shift+ArrowRight', 'Control+Alt+ArrowRight'],
+                                    [y - 1, 'Control+Alt+Shift+ArrowDown', 'Control+Alt+ArrowDown']]) {
+    for (let i = 0; i < Math.floor(cells / 8); ++i) await page.keyboard.press(far);
+    for (let i = 0; i < cells % 8; ++i) await page.keyboard.press(near);
+  }
+}
+
+// Every control the page offers, in the order Tab goes through them.
+const TAB_ORDER = [
+  'pause', 'back', 'step', 'undo', 'slower', 'pace', 'faster', 'screenshot', 'fullscreen',
+  'inspect', 'arena', 'download', 'load', 'take-over', 'share', 'with-session',
+  'summary in world', 'world-kind', 'world-seed', 'world-corridor', 'world-generate',
+  'world-fit', 'world-load', 'world-save', 'world-clear', 'summary in help', 'screen',
+];
+
+async function keyboard(page) {
+  const session = new Session(page);
+  await step('by keyboard: Tab and Shift+Tab go through every control and the screen',
+             async () => {
+    await opened(page, pageUrl());
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+    assert.equal(await focused(page), 'screen', 'the screen has the keys at first');
+    assert.equal(await page.evaluate(() => document.body.dataset.keys), 'pc');
+    assert.match(await page.locator('#keys-line').innerText(), /^Keys go to the PC/);
+    const outline = await page.evaluate(() => {
+      const style = getComputedStyle(document.getElementById('screen'));
+      return [style.outlineStyle, parseFloat(style.outlineWidth)];
+    });
+    assert.deepEqual([outline[0], outline[1] >= 2], ['solid', true], `the ring: ${outline}`);
+    // Back from the screen to the first control, then forward to the
+    // screen again: every control on the way, in order, both ways.
+    const back = await tabTo(page, 'pause', true);
+    const forward = await tabTo(page, 'screen');
+    assert.deepEqual(forward, TAB_ORDER.slice(0, -1), 'Tab\'s order');
+    assert.deepEqual(back.slice(0, TAB_ORDER.length - 1),
+                     TAB_ORDER.slice(1).reverse(), 'Shift+Tab\'s order');
+    assert.equal(await page.evaluate(() => document.body.dataset.keys), 'pc');
+    // Every control has a name a screen reader says.
+    const unnamed = await page.evaluate(() => [...document.querySelectorAll(
+        'button, input, select, summary, canvas[tabindex]')].filter((e) => {
+      if (e.hidden || e.type === 'file' || e.getClientRects().length === 0) return false;
+      const label = e.getAttribute('aria-label') || (e.labels && e.labels[0]?.textContent) ||
+                    e.textContent;
+      return !label || label.trim() === '';
+    }).map((e) => e.id || e.outerHTML.slice(0, 40)));
+    assert.deepEqual(unnamed, [], 'controls without a name');
+    assert.equal(inputLines(await recording(page)).length, 0, 'no key reached the PC');
+    assert.equal((await state(page)).mode, 'edit');
+  });
+
+  await step('by keyboard: Enter and Space press the focused control, never the PC',
+             async () => {
+    await tabTo(page, 'pause', true);
+    assert.match(await page.locator('#keys-line').innerText(), /^Keys go to the page's controls/);
+    await page.keyboard.press('Enter');
+    await waitForState(page, (s) => s.activity === 'paused');
+    assert.equal(await focused(page), 'pause', 'the button keeps the focus');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.activity === 'running');
+    await tabTo(page, 'pace');
+    await page.keyboard.press('ArrowLeft');
+    await waitForState(page, (s) => s.rate === 150);
+    await page.keyboard.press('End');
+    await waitForState(page, (s) => s.rate === 0);
+    await page.waitForSelector('#pace[aria-valuetext="as fast as possible"]', { timeout: 10_000 });
+    await page.keyboard.press('Home');
+    await waitForState(page, (s) => s.rate === 5);
+    for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowRight');
+    await waitForState(page, (s) => s.rate === 300);
+    await page.waitForSelector('#pace[aria-valuetext="300 passes a second"]', { timeout: 10_000 });
+    assert.equal(inputLines(await recording(page)).length, 0, 'no key reached the PC');
+    // On the screen a key is the PC's, and the new mode is announced.
+    await tabTo(page, 'screen');
+    await page.keyboard.press('KeyM');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    await page.waitForFunction(() =>
+      document.getElementById('announce').textContent === 'simulation mode');
+    assert.equal(await page.getAttribute('#announce', 'role'), 'status');
+    await page.keyboard.press('KeyM');
+    await waitForState(page, (s) => s.mode === 'edit');
+  });
+
+  const wall = [];
+  for (let x = 10; x <= 40; ++x) wall.push({ x, y: 30 });
+  await step('by keyboard: the mouse keys draw a wall and send the agents', async () => {
+    await session.measure();
+    const before = await session.screen();
+    const free = wall.filter(({ x, y }) => before[y][x] !== 'red');
+    await mouseKeysTo(page, wall[0].x, wall[0].y);
+    await waitForRecorded(page, `mouse ${wall[0].x} ${wall[0].y} 0`);
+    await page.keyboard.press('Control+Alt+Space');  // the left button down
+    for (let i = 1; i < wall.length; ++i) await page.keyboard.press('Control+Alt+ArrowRight');
+    await page.keyboard.press('Control+Alt+Space');  // and up
+    const end = wall[wall.length - 1];
+    await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`);
+    await mouseKeysTo(page, PARK.x, PARK.y);
+    await waitForRecorded(page, `mouse ${PARK.x} ${PARK.y} 0`);
+    let screen = await session.screen();
+    assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'the mouse keys walled the row');
+
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    const goal = { x: 15, y: 110 };
+    const agentsBefore = cellsOf(screen, 'red', PARK);
+    await mouseKeysTo(page, goal.x, goal.y);
+    await page.keyboard.press('Control+Alt+Space');
+    await waitForRecorded(page, `mouse ${goal.x} ${goal.y} 1`);
+    await session.passes(5);
+    await page.keyboard.press('Control+Alt+Space');
+    await waitForRecorded(page, `mouse ${goal.x} ${goal.y} 0`);
+    await mouseKeysTo(page, PARK.x, PARK.y);
+    await session.passes(1500);
+    screen = await session.screen();
+    const agentsAfter = cellsOf(screen, 'red', PARK);
+    assert.ok(near(agentsAfter, goal, 15) >= near(agentsBefore, goal, 15) + 30,
+              `the agents went to the goal (${near(agentsAfter, goal, 15)} near it)`);
+    assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'the wall stands');
+  });
+
+  await step('by keyboard: the World menu, Download, Link and Load', async () => {
+    await tabTo(page, 'world-generate', true);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.body.dataset.world === 'ready' &&
+        /: drawn/.test(document.getElementById('world-status').textContent),
+        null, { timeout: 120_000, polling: 20 });
+    assert.equal(await focused(page), 'world-generate');
+    const saved = page.waitForEvent('download', { timeout: 30_000 });
+    await tabTo(page, 'download', true);
+    await page.keyboard.press('Enter');
+    const script = readFileSync(await (await saved).path(), 'latin1');
+    assert.ok(inputLines(script).length > 100, 'the session, maze and all');
+    await tabTo(page, 'share');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#link-box', { state: 'visible', timeout: 10_000 });
+    assert.ok((await page.inputValue('#link')).startsWith(pageUrl('#world=')));
+    // The session plays at the page's pace: as fast as possible here.
+    await tabTo(page, 'pace', true);
+    await page.keyboard.press('End');
+    await waitForState(page, (s) => s.rate === 0);
+    await tabTo(page, 'take-over');
+    await page.keyboard.press('Space');
+    assert.equal(await page.isChecked('#take-over'), true);
+    const chooser = page.waitForEvent('filechooser', { timeout: 10_000 });
+    await tabTo(page, 'load', true);
+    await page.keyboard.press('Enter');
+    await (await chooser).setFiles({ name: 'mine.txt', mimeType: 'text/plain',
+                                     buffer: Buffer.from(script, 'latin1') });
+    await page.waitForSelector('body[data-hand-over="yours"]', { timeout: 120_000 });
+    // The World menu went back to edit mode to draw: the session ends there.
+    assert.equal((await state(page)).mode, 'edit', 'where the session left it');
+  });
+
+  await step('by keyboard: Esc on the screen ends, Start again has the focus', async () => {
+    await tabTo(page, 'screen');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('body[data-state="ended"]', { timeout: 30_000 });
+    assert.equal(await focused(page), 'again');
+    await page.keyboard.press('Enter');
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+  });
+}
+
+// --- Undo, Clear walls, pinning an agent --------------------------------
+
+async function wallCount(page) {
+  return ((await page.evaluate(() => handrailWorld.walls())).match(/@/g) ?? []).length;
+}
+
+// The page point over the centre of an arena cell in the inspector's copy.
+async function inInspector(page, cell) {
+  return page.evaluate(([x, y]) => {
+    const c = document.getElementById('inspector');
+    const box = c.getBoundingClientRect();
+    const scale = Math.min(box.width / c.width, box.height / c.height);
+    return { x: box.left + (x + 0.5) * scale, y: box.top + (y + 0.5) * scale };
+  }, Session.cellCentre(cell));
+}
+
+async function editing(page) {
+  const session = new Session(page);
+  const row = (y) => Array.from({ length: 21 }, (_, i) => ({ x: 20 + i, y }));
+  let ring;
+  await step('Undo takes back the last strokes exactly; the session replays so', async () => {
+    await opened(page, pageUrl());
+    await waitForState(page, (s) => s.activity === 'running' && s.mode === 'edit');
+    await page.waitForSelector('body[data-world="ready"]');
+    ring = await wallCount(page);  // the frame's ring, always walled
+    await drag(page, session, row(20));
+    const one = await wallCount(page);
+    await drag(page, session, row(40));
+    assert.ok(await wallCount(page) > one, 'the second stroke');
+    await page.click('#undo');
+    await page.waitForFunction((one) =>
+      (handrailWorld.walls().match(/@/g) ?? []).length === one, one, { timeout: 60_000 });
+    await page.focus('#screen');
+    await page.keyboard.press('Control+Alt+KeyZ');
+    await page.waitForFunction((ring) =>
+      (handrailWorld.walls().match(/@/g) ?? []).length === ring, ring, { timeout: 60_000 });
+    await page.keyboard.press('Control+Alt+KeyZ');
+    await page.waitForSelector('#notice:has-text("Nothing to undo in this visit to edit mode")');
+    const script = await download(page);
+    assert.equal(inputLines(script).filter((l) => l.endsWith(' 1')).length, 0,
+                 'no stroke left in the session');
+    const replay = headless(`${script}screen\n`);
+    assert.equal(replay.status, 0, replay.stderr);
+    assert.deepEqual(arenaOfDump(lastScreenDump(replay.stdout)),
+                     (await page.evaluate(() => handrailWorld.screen())).split('\n')
+                         .slice(0, ARENA_HEIGHT), 'headless shows the arena the page shows');
+  });
+
+  await step('Clear walls erases every wall through the edit mode, into the session',
+             async () => {
+    await drag(page, session, row(30));
+    await drag(page, session, row(50));
+    await page.click('#world-clear');
+    await page.waitForFunction((ring) =>
+      (handrailWorld.walls().match(/@/g) ?? []).length === ring, ring, { timeout: 60_000 });
+    const script = await download(page);
+    const replay = headless(`${script}screen\n`);
+    assert.equal(replay.status, 0, replay.stderr);
+    assert.ok(!lastScreenDump(replay.stdout).slice(1, ARENA_HEIGHT - 1)
+        .some((line) => line.slice(1, ARENA_WIDTH - 1).includes('3')), 'no wall headless');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    await page.click('#undo');
+    await page.waitForSelector('#notice:has-text("Undo works in edit mode")');
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'edit');
+  });
+
+  await step('a click on an agent in the inspector pins it; To detour stops at its detour',
+             async () => {
+    // A wall across the middle, which the agents on its left must go round.
+    const wall = Array.from({ length: 100 }, (_, i) => ({ x: 70, y: 14 + i }));
+    await drag(page, session, wall);
+    await page.keyboard.press('Space');
+    await waitForState(page, (s) => s.mode === 'simulation');
+    await page.setViewportSize({ width: 2000, height: 800 });
+    await page.click('#inspect');
+    await page.waitForSelector('#to-detour', { state: 'visible' });
+    await page.waitForFunction(() => {
+      const c = document.getElementById('screen');
+      return c.width < 2000 && c.width === Math.round(c.clientWidth);
+    }, null, { timeout: 5_000 });
+    await session.measure();
+    await session.moveTo(PARK.x, PARK.y);
+    await session.passes(3);
+    const agents = [...cellsOf(await session.screen(), 'red', PARK)].map(cellOf)
+        .filter(({ x, y }) => x < 50 && y > 30 && y < 100);
+    assert.ok(agents.length > 0, 'an agent left of the wall');
+    const at = await inInspector(page, agents[0]);
+    await page.mouse.click(at.x, at.y);
+    const pinned = await page.waitForFunction(() => {
+      const m = /^Agent (\d+) pinned\.$/.exec(document.getElementById('notice').textContent);
+      return m && Number(m[1]);
+    }, null, { timeout: 10_000 });
+    const id = await pinned.jsonValue();
+    await session.moveTo(100, 64);  // everyone sent beyond the wall
+    await page.mouse.down();
+    await session.passes(3);
+    await page.mouse.up();
+    await page.click('#to-detour');
+    await waitForState(page, (s) => s.activity === 'paused');
+    await page.waitForFunction((id) => new RegExp(`^Agent ${id}: a detour or give-up ` +
+        'at tick \\d+\\.$').test(document.getElementById('notice').textContent), id);
+    await page.click('#inspect');
+    await page.setViewportSize({ width: 1000, height: 800 });
   });
 }
 
@@ -1130,7 +1585,7 @@ async function worlds(page) {
 // the predicate accepts it (the picture is drawn in the same frame).
 async function pausedInThePast(page, predicate, arg) {
   const handle = await page.waitForFunction(([source, arg]) => {
-    const m = /^back in time at tick (\d+) · paused/.exec(
+    const m = / · paused · back in time at tick (\d+) · /.exec(
         document.getElementById('status').textContent);
     return m !== null && (0, eval)(source)(Number(m[1]), arg) ? Number(m[1]) : null;
   }, [String(predicate), arg], { timeout: 60_000, polling: 10 });
@@ -1196,6 +1651,8 @@ async function backInTime(page) {
     // Out of the present...
     await page.keyboard.press('Control+Alt+KeyB');
     const fromPresent = await pausedInThePast(page, (t, end) => t < end, first.tick + 1);
+    assert.equal(fromPresent, first.tick - 1,
+                 'one press, paused between ticks or not: the tick before the one on show');
     // ...then on back from a tick at which the agents were surely still
     // walking, however late the pause came: soon after the goal was let go,
     // with most of them still far from it, and the pointer already at rest.
@@ -1300,7 +1757,7 @@ async function backInTime(page) {
       assert.ok(count.at >= 0 && count.at <= count.to, `pass ${count.at} of ${count.to}`);
       if (i > 0) assert.ok(count.at >= counts[i - 1].at, 'the count never goes back');
     }
-    assert.match(seen[seen.length - 1], new RegExp(`^back in time at tick ${chosen} · paused`),
+    assert.match(seen[seen.length - 1], new RegExp(` · paused · back in time at tick ${chosen} · `),
                  'it ends standing at the chosen tick');
     const there = await state(page);
     assert.ok(there.inPast && there.tick === chosen && there.checks < to,
@@ -1339,6 +1796,56 @@ async function touchStroke(page, session, cdp, path) {
   await waitForRecorded(page, `mouse ${end.x} ${end.y} 0`);
 }
 
+const PHONE = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
+                deviceScaleFactor: 2 };
+
+// The phone's inspector: its pane below the screen at the page's full
+// width, or beside it and inside the page; the panel's text drawn at 1.5
+// CSS pixels a pixel or more (capitals of 10.5 CSS pixels: 15-pixel type),
+// and there (light pixels of text in the panel's part).
+async function assertPhoneInspectorReads(page, where) {
+  await page.waitForFunction(() => window.handrailInspectorLayout().panelRows > 100,
+                             null, { timeout: 10_000 });
+  const shown = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    const c = document.getElementById('inspector');
+    const layout = window.handrailInspectorLayout();
+    const { panel } = layout;
+    const data = c.getContext('2d').getImageData(panel.x, panel.y, panel.width, panel.height).data;
+    let light = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] >= 200 && data[i + 1] >= 200 && data[i + 2] >= 200) ++light;
+    }
+    return { layout, light, pane: box('inspector-pane'), screen: box('screen'),
+             width: innerWidth };
+  });
+  assert.equal(shown.layout.parts, true, 'the view in its parts');
+  assert.ok(shown.layout.textScale >= 1.5,
+            `the panel's capitals ${7 * shown.layout.textScale} CSS pixels tall`);
+  assert.ok(shown.light >= 2000 * shown.layout.panel.scale ** 2, `the panel's text (${shown.light})`);
+  assert.ok(shown.pane.right <= shown.width + 0.5, 'the pane inside the page');
+  if (where === 'below') {
+    assert.ok(shown.pane.top >= shown.screen.bottom - 1, 'below the screen');
+    assert.ok(shown.pane.width >= shown.width - 1, `full width (${shown.pane.width})`);
+  } else {
+    assert.ok(shown.pane.left >= shown.screen.right - 1, 'beside the screen');
+  }
+}
+
+// The status line's mode, first and whole however narrow the line.
+async function assertModeWhole(page, mode) {
+  const shown = await page.evaluate(() => {
+    const e = document.getElementById('status-mode');
+    const box = e.getBoundingClientRect();
+    return { text: e.textContent, first: e === e.parentElement.firstElementChild,
+             cut: e.scrollWidth > e.clientWidth + 0.5, right: box.right, width: innerWidth,
+             header: document.querySelector('header').getBoundingClientRect().right };
+  });
+  assert.equal(shown.text, mode);
+  assert.ok(shown.first && !shown.cut && shown.right <= Math.min(shown.width, shown.header) + 0.5,
+            `the mode is cut: ${JSON.stringify(shown)}`);
+}
+
 async function phone(page) {
   const session = new Session(page);
   await step('a phone in portrait: it fits, with the touch controls', async () => {
@@ -1369,7 +1876,31 @@ async function phone(page) {
     }));
     assert.ok(inspector.top >= screen.bottom - 1, 'the inspector is below the screen');
     assertSharp(await inspectorShown(page));
+    await assertPhoneInspectorReads(page, 'below');
+    // A tap on an agent in the inspector's copy of the arena pins it.
+    await session.measure();  // the screen made room for the pane
+    const agent = [...cellsOf(await session.screen(), 'red', PARK)].map(cellOf)
+        .find(({ x, y }) => x > 3 && y > 3 && y < 50);
+    const spot = await page.evaluate(([x, y]) => {
+      const c = document.getElementById('inspector');
+      const { arena } = window.handrailInspectorLayout();
+      const pane = document.getElementById('inspector-pane');
+      pane.scrollTop = arena.y / devicePixelRatio;
+      const box = c.getBoundingClientRect();
+      const css = box.width / c.width;
+      return { x: box.left + (arena.x + (x + 0.5) * arena.scale) * css,
+               y: box.top + (arena.y + (y + 0.5) * arena.scale) * css };
+    }, Session.cellCentre(agent));
+    await page.touchscreen.tap(spot.x, spot.y);
+    await page.waitForFunction(() =>
+      /^Agent \d+ pinned\.$/.test(document.getElementById('notice').textContent));
     await fitsWithoutSidewaysScrolling(page);
+    await assertModeWhole(page, 'edit mode');
+    await page.tap('#pause');
+    await waitForState(page, (s) => s.activity === 'paused');
+    await waitForStatus(page, /^edit mode · paused · /);
+    await assertModeWhole(page, 'edit mode');
+    await page.tap('#pause');
     await page.tap('#inspect');
     await page.waitForSelector('#inspector', { state: 'hidden', timeout: 5_000 });
   });
@@ -1388,12 +1919,12 @@ async function phone(page) {
     assert.deepEqual(gaps(free, (x, y) => screen[y][x]), [], 'the finger drew walls');
 
     await page.tap('#erase');
-    assert.equal(await page.getAttribute('#erase', 'aria-pressed'), 'true');
+    await page.waitForSelector('#erase[aria-pressed="true"]', { timeout: 10_000 });
     const erased = row.filter(({ x }) => x >= 30 && x <= 40);
     await touchStroke(page, session, cdp, erased);
     assert.match(await recording(page), /^mouse 35 30 2$/m, 'the finger is the right button');
     await page.tap('#erase');
-    assert.equal(await page.getAttribute('#erase', 'aria-pressed'), 'false');
+    await page.waitForSelector('#erase[aria-pressed="false"]', { timeout: 10_000 });
     await session.moveTo(PARK.x, PARK.y);
     await session.passes(3);
     screen = await session.screen();
@@ -1435,6 +1966,14 @@ async function phone(page) {
       return box.height > 300 && box.width > 400;
     }, null, { timeout: 5_000 });
     await fitsWithoutSidewaysScrolling(page);
+    await waitForStatus(page, /^edit mode · /);
+    await assertModeWhole(page, 'edit mode');
+    await page.tap('#inspect');
+    await page.waitForSelector('#inspector', { state: 'visible', timeout: 5_000 });
+    await assertPhoneInspectorReads(page, 'beside');
+    await fitsWithoutSidewaysScrolling(page);
+    await page.tap('#inspect');
+    await page.waitForSelector('#inspector', { state: 'hidden', timeout: 5_000 });
   });
 
   await step('Zoom off: the whole screen at 4:3 again', async () => {
@@ -1496,14 +2035,20 @@ function assertSharp(shown) {
 }
 
 let baseUrl;  // where the page is served
+// PAGE_TEST_PARTS=links,phone runs only those parts (while working on one).
+const only = process.env.PAGE_TEST_PARTS?.split(',') ?? null;
 await runInBrowser('browser test', pageDir, async (withPage, url) => {
   baseUrl = url;
-  await withPage({}, run);
-  await withPage({}, speeds);
-  await withPage({}, links);
-  await withPage({}, worlds);
-  await withPage({}, backInTime);
-  await withPage({ expectedErrors: /no SIMD in this browser/ }, cannotCompile);
-  await withPage({ viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true,
-                   deviceScaleFactor: 2 }, phone);
+  const part = async (options, action) => {
+    if (only === null || only.includes(action.name)) await withPage(options, action);
+  };
+  await part({}, run);
+  await part({}, keyboard);
+  await part({}, editing);
+  await part({}, speeds);
+  await part({}, links);
+  await part({}, worlds);
+  await part({}, backInTime);
+  await part({ expectedErrors: /no SIMD in this browser/ }, cannotCompile);
+  await part(PHONE, phone);
 });

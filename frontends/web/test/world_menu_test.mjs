@@ -236,6 +236,41 @@ async function run(page, baseUrl) {
     assert.equal(await page.evaluate(() => handrailWorld.walls()), before);
   });
 
+  await step('a picture larger than a map is refused before it is decoded', async () => {
+    const before = await page.evaluate(() => handrailWorld.walls());
+    // A PNG signature and a header of 100000 x 100000 pixels, and no more:
+    // decoded, it would be 40 GB.
+    const huge = Buffer.alloc(33);
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]).copy(huge, 0);
+    huge.writeUInt32BE(13, 8);
+    huge.write('IHDR', 12, 'latin1');
+    huge.writeUInt32BE(100000, 16);
+    huge.writeUInt32BE(100000, 20);
+    huge.set([8, 6, 0, 0, 0], 24);
+    await page.setInputFiles('#world-file', {
+      name: 'huge.png', mimeType: 'image/png', buffer: huge,
+    });
+    await page.waitForFunction(() =>
+      document.getElementById('world-status').textContent.startsWith('huge.png:'),
+    null, { timeout: 10_000, polling: 20 });
+    assert.equal(await page.textContent('#world-status'),
+                 'huge.png: the image is 100000 x 100000 pixels; a map has at most 4096 ' +
+                 'on a side');
+    assert.equal(await page.evaluate(() => handrailWorld.walls()), before);
+  });
+
+  await step('a map header\'s control bytes are shown, the message whole', async () => {
+    await page.setInputFiles('#world-file', {
+      name: 'nul.map', mimeType: 'text/plain',
+      buffer: Buffer.from('type octile\nheight \0\x1b[2J\nwidth 3\nmap\n...\n', 'latin1'),
+    });
+    await page.waitForFunction(() =>
+      document.getElementById('world-status').textContent.startsWith('nul.map:'),
+    null, { timeout: 10_000, polling: 20 });
+    assert.equal(await page.textContent('#world-status'),
+                 "nul.map:2: the height '\\x00\\x1B[2J' is not a whole number 1..4096");
+  });
+
   await step('typing in the menu types nothing into the PC', async () => {
     await page.fill('#world-seed', '');
     await page.type('#world-seed', '42');
@@ -246,6 +281,39 @@ async function run(page, baseUrl) {
     // where the left button draws nothing.
     const free = rowsOf(spiral)[60].indexOf('.', 30);
     await assertLeftButtonDraws(page, { x: free, y: 60 });
+  });
+
+  await step('a map of another size is fitted as the Fit choice says', async () => {
+    // 20 x 10 cells, all walls: where they land says how it was fitted.
+    const small = `type octile\nheight 10\nwidth 20\nmap\n${`${'@'.repeat(20)}\n`.repeat(10)}`;
+    const box = async () => {
+      const rows = rowsOf(await page.evaluate(() => handrailWorld.walls()));
+      let [x0, y0, x1, y1] = [ARENA_WIDTH, ARENA_HEIGHT, -1, -1];
+      for (let y = 1; y < ARENA_HEIGHT - 1; ++y) {
+        for (let x = 1; x < ARENA_WIDTH - 1; ++x) {
+          if (rows[y][x] !== '@') continue;
+          x0 = Math.min(x0, x); y0 = Math.min(y0, y);
+          x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+        }
+      }
+      return { x0, y0, x1, y1 };
+    };
+    for (const [fit, check] of [
+      ['crop', (b) => b.x0 === 1 && b.y0 === 1 && b.x1 === 20 && b.y1 === 10],
+      ['center', (b) => b.x1 - b.x0 === 19 && b.y1 - b.y0 === 9 &&
+                        Math.abs((b.x0 + b.x1) / 2 - 59.5) <= 1 &&
+                        Math.abs((b.y0 + b.y1) / 2 - 63.5) <= 1],
+      ['scale', (b) => b.x0 === 1 && b.x1 === 118 && Math.abs(b.y1 - b.y0 + 1 - 59) <= 1],
+    ]) {
+      await page.selectOption('#world-fit', fit);
+      await page.setInputFiles('#world-file', {
+        name: `small-${fit}.map`, mimeType: 'text/plain', buffer: Buffer.from(small),
+      });
+      await drawn(page, `small-${fit}.map`);
+      const b = await box();
+      assert.ok(check(b), `fitted by ${fit}: walls from ${b.x0},${b.y0} to ${b.x1},${b.y1}`);
+    }
+    await page.selectOption('#world-fit', 'center');
   });
 }
 

@@ -1,12 +1,12 @@
 // Checked writes of whole lines to a file descriptor.
-#include "tools/replay/fd_line_writer.h"
+#include "tools/files/fd_line_writer.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-namespace replay {
+namespace files {
 
 FdLineWriter::FdLineWriter(int fd, OnFailure on_failure, WriteCall write_call)
     : fd_(fd),
@@ -31,16 +31,6 @@ FdLineWriter::int_type FdLineWriter::overflow(int_type c) {
 }
 
 int FdLineWriter::sync() { return write_out(false) ? 0 : -1; }
-
-bool FdLineWriter::start_over() {
-  if (failed() || ::lseek(fd_, 0, SEEK_SET) != 0 || ::ftruncate(fd_, 0) != 0) {
-    return false;
-  }
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
-  written_bytes_ = 0;
-  whole_bytes_ = 0;
-  return true;
-}
 
 bool FdLineWriter::finish() { return write_out(true); }
 
@@ -89,4 +79,4 @@ bool FdLineWriter::write_all(const char* data, std::size_t size) {
   return false;
 }
 
-}  // namespace replay
+}  // namespace files

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <streambuf>
 
-namespace replay {
+namespace files {
 
 class FdLineWriter final : public std::streambuf {
  public:
@@ -29,10 +29,6 @@ class FdLineWriter final : public std::streambuf {
 
   // Writes everything held, a last unfinished line too. False on failure.
   bool finish();
-  // Drops everything written and held: the file is empty again and is
-  // written from its start. False (and nothing done) once a write has
-  // failed or when the file cannot be cut or sought (a pipe, a terminal).
-  bool start_over();
   bool failed() const { return error_ != 0; }
   int error() const { return error_; }  // errno of the first failure; 0: none
   // Bytes of whole lines known to be in the file.
@@ -57,4 +53,4 @@ class FdLineWriter final : public std::streambuf {
   std::array<char, 65536> buffer_{};
 };
 
-}  // namespace replay
+}  // namespace files
