@@ -281,9 +281,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
 // Ticks a frame so that a frame lasts at least 2/100 s at the pace: the
 // shortest delay browsers play as written.
 int shortest_every(int speed) {
-  constexpr int TICK_PASSES = 5;
   int every = 1;
-  while (every * TICK_PASSES * 100 < 2 * speed) ++every;
+  while (every * harness::TICK_DIVIDER * 100 < 2 * speed) ++every;
   return every;
 }
 

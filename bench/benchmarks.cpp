@@ -1,6 +1,6 @@
 // The benchmark suite. Every tick and marking scenario runs twice: in the
 // shipped navigation and, under the same name with "/reference", in
-// the plain form kept in navigation/reference. Times are medians of
+// the reference kept in navigation/reference. Times are medians of
 // repetitions; compare within one run, the machine's pace drifts.
 #include <benchmark/benchmark.h>
 

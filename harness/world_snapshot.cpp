@@ -28,7 +28,7 @@ static_assert(FOLLOW_LEFT == handrail::FOLLOW_LEFT);
 static_assert(FOLLOW_RIGHT == handrail::FOLLOW_RIGHT);
 static_assert(PROBE_LIMIT == handrail::PROBE_LIMIT);
 static_assert(NO_ROUTE == handrail::NO_ROUTE);
-static_assert(PASSES_PER_MOVEMENT_TICK == handrail::TICK_DIVIDER);
+static_assert(TICK_DIVIDER == handrail::TICK_DIVIDER);
 
 // The agent record is copied as bytes, so every field must sit where the
 // program's does.
@@ -72,6 +72,15 @@ void copy_occupancy(Grid& into) {
 
 void copy_agents(AgentTable& into) {
   std::memcpy(into.data(), handrail::agents, sizeof handrail::agents);
+}
+
+Agent retargeted(const Agent& agent, std::int32_t goal_x, std::int32_t goal_y) {
+  handrail::Agent record{};
+  std::memcpy(&record, &agent, sizeof record);
+  handrail::start_fresh_leg(record, goal_x, goal_y);
+  Agent result{};
+  std::memcpy(&result, &record, sizeof result);
+  return result;
 }
 
 ProgramMouse program_mouse() {

@@ -36,7 +36,7 @@ constexpr std::int32_t FOLLOW_RIGHT = 2;
 constexpr std::int32_t PROBE_LIMIT = 500;  // most wall steps of one probe
 constexpr std::int32_t NO_ROUTE = 32767;   // a probe's count: no way round
 // Simulation mode moves the agents one step every this many passes.
-constexpr std::int32_t PASSES_PER_MOVEMENT_TICK = 5;
+constexpr std::int32_t TICK_DIVIDER = 5;
 
 // One agent's record, field for field as the program keeps it.
 struct Agent {
@@ -77,6 +77,10 @@ struct WorldSnapshot {
 // front end's turn at a check for a key); it reads, never writes.
 WorldSnapshot take_snapshot();
 void take_snapshot(WorldSnapshot& into);
+
+// The record as the simulation mode's retarget leaves it: a fresh straight
+// leg from the agent's own cell to (goal_x, goal_y), by the program's rule.
+Agent retargeted(const Agent& agent, std::int32_t goal_x, std::int32_t goal_y);
 
 // The agent table alone: what the tracker compares from pass to pass.
 void copy_agents(AgentTable& into);

@@ -5,10 +5,10 @@
 #include "devices/mouse.h"
 #include "navigation/agent_step.h"
 #include "navigation/mark_clearing.h"
+#include "navigation/reference/movement_tick.h"
 #include "shell/world_state.h"
 
 namespace handrail {
-namespace {
 
 void start_fresh_leg(Agent& agent, std::int32_t goal_x, std::int32_t goal_y) {
   agent.follow = FOLLOW_NONE;
@@ -18,8 +18,6 @@ void start_fresh_leg(Agent& agent, std::int32_t goal_x, std::int32_t goal_y) {
   agent.goal_x = goal_x;
   agent.goal_y = goal_y;
 }
-
-}  // namespace
 
 void stop_all_agents() {
   for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) {
@@ -34,10 +32,16 @@ void retarget_all_agents(std::int32_t goal_x, std::int32_t goal_y) {
 }
 
 void run_movement_tick() {
+#ifdef HANDRAIL_REFERENCE_NAVIGATION
+  // The build that checks the plain rules on their own (CMakeLists.txt):
+  // the same tick, on the navigation's reference form.
+  reference::movement_tick();
+#else
   mouse_hide();
   clear_marks();  // marks never outlive the tick that made them
   for (std::int32_t id = 1; id <= AGENT_COUNT; ++id) agent_step(id);
   mouse_show();
+#endif
 }
 
 std::int32_t run_simulation_mode() {

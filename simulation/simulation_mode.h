@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "shell/world_state.h"
+
 namespace handrail {
 
 constexpr std::int32_t TICK_DIVIDER = 5;  // passes per movement tick
@@ -13,6 +15,9 @@ constexpr std::int32_t TICK_DIVIDER = 5;  // passes per movement tick
 // Entered and left with the cursor shown.
 std::int32_t run_simulation_mode();
 
+// The retarget of one agent: a fresh straight leg from its own cell to
+// (goal_x, goal_y), whatever it was doing. Any record, also a copy.
+void start_fresh_leg(Agent& agent, std::int32_t goal_x, std::int32_t goal_y);
 // Every agent at rest on its own cell, on a fresh leg there.
 void stop_all_agents();
 // Every agent on a fresh straight leg from its own cell to (goal_x, goal_y),

@@ -5,15 +5,12 @@
 #include <chrono>
 #include <cstdint>
 
-#include "harness/world_snapshot.h"
-
 namespace input {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr int DEFAULT_PASSES_PER_SECOND =
     300;  // a movement tick 60 times a second
-constexpr int PASSES_PER_MOVEMENT_TICK = harness::PASSES_PER_MOVEMENT_TICK;
 constexpr int AS_FAST_AS_POSSIBLE = 0;
 // The paces a person may ask for, in passes a second (0: as fast as
 // possible), the same on every front end.

@@ -205,7 +205,7 @@ void SessionTracker::after_pass(const MachineReading& reading,
     const harness::Agent previous = before_tick_->agents[i];
     before_tick_->agents[i] =
         report.retargeted
-            ? retargeted(previous, reading.mouse_x, reading.mouse_y)
+            ? harness::retargeted(previous, reading.mouse_x, reading.mouse_y)
             : previous;
     report.outcomes[i] = classify_step(before_tick_->agents[i], now[i]);
   }
@@ -260,10 +260,7 @@ void SessionTracker::keep_outcomes() {
   std::array<StepKind, harness::AGENT_COUNT + 1> kinds{};
   if (last_wall_give_up != 0) {
     TickReplay replay(*before_tick_);
-    while (replay.next_id() <= last_wall_give_up) {
-      const StepStory story = replay.step(false);
-      kinds[static_cast<std::size_t>(story.id)] = story.kind;
-    }
+    replay.step_to(last_wall_give_up + 1, kinds);
   }
   for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);

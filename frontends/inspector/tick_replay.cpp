@@ -1,8 +1,8 @@
-// The tick worked out again, step by step, on copies.
+// The tick worked out again, step by step, on copies, by the navigation's
+// reference rules.
 #include "frontends/inspector/tick_replay.h"
 
-#include <algorithm>
-
+#include "harness/reference_step.h"
 #include "harness/world_geometry.h"
 #include "harness/world_snapshot.h"
 
@@ -10,7 +10,6 @@ namespace inspector {
 
 using harness::Agent;
 using harness::FOLLOW_LEFT;
-using harness::FOLLOW_NONE;
 using harness::FOLLOW_RIGHT;
 using harness::NO_ROUTE;
 using harness::PROBE_LIMIT;
@@ -23,7 +22,6 @@ struct TickReplay::Scratch {
   std::vector<std::uint8_t> headings =
       std::vector<std::uint8_t>(harness::ARENA_WIDTH * harness::ARENA_HEIGHT);
   std::int32_t walk = 0;
-  std::vector<Cell> pending;  // the marking's cells still to spread from
 };
 
 namespace {
@@ -32,219 +30,116 @@ bool at_goal(const Agent& agent) {
   return agent.x == agent.goal_x && agent.y == agent.goal_y;
 }
 
-// The step's view of the copies.
-struct Step {
-  harness::WorldSnapshot& world;
-  TickReplay::Scratch& scratch;
-  std::int32_t id;
+// What the reference tells of one step, written into its story as it
+// comes: the probes' cells and how each walk ended are what the inspector
+// adds. A walk that comes back to a cell with a heading it had there goes
+// round in a circle from then on; its story ends at that step, though the
+// probe itself walks on to its limit.
+class StoryWatch final : public harness::StepWatch {
+ public:
+  StoryWatch(StepStory& story, TickReplay::Scratch& scratch, bool detail)
+      : story_(story), scratch_(scratch), detail_(detail) {}
 
-  std::int32_t& occupancy(std::int32_t x, std::int32_t y) {
-    return world.occupancy[harness::WorldSnapshot::index(x, y)];
-  }
-  std::int32_t& mark(std::int32_t x, std::int32_t y) {
-    return world.marks[harness::WorldSnapshot::index(x, y)];
-  }
-  bool is_mine(std::int32_t x, std::int32_t y) { return mark(x, y) == id; }
+  std::int32_t how() const { return how_; }
 
-  // The start cell, free or not, and every occupied cell joined to it
-  // through shared sides.
-  void mark_obstacle(Cell start, std::vector<Cell>* cells) {
-    std::vector<Cell>& pending = scratch.pending;
-    pending.assign(1, start);
-    mark(start.x, start.y) = id;
-    while (!pending.empty()) {
-      const Cell cell = pending.back();
-      pending.pop_back();
-      if (cells) cells->push_back(cell);
-      for (const Cell next :
-           {Cell{cell.x - 1, cell.y}, Cell{cell.x + 1, cell.y},
-            Cell{cell.x, cell.y - 1}, Cell{cell.x, cell.y + 1}}) {
-        if (occupancy(next.x, next.y) != 0 && !is_mine(next.x, next.y)) {
-          mark(next.x, next.y) = id;
-          pending.push_back(next);
-        }
-      }
-    }
-    if (cells) {
-      std::sort(cells->begin(), cells->end(), [](Cell a, Cell b) {
-        return a.x != b.x ? a.x < b.x : a.y < b.y;
-      });
-    }
+  void marked(std::int32_t x, std::int32_t y) override {
+    story_.marked = true;
+    story_.marked_from = {x, y};
   }
 
-  // A hand on the obstacle: the cell tested for the obstacle starts three
-  // eighths round towards the side, the move one eighth less; each failed
-  // try turns both one eighth away from the side. -1 when none qualifies.
-  std::int32_t wall_step(std::int32_t side, Cell from, std::int32_t heading,
-                         Cell& next, Cell& wall) {
-    const bool left = side == FOLLOW_LEFT;
-    const std::int32_t turn = left ? 1 : 7;
-    std::int32_t toward = (heading + (left ? 5 : 3)) % 8;
-    for (std::int32_t tries = 0; tries < 8; ++tries) {
-      const std::int32_t move = (toward + turn) % 8;
-      const Cell probe{from.x + harness::DIRECTION_STEP[toward].dx,
-                       from.y + harness::DIRECTION_STEP[toward].dy};
-      const Cell into{from.x + harness::DIRECTION_STEP[move].dx,
-                      from.y + harness::DIRECTION_STEP[move].dy};
-      if (is_mine(probe.x, probe.y) && occupancy(into.x, into.y) == 0) {
-        next = into;
-        wall = probe;
-        return move;
-      }
-      toward = (toward + turn) % 8;
-    }
-    return -1;
+  void probe_stepped(std::int32_t side, std::int32_t x, std::int32_t y,
+                     std::int32_t heading) override {
+    Walked& walked = walked_on(side);
+    if (walked.repeated) return;
+    ProbeWalk& walk = **walked.walk;
+    ++walk.steps;
+    if (detail_) walk.cells.push_back({x, y});
+    walked.last = {x, y};
+    walked.repeated = seen_before({x, y}, heading);
   }
 
-  bool line_is_clear(Cell from, std::int32_t goal_x, std::int32_t goal_y) {
-    harness::LineWalk walk =
-        harness::line_walk_begin(from.x, from.y, goal_x, goal_y);
-    const std::int32_t length = harness::line_walk_length(walk);
-    for (std::int32_t i = 0; i < length; ++i) {
-      harness::line_walk_advance(walk);
-      if (is_mine(walk.x, walk.y)) return false;
+  void probes_counted(std::int32_t left_count,
+                      std::int32_t right_count) override {
+    end(walked_on(FOLLOW_LEFT), left_count);
+    end(walked_on(FOLLOW_RIGHT), right_count);
+  }
+
+  void step_taken(std::int32_t how) override { how_ = how; }
+
+ private:
+  struct Walked {
+    std::optional<ProbeWalk>* walk;
+    Cell last{};
+    bool repeated = false;
+  };
+
+  Walked& walked_on(std::int32_t side) {
+    Walked& walked = side == FOLLOW_LEFT ? left_ : right_;
+    if (!walked.walk->has_value()) {
+      walked.walk->emplace();
+      (*walked.walk)->side = side;
+      ++scratch_.walk;
     }
-    return true;
+    return walked;
+  }
+
+  // How a walk ended, from its count and its last step.
+  static void end(Walked& walked, std::int32_t count) {
+    ProbeWalk& walk = **walked.walk;
+    walk.count = count;
+    if (count != NO_ROUTE) {
+      walk.end = ProbeEnd::clear_line;
+    } else if (walked.repeated) {
+      walk.end = ProbeEnd::repeated_state;
+    } else if (walk.steps > 0 &&
+               !harness::is_interior(walked.last.x, walked.last.y)) {
+      walk.end = ProbeEnd::leaves_interior;
+    } else if (walk.steps == PROBE_LIMIT) {
+      walk.end = ProbeEnd::out_of_steps;
+    } else {
+      walk.end = ProbeEnd::no_wall_step;
+    }
   }
 
   bool seen_before(Cell cell, std::int32_t heading) {
     const std::size_t i = harness::WorldSnapshot::index(cell.x, cell.y);
     const auto bit = static_cast<std::uint8_t>(1u << heading);
-    if (scratch.walk_of[i] != scratch.walk) {
-      scratch.walk_of[i] = scratch.walk;
-      scratch.headings[i] = bit;
+    if (scratch_.walk_of[i] != scratch_.walk) {
+      scratch_.walk_of[i] = scratch_.walk;
+      scratch_.headings[i] = bit;
       return false;
     }
-    const bool seen = (scratch.headings[i] & bit) != 0;
-    scratch.headings[i] |= bit;
+    const bool seen = (scratch_.headings[i] & bit) != 0;
+    scratch_.headings[i] |= bit;
     return seen;
   }
 
-  ProbeWalk probe(std::int32_t side, const Agent& agent, std::int32_t heading,
-                  bool detail) {
-    ++scratch.walk;
-    ProbeWalk walk;
-    walk.side = side;
-    walk.count = NO_ROUTE;
-    Cell at{agent.x, agent.y};
-    while (walk.steps < PROBE_LIMIT) {
-      Cell next{};
-      Cell wall{};
-      const std::int32_t direction = wall_step(side, at, heading, next, wall);
-      if (direction == -1) {
-        walk.end = ProbeEnd::no_wall_step;
-        return walk;
-      }
-      ++walk.steps;
-      at = next;
-      heading = direction;
-      if (detail) walk.cells.push_back(at);
-      if (!harness::is_interior(at.x, at.y)) {
-        walk.end = ProbeEnd::leaves_interior;
-        return walk;
-      }
-      if (line_is_clear(at, agent.goal_x, agent.goal_y)) {
-        walk.end = ProbeEnd::clear_line;
-        walk.count = walk.steps - 1;
-        return walk;
-      }
-      if (seen_before(at, heading)) {
-        walk.end = ProbeEnd::repeated_state;
-        return walk;
-      }
-    }
-    walk.end = ProbeEnd::out_of_steps;
-    return walk;
-  }
-
-  void give_up(Agent& agent, StepStory& story, StepKind kind) {
-    agent.follow = FOLLOW_NONE;
-    agent.leg_steps = 0;
-    agent.leg_x = agent.goal_x = agent.x;
-    agent.leg_y = agent.goal_y = agent.y;
-    story.kind = kind;
-  }
-
-  void new_leg(Agent& agent, StepStory& story, StepKind kind) {
-    agent.follow = FOLLOW_NONE;
-    agent.leg_steps = 0;
-    agent.leg_x = agent.x;
-    agent.leg_y = agent.y;
-    story.kind = kind;
-  }
-
-  void mark_for(StepStory& story, Cell from, bool detail) {
-    story.marked = true;
-    story.marked_from = from;
-    mark_obstacle(from, detail ? &story.obstacle : nullptr);
-  }
-
-  void along_leg(Agent& agent, StepStory& story, bool detail) {
-    Cell next{};
-    const std::int32_t direction =
-        harness::line_step(agent.leg_x, agent.leg_y, agent.goal_x, agent.goal_y,
-                           agent.x, agent.y, agent.leg_steps, next.x, next.y);
-    if (occupancy(next.x, next.y) == 0) {
-      agent.x = next.x;
-      agent.y = next.y;
-      ++agent.leg_steps;
-      story.kind = at_goal(agent) ? StepKind::arrived : StepKind::moved;
-      return;
-    }
-    mark_for(story, next, detail);
-    if (is_mine(agent.goal_x, agent.goal_y)) {
-      give_up(agent, story, StepKind::gave_up_goal_in_obstacle);
-      return;
-    }
-    story.left = probe(FOLLOW_LEFT, agent, direction, detail);
-    story.right = probe(FOLLOW_RIGHT, agent, direction, detail);
-    if (story.left->count == NO_ROUTE && story.right->count == NO_ROUTE) {
-      new_leg(agent, story, StepKind::no_route);
-      return;
-    }
-    const std::int32_t side =
-        story.left->count < story.right->count ? FOLLOW_LEFT : FOLLOW_RIGHT;
-    Cell wall{};
-    agent.heading = wall_step(side, {agent.x, agent.y}, direction, next, wall);
-    agent.follow = side;
-    agent.x = next.x;
-    agent.y = next.y;
-    agent.wall_x = wall.x;
-    agent.wall_y = wall.y;
-    story.kind =
-        side == FOLLOW_LEFT ? StepKind::detour_left : StepKind::detour_right;
-  }
-
-  void along_wall(Agent& agent, StepStory& story, bool detail) {
-    mark_for(story, {agent.wall_x, agent.wall_y}, detail);
-    if (is_mine(agent.goal_x, agent.goal_y)) {
-      give_up(agent, story, StepKind::gave_up_goal_in_obstacle);
-      return;
-    }
-    if (line_is_clear({agent.x, agent.y}, agent.goal_x, agent.goal_y)) {
-      new_leg(agent, story, StepKind::new_leg_line_clear);
-      return;
-    }
-    Cell next{};
-    Cell wall{};
-    const std::int32_t direction =
-        wall_step(agent.follow, {agent.x, agent.y}, agent.heading, next, wall);
-    if (direction == -1) {
-      new_leg(agent, story, StepKind::new_leg_no_wall_step);
-      return;
-    }
-    if (!harness::is_interior(next.x, next.y)) {
-      give_up(agent, story, StepKind::gave_up_leaving_interior);
-      return;
-    }
-    agent.x = next.x;
-    agent.y = next.y;
-    agent.heading = direction;
-    agent.wall_x = wall.x;
-    agent.wall_y = wall.y;
-    story.kind = StepKind::followed;
-  }
+  StepStory& story_;
+  TickReplay::Scratch& scratch_;
+  const bool detail_;
+  Walked left_{&story_.left};
+  Walked right_{&story_.right};
+  std::int32_t how_ = 0;
 };
+
+StepKind kind_of(std::int32_t how, const Agent& after) {
+  switch (how) {
+    case harness::STEP_ALONG_LEG:
+      return at_goal(after) ? StepKind::arrived : StepKind::moved;
+    case harness::STEP_GOAL_IN_OBSTACLE:
+      return StepKind::gave_up_goal_in_obstacle;
+    case harness::STEP_NO_ROUTE: return StepKind::no_route;
+    case harness::STEP_DETOUR:
+      return after.follow == FOLLOW_LEFT ? StepKind::detour_left
+                                         : StepKind::detour_right;
+    case harness::STEP_LINE_CLEAR: return StepKind::new_leg_line_clear;
+    case harness::STEP_NO_WALL_STEP: return StepKind::new_leg_no_wall_step;
+    case harness::STEP_LEAVES_INTERIOR:
+      return StepKind::gave_up_leaving_interior;
+    case harness::STEP_ALONG_WALL: return StepKind::followed;
+    default: return StepKind::resting;
+  }
+}
 
 }  // namespace
 
@@ -276,29 +171,58 @@ TickReplay::~TickReplay() = default;
 StepStory TickReplay::step(bool detail) {
   StepStory story;
   story.id = next_id_++;
-  Agent& agent = world_->agents[static_cast<std::size_t>(story.id)];
-  story.before = agent;
-  if (!at_goal(agent)) {
-    Step step{*world_, *scratch_, story.id};
-    step.occupancy(agent.x, agent.y) = 0;  // never its own obstacle
-    if (agent.follow == FOLLOW_NONE) {
-      step.along_leg(agent, story, detail);
-    } else {
-      step.along_wall(agent, story, detail);
-    }
-    step.occupancy(agent.x, agent.y) = story.id;
-  }
-  story.after = agent;
+  const auto i = static_cast<std::size_t>(story.id);
+  story.before = world_->agents[i];
+  StoryWatch watch(story, *scratch_, detail);
+  harness::reference_agent_step(*world_, story.id, &watch);
+  story.after = world_->agents[i];
+  story.kind = kind_of(watch.how(), story.after);
+  // No earlier step of the tick writes id: its marks are the obstacle.
+  if (detail && story.marked) story.obstacle = marked_cells(*world_, story.id);
   return story;
 }
 
-void TickReplay::finish() {
-  while (next_id_ <= harness::AGENT_COUNT) step(false);
+namespace {
+
+// Each step's way, by id, in a batch of steps.
+class WaysWatch final : public harness::StepWatch {
+ public:
+  void step_began(std::int32_t id) override { id_ = id; }
+  void step_taken(std::int32_t how) override {
+    how_[static_cast<std::size_t>(id_)] = how;
+  }
+  std::int32_t how(std::int32_t id) const {
+    return how_[static_cast<std::size_t>(id)];
+  }
+
+ private:
+  std::int32_t id_ = 0;
+  std::array<std::int32_t, harness::AGENT_COUNT + 1> how_{};
+};
+
+}  // namespace
+
+void TickReplay::step_to(
+    std::int32_t id, std::array<StepKind, harness::AGENT_COUNT + 1>& kinds) {
+  if (id <= next_id_) return;
+  WaysWatch ways;
+  harness::reference_agent_steps(*world_, next_id_, id - 1, &ways);
+  for (std::int32_t i = next_id_; i < id; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    kinds[at] = kind_of(ways.how(i), world_->agents[at]);
+  }
+  next_id_ = id;
+}
+
+void TickReplay::step_to(std::int32_t id) {
+  if (id <= next_id_) return;
+  harness::reference_agent_steps(*world_, next_id_, id - 1);
+  next_id_ = id;
 }
 
 StepStory explain_step(const harness::WorldSnapshot& before, std::int32_t id) {
   TickReplay replay(before);
-  while (replay.next_id() < id) replay.step(false);
+  replay.step_to(id);
   return replay.step(true);
 }
 

@@ -1,11 +1,13 @@
 // A movement tick worked out again on a copy of the world as it was before
-// the tick: the agents step in id order by the same rules as the program's,
-// and the inspector learns what each step computed on the way, which the
-// records after the tick no longer show: the obstacle the agent marked (all
-// of it, before later agents marked over it), both probe walks with their
-// counts and how each ended, and why a step gave up or left the wall.
+// the tick: the agents step in id order by the navigation's reference rules
+// (through the harness), and the inspector learns what each step computed
+// on the way, which the records after the tick no longer show: the obstacle
+// the agent marked (all of it, before later agents marked over it), both
+// probe walks with their counts and how each ended, and why a step gave up
+// or left the wall.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -83,8 +85,11 @@ class TickReplay {
   // Steps the next agent. With detail, the story keeps the marked cells and
   // the probes' cells.
   StepStory step(bool detail);
-  // Steps every agent still to step.
-  void finish();
+  // Steps the agents from next_id() up to id - 1 at once, without stories.
+  void step_to(std::int32_t id);
+  // The same, keeping only each step's kind, by id (the others untouched).
+  void step_to(std::int32_t id,
+               std::array<StepKind, harness::AGENT_COUNT + 1>& kinds);
 
   // The world as the steps so far left it.
   const harness::WorldSnapshot& world() const { return *world_; }

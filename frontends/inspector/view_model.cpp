@@ -81,17 +81,6 @@ std::string_view outcome_name(StepOutcome outcome) {
   return "?";
 }
 
-Agent retargeted(const Agent& agent, std::int32_t goal_x, std::int32_t goal_y) {
-  Agent result = agent;
-  result.follow = harness::FOLLOW_NONE;
-  result.leg_steps = 0;
-  result.leg_x = agent.x;
-  result.leg_y = agent.y;
-  result.goal_x = goal_x;
-  result.goal_y = goal_y;
-  return result;
-}
-
 std::vector<Cell> leg_cells(const Agent& agent) {
   if (at_rest(agent)) return {};
   const std::int32_t length = std::max(std::abs(agent.goal_x - agent.leg_x),

@@ -55,11 +55,6 @@ StepOutcome classify_step(const harness::Agent& start,
                           const harness::Agent& after);
 std::string_view outcome_name(StepOutcome outcome);
 
-// The record as the simulation mode's retarget leaves it: a fresh straight
-// leg from the agent's own cell to (goal_x, goal_y).
-harness::Agent retargeted(const harness::Agent& agent, std::int32_t goal_x,
-                          std::int32_t goal_y);
-
 struct Cell {
   std::int32_t x;
   std::int32_t y;

@@ -7,14 +7,13 @@
 #include "frontends/input/arena_view.h"
 #include "frontends/input/mouse_keys.h"
 #include "frontends/web/dom_keys.h"
+#include "harness/world_snapshot.h"
 #include "pc/front_end.h"
 
 namespace web {
 namespace {
 
 using input::Clock;
-
-constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 
 // The session header's place.
 constexpr std::string_view RECORDED_IN = "the page";
@@ -199,7 +198,7 @@ void WebFrontEnd::toggle_pause() {
 
 void WebFrontEnd::step() {
   if (ended_ || going_back()) return;
-  step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
+  step_passes_ = harness::TICK_DIVIDER;
   paused_ = false;
   pacer_.restart(Clock::now());
 }
@@ -384,7 +383,7 @@ void WebFrontEnd::at_key_check() {
 bool WebFrontEnd::leave_or_feed_again(std::int64_t check,
                                       Clock::time_point now) {
   if (leave_for_ != 0) {
-    if (pc::keys_waiting() == 0) pc::type_key(ESCAPE);
+    if (pc::keys_waiting() == 0) pc::type_key(pc::KEY_ESCAPE);
     return true;
   }
   if (again_to_ == 0) return false;
@@ -453,7 +452,7 @@ bool WebFrontEnd::wait_for_key() {
   const std::int64_t check = pc::key_checks_answered();
   while (true) {
     if (leave_for_ != 0) {
-      if (pc::keys_waiting() == 0) pc::type_key(ESCAPE);
+      if (pc::keys_waiting() == 0) pc::type_key(pc::KEY_ESCAPE);
       return true;
     }
     if (in_past_) {
@@ -485,7 +484,7 @@ void WebFrontEnd::feed_machine(std::int64_t check) {
 // Esc, behind anything typed already; a full buffer drops it, so it is
 // typed again at later checks until it fits.
 void WebFrontEnd::type_ending(std::int64_t check) {
-  if (machine_.key(check, ESCAPE)) ending_ = false;
+  if (machine_.key(check, pc::KEY_ESCAPE)) ending_ = false;
 }
 
 void WebFrontEnd::resize(int width, int height, bool arena_only) {
@@ -586,7 +585,7 @@ void WebFrontEnd::key_up(std::string_view dom_code, bool alt_held) {
 
 void WebFrontEnd::type(std::uint16_t code) {
   if (!started_ || ended_) return;
-  if (code == ESCAPE) {
+  if (code == pc::KEY_ESCAPE) {
     end_session();  // End ends a paused session too
   } else if (going_back()) {
     return;

@@ -9,6 +9,7 @@
 #include "frontends/window/screenshot.h"
 #include "frontends/window/window_front_end.h"
 #include "frontends/window/window_title.h"
+#include "harness/world_snapshot.h"
 #include "pc/front_end.h"
 
 namespace window {
@@ -43,7 +44,7 @@ void WindowFrontEnd::carry_out(input::HostControl control, bool repeat,
       break;
     case HostControl::pause: toggle_pause(); break;
     case HostControl::step:  // one movement tick's worth of passes, then pause
-      step_passes_ = input::PASSES_PER_MOVEMENT_TICK;
+      step_passes_ = harness::TICK_DIVIDER;
       paused_ = false;
       pacer_.restart(input::Clock::now());
       break;

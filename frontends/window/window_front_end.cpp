@@ -17,7 +17,6 @@
 namespace window {
 namespace {
 
-constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
 // Events are taken at most this often when passes come faster.
 constexpr auto EVENT_INTERVAL = std::chrono::milliseconds(1);
 // Longer waits than this watch for events; shorter ones just sleep.
@@ -104,7 +103,8 @@ void WindowFrontEnd::at_key_check() {
     const auto recording = watchdog_.recording_lock(closing_);
     feed_machine(check);
   } else if (escape_pending_) {
-    type(check, ESCAPE);  // closed while playing: the program still ends
+    // Closed while playing: the program still ends.
+    type(check, pc::KEY_ESCAPE);
   }
   const input::Clock::time_point now = input::Clock::now();
   // Once closing, the few passes before the program meets its Esc draw
@@ -331,14 +331,16 @@ void WindowFrontEnd::start_closing() {
 
 void WindowFrontEnd::type(std::int64_t check, std::uint16_t code) {
   const bool stored = machine_.key(check, code);  // a full buffer drops it
-  if (code == ESCAPE && escape_pending_ && stored) escape_pending_ = false;
+  if (code == pc::KEY_ESCAPE && escape_pending_ && stored) {
+    escape_pending_ = false;
+  }
 }
 
 void WindowFrontEnd::feed_machine(std::int64_t check) {
   person_.feed_pointer(check, display_.picture_rect(), machine_);
   if (person_.feed_keys(check, machine_)) escape_pending_ = false;
   if (escape_pending_)
-    type(check, ESCAPE);  // again at each check until it fits
+    type(check, pc::KEY_ESCAPE);  // again at each check until it fits
 }
 
 // The arena's cell under a drawing pixel: on the program's picture, or on

@@ -6,11 +6,49 @@
 #include "navigation/reference/line_of_sight.h"
 #include "navigation/reference/line_stepping.h"
 #include "navigation/reference/obstacle_marking.h"
+#include "navigation/reference/step_observer.h"
 #include "navigation/reference/wall_following.h"
 #include "shell/world_state.h"
 
 namespace handrail::reference {
+
+const StepObserver* step_observer = nullptr;
+
 namespace {
+
+// What a watcher is told (step_observer.h). The step only tests whether
+// anyone watches; the telling is out of line, so that unwatched the
+// reference runs as it did before it could be watched. (Not marked cold:
+// that moves every function of a program after it, and the reference's
+// small ticks move by a third with their loops' alignment.)
+[[gnu::noinline]] void report_marked(std::int32_t x, std::int32_t y) {
+  step_observer->marked(step_observer->context, x, y);
+}
+
+[[gnu::noinline]] void report_counts(std::int32_t left_count,
+                                     std::int32_t right_count) {
+  step_observer->probes_counted(step_observer->context, left_count,
+                                right_count);
+}
+
+[[gnu::noinline]] void report_step(std::int32_t how) {
+  step_observer->step_taken(step_observer->context, how);
+}
+
+void tell_marked(std::int32_t x, std::int32_t y) {
+  if (step_observer) [[unlikely]]
+    report_marked(x, y);
+}
+
+void tell_counts(std::int32_t left_count, std::int32_t right_count) {
+  if (step_observer) [[unlikely]]
+    report_counts(left_count, right_count);
+}
+
+void tell_step(std::int32_t how) {
+  if (step_observer) [[unlikely]]
+    report_step(how);
+}
 
 // Rest where the agent stands; the old goal is dropped.
 void give_up(Agent& agent) {
@@ -42,11 +80,14 @@ void step_along_leg(Agent& agent, std::int32_t id) {
     agent.x = next_x;
     agent.y = next_y;
     ++agent.leg_steps;
+    tell_step(STEP_ALONG_LEG);
     return;
   }
   mark_obstacle(next_x, next_y, id);
+  tell_marked(next_x, next_y);
   if (goal_is_marked(agent, id)) {
     give_up(agent);
+    tell_step(STEP_GOAL_IN_OBSTACLE);
     return;
   }
   // Both probes always run, left first; they write nothing.
@@ -56,8 +97,10 @@ void step_along_leg(Agent& agent, std::int32_t id) {
   const std::int32_t right_count =
       probe_side(FOLLOW_RIGHT, agent.x, agent.y, leg_direction, agent.goal_x,
                  agent.goal_y, id);
+  tell_counts(left_count, right_count);
   if (left_count == NO_ROUTE && right_count == NO_ROUTE) {
     begin_new_leg(agent);
+    tell_step(STEP_NO_ROUTE);
     return;
   }
   const std::int32_t side =
@@ -73,17 +116,21 @@ void step_along_leg(Agent& agent, std::int32_t id) {
   agent.y = next_y;
   agent.wall_x = next_wall_x;
   agent.wall_y = next_wall_y;
+  tell_step(STEP_DETOUR);
 }
 
 void step_along_wall(Agent& agent, std::int32_t id) {
   // Re-marked every tick: agents may have joined or left the obstacle.
   mark_obstacle(agent.wall_x, agent.wall_y, id);
+  tell_marked(agent.wall_x, agent.wall_y);
   if (goal_is_marked(agent, id)) {
     give_up(agent);
+    tell_step(STEP_GOAL_IN_OBSTACLE);
     return;
   }
   if (line_is_clear(agent.x, agent.y, agent.goal_x, agent.goal_y, id) == 1) {
     begin_new_leg(agent);
+    tell_step(STEP_LINE_CLEAR);
     return;
   }
   std::int32_t next_x = 0;
@@ -95,10 +142,12 @@ void step_along_wall(Agent& agent, std::int32_t id) {
                 next_y, next_wall_x, next_wall_y);
   if (direction == -1) {
     begin_new_leg(agent);
+    tell_step(STEP_NO_WALL_STEP);
     return;
   }
   if (!is_interior(next_x, next_y)) {
     give_up(agent);
+    tell_step(STEP_LEAVES_INTERIOR);
     return;
   }
   agent.x = next_x;
@@ -106,6 +155,7 @@ void step_along_wall(Agent& agent, std::int32_t id) {
   agent.heading = direction;
   agent.wall_x = next_wall_x;
   agent.wall_y = next_wall_y;
+  tell_step(STEP_ALONG_WALL);
 }
 
 }  // namespace

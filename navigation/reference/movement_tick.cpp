@@ -1,4 +1,4 @@
-// The yardstick's movement tick.
+// The reference's movement tick.
 #include "navigation/reference/movement_tick.h"
 
 #include "devices/mouse.h"

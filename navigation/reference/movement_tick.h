@@ -1,7 +1,9 @@
-// The yardstick: a plain transcription of the navigation as it stood before
-// it was made fast, kept beside the shipped code for the benchmarks and the
-// equivalence test only. Nothing of the program links it. It works on the
-// same world state as the shipped navigation and must never be optimised.
+// The reference: a plain transcription of the navigation as it stood before
+// it was made fast, kept beside the shipped code for the benchmarks, the
+// equivalence test and the inspector's retrace of a tick (through the
+// harness); the program runs it only when built with
+// HANDRAIL_REFERENCE_NAVIGATION. It works on the same world state as the
+// shipped navigation and must never be optimised.
 #pragma once
 
 namespace handrail::reference {

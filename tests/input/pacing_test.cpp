@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include "harness/world_snapshot.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -61,8 +63,7 @@ TEST(Pacer, ANewRateStartsFromNow) {
 }
 
 TEST(Pacer, DefaultRateGivesSixtyMovementTicksASecond) {
-  EXPECT_EQ(input::DEFAULT_PASSES_PER_SECOND / input::PASSES_PER_MOVEMENT_TICK,
-            60);
+  EXPECT_EQ(input::DEFAULT_PASSES_PER_SECOND / harness::TICK_DIVIDER, 60);
   Pacer pacer(input::DEFAULT_PASSES_PER_SECOND);
   Clock::time_point due{};
   for (int pass = 0; pass <= 300; ++pass) due = pacer.due(START);

@@ -244,6 +244,34 @@ TEST(HandKnownProbes, AWallStepOffTheInteriorGivesUp) {
             "its next wall step would leave the interior");
 }
 
+// A retrace lends its copy of the world to the program's tables for each
+// step: afterwards the program's grids, agents and screen are as they were,
+// though the retrace marked, moved an agent along the wall and drew it.
+TEST(HandKnownProbes, ARetraceLeavesTheProgramAsItWas) {
+  wall_across_the_leg(40, 60, 50);
+  handrail::run_movement_tick();  // the detour start: marks, pixels, a wall
+  const auto live = std::make_unique<harness::WorldSnapshot>();
+  harness::take_snapshot(*live);
+  const std::vector<std::uint8_t> screen(
+      pc::frame_buffer(), pc::frame_buffer() + pc::FRAME_BUFFER_BYTES);
+  inspector::TickReplay replay(*live);
+  const StepStory story = replay.step(true);
+  ASSERT_EQ(story.kind, StepKind::followed);
+  ASSERT_FALSE(story.obstacle.empty());
+  replay.step_to(handrail::AGENT_COUNT + 1);
+  inspector::explain_step(*live, 1);
+  const auto now = std::make_unique<harness::WorldSnapshot>();
+  harness::take_snapshot(*now);
+  EXPECT_EQ(now->occupancy, live->occupancy);
+  EXPECT_EQ(now->marks, live->marks);
+  EXPECT_EQ(
+      std::memcmp(now->agents.data(), live->agents.data(), sizeof live->agents),
+      0);
+  EXPECT_TRUE(std::equal(screen.begin(), screen.end(), pc::frame_buffer()));
+  // The replay's own copy did move on.
+  EXPECT_EQ(replay.world().agents[1].y, live->agents[1].y - 1);
+}
+
 TEST(ProbeText, EveryEnd) {
   inspector::ProbeWalk walk;
   walk.side = FOLLOW_LEFT;

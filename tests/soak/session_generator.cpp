@@ -10,16 +10,21 @@
 #include <deque>
 #include <vector>
 
+#include "harness/world_snapshot.h"
+#include "pc/front_end.h"
+
 namespace soak {
 namespace {
 
-constexpr std::uint16_t ESCAPE = 0x011B;
-constexpr std::size_t KEY_BUFFER_CAPACITY = 15;
-constexpr std::int64_t PASSES_PER_TICK = 5;
-
-// Arena interior in screen pixels; the driver clamps the rest onto it.
-constexpr int INTERIOR_MIN_X = 1, INTERIOR_MAX_X = 118;
-constexpr int INTERIOR_MIN_Y = 1, INTERIOR_MAX_Y = 126;
+// The arena's interior is also the screen's pixels the mouse driver
+// clamps every position onto.
+using harness::INTERIOR_MAX_X;
+using harness::INTERIOR_MAX_Y;
+using harness::INTERIOR_MIN_X;
+using harness::INTERIOR_MIN_Y;
+using harness::TICK_DIVIDER;
+using pc::KEY_BUFFER_CAPACITY;
+using pc::KEY_ESCAPE;
 
 // Start cells of some agents: goals there land on an agent until it moves.
 struct Point {
@@ -63,7 +68,8 @@ struct Model {
   std::int64_t ticks = 0;
 
   void type(std::uint16_t code) {
-    if (buffer.size() < KEY_BUFFER_CAPACITY) buffer.push_back(code);
+    if (buffer.size() < static_cast<std::size_t>(KEY_BUFFER_CAPACITY))
+      buffer.push_back(code);
   }
   void run(std::int64_t passes) {
     while (passes > 0 && !buffer.empty()) {
@@ -79,14 +85,14 @@ struct Model {
     }
     if (simulation) {
       simulation_passes += passes;
-      ticks += simulation_passes / PASSES_PER_TICK;
-      simulation_passes %= PASSES_PER_TICK;
+      ticks += simulation_passes / TICK_DIVIDER;
+      simulation_passes %= TICK_DIVIDER;
     }
   }
 
  private:
   void one_pass() {
-    if (simulation && ++simulation_passes == PASSES_PER_TICK) {
+    if (simulation && ++simulation_passes == TICK_DIVIDER) {
       simulation_passes = 0;
       ++ticks;
     }
@@ -254,7 +260,7 @@ class Generator {
           NAMED_KEYS[random_.between(0, NAMED_KEYS.size() - 1)];
       if (random_.percent(30))
         code = static_cast<std::uint16_t>(random_.next());
-      if (code == ESCAPE) code = 0x1A1B;
+      if (code == KEY_ESCAPE) code = 0x1A1B;
       out_.key(code);
     }
     out_.passes(random_.between(1, 3));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontends/inspector/session_tracker.h"
+#include "pc/front_end.h"
 #include "shell/world_state.h"
 #include "support/program_runner.h"
 #include "tools/maps/generators.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr std::uint16_t SPACE = 0x3920;
-constexpr std::uint16_t ESCAPE = 0x011B;
 
 maps::GridMap maze(maps::MazeKind kind, std::uint64_t seed) {
   maps::MazeRequest request;
@@ -67,7 +67,7 @@ struct Session {
       if (auto key = keys.find(check); key != keys.end()) {
         machine.key(check, key->second);
       }
-      if (check > last_start) machine.key(check, ESCAPE);
+      if (check > last_start) machine.key(check, pc::KEY_ESCAPE);
     });
   }
 };

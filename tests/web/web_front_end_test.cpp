@@ -13,6 +13,7 @@
 
 #include "frontends/web/map_feed.h"
 #include "frontends/web/person_session.h"
+#include "harness/world_snapshot.h"
 #include "pc/front_end.h"
 #include "shell/program.h"
 #include "shell/world_state.h"
@@ -212,7 +213,7 @@ TEST_F(WebFrontEndTest, StepRunsOneMovementTickThenHaltsAgain) {
     page.toggle_pause();  // resume at the first wait
   };
   page.step();
-  for (int pass = 0; pass < input::PASSES_PER_MOVEMENT_TICK; ++pass) {
+  for (int pass = 0; pass < harness::TICK_DIVIDER; ++pass) {
     page.at_key_check();
   }
   EXPECT_EQ(waits, 0) << "the step's passes run without waiting";

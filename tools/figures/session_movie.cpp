@@ -13,7 +13,6 @@ namespace figures {
 using namespace inspector;
 namespace {
 
-constexpr int TICK_PASSES = 5;  // passes of the simulation loop per tick
 constexpr int HIDE_CURSOR = 2;  // the mouse driver's function
 
 // The arena's pixels of the indexed screen through the default palette.
@@ -87,8 +86,8 @@ void SessionMovie::at_check(const SessionTracker& tracker) {
   if (!ticked) return;
   ++ticks_;
   if (ticks_ % look_.every != 0) return;  // a frame after every N ticks
-  add_frame(tracker,
-            static_cast<double>(look_.every) * TICK_PASSES / look_.speed);
+  add_frame(tracker, static_cast<double>(look_.every) * harness::TICK_DIVIDER /
+                         look_.speed);
 }
 
 void SessionMovie::add_frame(const SessionTracker& tracker, double seconds) {
@@ -140,7 +139,7 @@ bool SessionMovie::finish(std::string& error) {
         resample_nearest(arena_pixels(screen_), movie_width(look_.scale),
                          movie_height(look_.scale));
     add(last_frame_,
-        static_cast<double>(look_.every) * TICK_PASSES / look_.speed);
+        static_cast<double>(look_.every) * harness::TICK_DIVIDER / look_.speed);
   }
   return video_ ? video_movie_.finish(error) : movie_.finish(error);
 }

@@ -176,8 +176,7 @@ GoalResult run_goal_session(const MapStart& start, maps::Cell goal,
   add(replay::CommandKind::passes, 1);
   add(replay::CommandKind::mouse, goal.x, goal.y, 0);
   // More passes than the limit's ticks take: the observer stops the run.
-  add(replay::CommandKind::passes,
-      (tick_limit + 2) * harness::PASSES_PER_MOVEMENT_TICK);
+  add(replay::CommandKind::passes, (tick_limit + 2) * harness::TICK_DIVIDER);
 
   GoalResult result;
   result.goal = goal;

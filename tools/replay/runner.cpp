@@ -13,8 +13,6 @@
 namespace replay {
 namespace {
 
-constexpr std::uint16_t ESCAPE = pc::KEY_ESCAPE;
-
 // Reads the script at the first check and at the check after the last pass
 // a "passes" line granted. The lines up to the next "passes" all take
 // effect before that check is answered.
@@ -33,7 +31,7 @@ class ScriptFrontEnd final : public pc::FrontEnd {
     if (read_until_passes()) return;
     // Out of script: Esc ends the program, behind any keys just typed. A full
     // buffer drops it, so it is typed again at later checks until it fits.
-    if (!escape_typed_) escape_typed_ = pc::type_key(ESCAPE);
+    if (!escape_typed_) escape_typed_ = pc::type_key(pc::KEY_ESCAPE);
   }
 
   // The first command not read yet; the end when all were read.
