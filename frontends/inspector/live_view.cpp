@@ -158,7 +158,7 @@ bool LiveView::watched_event_reached() {
 bool LiveView::pass_may_tick() const {
   return tracker_.mode() == Mode::simulation &&
          (passes_since_tick_ < 0 ||
-          passes_since_tick_ + 1 >= harness::PASSES_PER_MOVEMENT_TICK);
+          passes_since_tick_ + 1 >= harness::TICK_DIVIDER);
 }
 
 void LiveView::pass_begins() {
