@@ -397,7 +397,6 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
       {"--record", record, "--scale", std::to_string(SCALE), "--speed", "600"},
       temp_path("back.log"));
   ASSERT_TRUE(session.wait_until_shown()) << session.failure();
-  const unsigned long window = session.window();
   const auto paused_at_tick = [&](const std::function<bool(int)>& wanted) {
     const std::optional<std::string> title =
         session.wait_for_title([&](const std::string& t) {
@@ -421,7 +420,11 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
   ASSERT_TRUE(session.xdotool("key --window %w Pause")) << session.failure();
   ASSERT_TRUE(session.wait_for_title_part("paused")) << session.failure();
 
-  std::vector<Screenshot> back;  // back[i]: after i + 1 steps back
+  // The window's own screenshots: read back from the X server, a picture
+  // can lag behind the title under load.
+  std::string failure;
+  std::vector<test_support::WindowShot>
+      back;  // back[i]: after i + 1 steps back
   std::vector<int> ticks;
   for (int i = 0; i < 3; ++i) {
     const int before = ticks.empty() ? 1 << 30 : ticks.back();
@@ -429,8 +432,8 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
         << session.failure();
     ticks.push_back(
         paused_at_tick([before](int tick) { return tick < before; }));
-    // The title names the tick once its picture is presented.
-    back.push_back(screenshot(window, "back.rgb"));
+    back.push_back(test_support::take_window_screenshot(session, failure));
+    ASSERT_NE(back.back().width, 0u) << failure;
   }
   ASSERT_EQ(ticks[1], ticks[0] - 1);
   ASSERT_EQ(ticks[2], ticks[1] - 1);
@@ -440,7 +443,7 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
         << session.failure();
     const int want = ticks[static_cast<std::size_t>(i)];
     ASSERT_EQ(paused_at_tick([want](int tick) { return tick == want; }), want);
-    EXPECT_TRUE(screenshot(window, "on.rgb").rgb ==
+    EXPECT_TRUE(test_support::take_window_screenshot(session, failure).rgb ==
                 back[static_cast<std::size_t>(i)].rgb)
         << "stepped on to tick " << want;
   }
