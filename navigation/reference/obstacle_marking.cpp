@@ -1,14 +1,11 @@
 // Obstacle marking as a flood fill over an explicit stack of cells.
 #include "navigation/reference/obstacle_marking.h"
 
+#include "navigation/cell_numbers.h"
 #include "shell/world_state.h"
 
 namespace handrail::reference {
 namespace {
-
-constexpr std::int32_t INTERIOR_CELLS = (INTERIOR_MAX_X - INTERIOR_MIN_X + 1) *
-                                        (INTERIOR_MAX_Y - INTERIOR_MIN_Y + 1);
-static_assert(INTERIOR_CELLS == 14868);
 
 struct Cell {
   std::int32_t x;
