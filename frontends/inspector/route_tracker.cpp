@@ -63,10 +63,14 @@ bool same_walls(const harness::Grid& a, const harness::Grid& b) {
 void RouteTracker::begin(AgentRoute& route, const harness::Agent& start,
                          const harness::Grid& occupancy, std::int64_t tick) {
   const Cell goal{start.goal_x, start.goal_y};
-  if (!last_field_ || last_field_->goal() != goal ||
-      !same_walls(last_walls_, occupancy)) {
+  // Every begin of one tick is over the same walls: they are compared once.
+  if (!walls_current_) {
+    walls_current_ = last_field_ && same_walls(last_walls_, occupancy);
+  }
+  if (!last_field_ || last_field_->goal() != goal || !walls_current_) {
     last_field_ = std::make_shared<const RouteField>(occupancy, goal);
     last_walls_ = occupancy;
+    walls_current_ = true;
   }
   route = AgentRoute{};
   route.outcome = RouteOutcome::moving;
@@ -88,6 +92,7 @@ void RouteTracker::begin(AgentRoute& route, const harness::Agent& start,
 void RouteTracker::after_tick(const TickReport& tick,
                               const harness::WorldSnapshot& before,
                               const harness::AgentTable& after) {
+  walls_current_ = false;  // the walls may have changed since the last tick
   for (std::int32_t id = 1; id <= harness::AGENT_COUNT; ++id) {
     const auto i = static_cast<std::size_t>(id);
     const harness::Agent& start = before.agents[i];

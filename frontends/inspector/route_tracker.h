@@ -87,6 +87,8 @@ class RouteTracker {
   // agent sent to one goal shares it.
   std::shared_ptr<const RouteField> last_field_;
   harness::Grid last_walls_{};
+  // Whether last_walls_ holds the walls of the tick being followed.
+  bool walls_current_ = false;
 };
 
 // The goal's crowd: the agent on the goal cell and every agent joined to it

@@ -1,6 +1,8 @@
 // The session tracker.
 #include "frontends/inspector/session_tracker.h"
 
+#include <cstring>
+
 #include "pc/front_end.h"
 #include "pc/machine_reads.h"
 
@@ -11,20 +13,23 @@ namespace {
 constexpr int POSITION_AND_BUTTONS = 3;
 constexpr int HIDE_CURSOR = 2;
 
-// Every field of every record, without a branch: the tables are mostly
-// the same, and WebAssembly's memcmp goes a byte at a time.
-static_assert(sizeof(harness::Agent) == 11 * sizeof(std::int32_t),
-              "same_table compares every field of the record");
+// Every 32-bit field of the two tables, read as one run of words, without a
+// branch: the tables are mostly the same, WebAssembly's memcmp goes a byte
+// at a time, and this loop becomes vector operations on 16 bytes at a time
+// (field by field, record by record, it did not).
+static_assert(sizeof(harness::AgentTable) % sizeof(std::uint32_t) == 0 &&
+                  sizeof(harness::Agent) == 11 * sizeof(std::int32_t),
+              "an agent record is its eleven fields, without padding");
 bool same_table(const harness::AgentTable& a, const harness::AgentTable& b) {
-  std::int32_t differ = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const harness::Agent& p = a[i];
-    const harness::Agent& q = b[i];
-    differ |= (p.x ^ q.x) | (p.y ^ q.y) | (p.leg_x ^ q.leg_x) |
-              (p.leg_y ^ q.leg_y) | (p.goal_x ^ q.goal_x) |
-              (p.goal_y ^ q.goal_y) | (p.wall_x ^ q.wall_x) |
-              (p.wall_y ^ q.wall_y) | (p.heading ^ q.heading) |
-              (p.follow ^ q.follow) | (p.leg_steps ^ q.leg_steps);
+  const auto* p = reinterpret_cast<const unsigned char*>(a.data());
+  const auto* q = reinterpret_cast<const unsigned char*>(b.data());
+  std::uint32_t differ = 0;
+  for (std::size_t i = 0; i < sizeof a; i += sizeof differ) {
+    std::uint32_t x = 0;
+    std::uint32_t y = 0;
+    std::memcpy(&x, p + i, sizeof x);
+    std::memcpy(&y, q + i, sizeof y);
+    differ |= x ^ y;
   }
   return differ == 0;
 }

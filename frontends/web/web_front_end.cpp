@@ -374,7 +374,9 @@ void WebFrontEnd::at_key_check() {
   if (meter_.count_pass(now)) {
     inspector_->set_pace(pacer_.rate(), paused_);
   }
-  inspector_->pass_begins();
+  // A tick's cost is shown only in the inspector: hidden, no pass is timed,
+  // and flat out the clock is then read only every so many passes.
+  if (inspector_shown_) inspector_->pass_begins();
 }
 
 // While leaving the program, Esc at each check until it ends; while running
