@@ -18,6 +18,7 @@
 #include "app/version.h"
 #include "tools/figures/png_file.h"
 #include "tools/files/output_file.h"
+#include "tools/files/shown_text.h"
 #include "tools/lab/goal_session.h"
 #include "tools/lab/heatmap.h"
 #include "tools/lab/parallel_sweep.h"
@@ -135,42 +136,55 @@ std::optional<std::string> parse_options(int argc, char** argv, int first,
       o.files.emplace_back(word);
       continue;
     }
-    if (i + 1 == argc) return "no value after " + std::string(word);
+    if (i + 1 == argc) return std::string(word) + " needs a value";
     const std::string_view value = argv[++i];
-    bool good = true;
+    // What each option takes, for the message when its value is bad.
+    std::string_view takes;
     if (word == "--out" || word == "-o") {
       o.out = value;
-      good = !value.empty();
+      if (value.empty()) takes = "a FILE";
     } else if (word == "--goals") {
       o.goals = lab::parse_goal_choice(value);
-      good = o.goals.has_value();
+      if (!o.goals) takes = "all, every:N (N 1..64) or a FILE of goals";
     } else if (word == "--ticks") {
       const auto ticks = parse_whole(value, 1, 1000000);
-      good = ticks.has_value();
-      if (ticks) o.ticks = *ticks;
+      if (ticks)
+        o.ticks = *ticks;
+      else
+        takes = "a number of ticks, 1..1000000";
     } else if (word == "--jobs") {
       const auto jobs = parse_whole(value, 1, 1024);
-      good = jobs.has_value();
-      if (jobs) o.jobs = *jobs;
+      if (jobs)
+        o.jobs = *jobs;
+      else
+        takes = "a number of worker processes, 1..1024";
       o.jobs_given = true;
     } else if (word == "--shard") {
       const auto shard = lab::parse_shard(value);
-      good = shard.has_value();
-      if (shard) o.shard = *shard;
+      if (shard)
+        o.shard = *shard;
+      else
+        takes = "K/N, the K-th of N parts (1 <= K <= N)";
       o.shard_given = true;
     } else if (word == "--fit") {
       const auto fit = maps::parse_fit(value);
-      good = fit.has_value();
-      if (fit) o.fit = *fit;
+      if (fit)
+        o.fit = *fit;
+      else
+        takes = "center, crop or scale";
     } else if (word == "--block") {
       const auto block = parse_whole(value, 1, 64);
-      good = block.has_value();
-      if (block) o.block = *block;
+      if (block)
+        o.block = *block;
+      else
+        takes = "a block of 1..64 cells";
     } else {
-      return "unknown option " + std::string(word);
+      return "unknown option " + files::quoted_text(word, 64);
     }
-    if (!good)
-      return "bad value for " + std::string(word) + ": " + std::string(value);
+    if (!takes.empty()) {
+      return std::string(word) + " takes " + std::string(takes) + ", got " +
+             files::quoted_text(value, 64);
+    }
   }
   return std::nullopt;
 }
@@ -316,7 +330,12 @@ int session(const Options& o) {
     return bad_use("session takes MAP, a goal X,Y and -o FILE");
   }
   const auto goal = parse_cell(o.files[1]);
-  if (!goal) return bad_use("not a cell of the interior: " + o.files[1]);
+  if (!goal) {
+    return bad_use(
+        "the goal is a cell X,Y of the interior (x 1..118, "
+        "y 1..126), got " +
+        files::quoted_text(o.files[1], 64));
+  }
   std::string error;
   const auto map = load_map(o.files[0], o.fit, error);
   if (!map) return bad_use(error);
@@ -346,7 +365,10 @@ int heatmap(const Options& o) {
   std::vector<lab::GoalResult> results;
   for (std::size_t i = 1; i < o.files.size(); ++i) {
     std::ifstream in(o.files[i], std::ios::binary);
-    if (!in) return bad_use(o.files[i] + ": cannot read it");
+    if (!in) {
+      return bad_use("cannot read " + files::quoted_text(o.files[i], 256) +
+                     ": " + std::strerror(errno));
+    }
     const auto rows = lab::read_sweep_csv(in, o.files[i], error);
     if (!rows) return bad_use(error);
     results.insert(results.end(), rows->begin(), rows->end());

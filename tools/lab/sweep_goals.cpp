@@ -2,7 +2,11 @@
 #include "tools/lab/sweep_goals.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+
+#include "tools/files/shown_text.h"
 
 namespace lab {
 namespace {
@@ -110,7 +114,8 @@ std::optional<std::vector<maps::Cell>> choose_goals(const GoalChoice& choice,
   }
   std::ifstream in(choice.file, std::ios::binary);
   if (!in) {
-    error = choice.file + ": cannot read the goals";
+    error = "cannot read the goals " + files::quoted_text(choice.file, 256) +
+            ": " + std::strerror(errno);
     return std::nullopt;
   }
   std::string line;
