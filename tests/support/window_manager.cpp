@@ -38,7 +38,9 @@ WindowManager::WindowManager(const XvfbDisplay& display) {
       std::vector<std::string>{"env", "DISPLAY=" + display.name(), name_},
       log_);
   const auto end = std::chrono::steady_clock::now() + PROGRESS_LIMIT;
-  while (!x_client::window_manager_running(display.name())) {
+  // Ready once it has named its check window and maps a window of ours.
+  while (!x_client::window_manager_running(display.name()) ||
+         !x_client::window_manager_maps_windows(display.name(), 500)) {
     if (!manager_->running() || std::chrono::steady_clock::now() >= end) {
       trouble_ = name_ + " did not start: " + read_file(log_);
       manager_.reset();

@@ -4,6 +4,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <thread>
+
 namespace x_client {
 
 bool ask_window_to_close(const std::string& display, unsigned long window) {
@@ -60,6 +63,30 @@ bool window_manager_running(const std::string& display) {
   }
   XCloseDisplay(connection);
   return running;
+}
+
+bool window_manager_maps_windows(const std::string& display, int milliseconds) {
+  ::Display* connection = XOpenDisplay(display.c_str());
+  if (connection == nullptr) return false;
+  const Window probe = XCreateSimpleWindow(
+      connection, DefaultRootWindow(connection), 0, 0, 8, 8, 0, 0, 0);
+  XSelectInput(connection, probe, StructureNotifyMask);
+  XMapWindow(connection, probe);
+  XFlush(connection);
+  bool mapped = false;
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(milliseconds);
+  while (!mapped && std::chrono::steady_clock::now() < end) {
+    while (XPending(connection) > 0) {
+      XEvent event{};
+      XNextEvent(connection, &event);
+      if (event.type == MapNotify && event.xmap.window == probe) mapped = true;
+    }
+    if (!mapped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  XDestroyWindow(connection, probe);
+  XCloseDisplay(connection);
+  return mapped;
 }
 
 }  // namespace x_client

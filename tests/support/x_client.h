@@ -22,4 +22,10 @@ bool window_box(const std::string& display, unsigned long window,
 // the desktop's common conventions do once they are ready.
 bool window_manager_running(const std::string& display);
 
+// Whether the manager maps a window asked to be shown: a small window of
+// our own is mapped and waited for (the manager holds every map request
+// until it deals with it) for at most the given milliseconds, then
+// destroyed. A manager that names its check window may still be starting.
+bool window_manager_maps_windows(const std::string& display, int milliseconds);
+
 }  // namespace x_client
