@@ -59,7 +59,7 @@ sweep    for each goal cell, one session with no window: MAP's walls drawn
          --jobs    worker processes (default: the machine's cores)
          --shard   only the K-th of N equal parts of the goals, in order; the
                    parts' CSVs joined in order of K (cat) are the whole
-                   sweep's, the header coming with part 1 only
+                   sweep's, the header coming with the first part only
          --sessions  also each goal's replay script, DIR/sessions/goal-X-Y.txt
 session  writes the replay script of one goal's session, as a sweep runs it
          (the same --ticks and --fit): it plays in the window and on the page

@@ -1,6 +1,6 @@
 // A session's movie as MP4 or WebM through FFmpeg's libraries, the format
 // following the file's name: H.264 in MP4 (libx264, else libopenh264, else
-// MPEG-4 part 2, whichever Debian's libavcodec offers), VP9 in WebM (else
+// MPEG-4 Visual, whichever Debian's libavcodec offers), VP9 in WebM (else
 // VP8). Frames go in as RGB and are coded as 4:2:0, so a frame of odd width
 // or height is padded by one column or row, a copy of the last.
 #pragma once
