@@ -55,9 +55,10 @@ void settle(Tick tick) {
 }
 
 // Clicks go to the cell beside the layout's goal and back again, each
-// timed for the one tick after it.
-void time_after_click(benchmark::State& state, const Builder& build,
-                      Tick tick) {
+// given by click(to) and timed for the one tick after it.
+template <typename Click>
+void time_clicks(benchmark::State& state, const Builder& build, Tick tick,
+                 Click click) {
   const Start start = warmed_up(build, tick);
   const arena::GoalCell away = arena::click_beside(start.goal.x, start.goal.y);
   bool at_goal = true;
@@ -71,37 +72,30 @@ void time_after_click(benchmark::State& state, const Builder& build,
     }
     const arena::GoalCell to = at_goal ? away : start.goal;
     at_goal = !at_goal;
-    handrail::retarget_all_agents(to.x, to.y);
+    click(to);
     state.SetIterationTime(timed(tick));
     settle(tick);
     ++clicks;
   }
 }
 
+// The click as the program takes it: every agent retargeted.
+void time_after_click(benchmark::State& state, const Builder& build,
+                      Tick tick) {
+  time_clicks(state, build, tick, [](const arena::GoalCell& to) {
+    handrail::retarget_all_agents(to.x, to.y);
+  });
+}
+
 // The same click, but the world as it stands just before it built afresh,
 // with the clicked goal, before the tick.
 void time_after_click_built(benchmark::State& state, const Builder& build,
                             Tick tick) {
-  const Start start = warmed_up(build, tick);
-  const arena::GoalCell away = arena::click_beside(start.goal.x, start.goal.y);
-  bool at_goal = true;
-  int clicks = 0;
-  for (auto _ : state) {
-    if (clicks == CLICKS_BETWEEN_RESTORES) {
-      arena::restore_world(*start.world);
-      settle(tick);
-      at_goal = true;
-      clicks = 0;
-    }
-    const arena::GoalCell to = at_goal ? away : start.goal;
-    at_goal = !at_goal;
+  time_clicks(state, build, tick, [](const arena::GoalCell& to) {
     Layout layout = current_layout();
     layout.goal = {to.x, to.y};
     build_layout(layout);
-    state.SetIterationTime(timed(tick));
-    settle(tick);
-    ++clicks;
-  }
+  });
 }
 
 // Every tick a new goal, two cells on along the goal's row.

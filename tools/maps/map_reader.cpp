@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "tools/files/bounded_line.h"
 #include "tools/files/input_file.h"
 #include "tools/files/shown_text.h"
 
@@ -17,21 +18,10 @@ namespace {
 // refused as soon as it passes it, without holding the rest.
 constexpr std::size_t MAX_LINE_CHARACTERS = MAX_MAP_SIDE + 64;
 
-enum class LineRead { line, end, too_long };
+using files::LineRead;
 
 LineRead read_line(std::istream& in, std::string& line) {
-  line.clear();
-  bool any = false;
-  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
-    any = true;
-    if (c == '\n') break;
-    if (line.size() > MAX_LINE_CHARACTERS) return LineRead::too_long;
-    line.push_back(static_cast<char>(c));
-  }
-  if (!any) return LineRead::end;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line.size() > MAX_LINE_CHARACTERS ? LineRead::too_long
-                                           : LineRead::line;
+  return files::read_bounded_line(in, line, MAX_LINE_CHARACTERS);
 }
 
 std::string_view trim(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "tools/files/bounded_line.h"
 #include "tools/files/shown_text.h"
 
 namespace replay {
@@ -61,23 +62,10 @@ std::string join(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-enum class LineRead { line, end, too_long };
+using files::LineRead;
 
-// Reads up to the next LF, keeping at most one character more than a line
-// may hold so that an overlong line is known without reading it all.
 LineRead read_line(std::istream& in, std::string& line) {
-  line.clear();
-  bool any = false;
-  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
-    any = true;
-    if (c == '\n') break;
-    if (line.size() > MAX_LINE_CHARACTERS) return LineRead::too_long;
-    line.push_back(static_cast<char>(c));
-  }
-  if (!any) return LineRead::end;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line.size() > MAX_LINE_CHARACTERS ? LineRead::too_long
-                                           : LineRead::line;
+  return files::read_bounded_line(in, line, MAX_LINE_CHARACTERS);
 }
 
 std::string hex_byte(unsigned char byte) {
