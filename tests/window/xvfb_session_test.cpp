@@ -175,6 +175,23 @@ class XvfbSession : public ::testing::Test {
     return shot;
   }
 
+  // A click of the left button on the cell, then the pointer parked off the
+  // arena; true once the recording holds the release and the park.
+  bool click_and_park(WindowSession& session, const std::string& record,
+                      test_support::Cell cell) {
+    if (!session.xdotool(test_support::pointer_to(cell, SCALE) +
+                         "click 1 mousemove --window %w 639 479")) {
+      return false;
+    }
+    const std::string release = test_support::mouse_line(cell, 0);
+    const std::string away = test_support::mouse_line({319, 199}, 0);
+    return session.wait_for_file(record, [&](const std::string& text) {
+      const std::size_t let_go = text.rfind(release);
+      return let_go != std::string::npos &&
+             text.find(away, let_go) != std::string::npos;
+    });
+  }
+
   // The window's width now.
   int width(const WindowSession& session) const {
     const Output out = shell(display_.on_display(
@@ -454,16 +471,8 @@ TEST_F(XvfbSession, BackInTimeAndOnAgain) {
   ASSERT_TRUE(session.wait_for_title([](const std::string& t) {
     return t.find("paused") == std::string::npos;
   })) << session.failure();
-  ASSERT_TRUE(session.xdotool(test_support::pointer_to({30, 100}, SCALE) +
-                              "click 1 mousemove --window %w 639 479"))
-      << session.failure();
-  const std::string release = test_support::mouse_line({30, 100}, 0);
-  const std::string away = test_support::mouse_line({319, 199}, 0);
-  ASSERT_TRUE(session.wait_for_file(record, [&](const std::string& text) {
-    const std::size_t let_go = text.rfind(release);
-    return let_go != std::string::npos &&
-           text.find(away, let_go) != std::string::npos;
-  })) << test_support::read_file(record);
+  ASSERT_TRUE(click_and_park(session, record, {30, 100}))
+      << session.failure() << test_support::read_file(record);
   ASSERT_TRUE(session.wait_for_more_passes(100)) << session.failure();
   const Screenshot shot = paused_then_closed(session);
   ASSERT_EQ(shot.rgb.size(), std::size_t{WINDOW_WIDTH} * WINDOW_HEIGHT * 3);
@@ -560,16 +569,8 @@ TEST_F(XvfbSession, FirstStepBackFromBetweenTicksGoesToTheTickBefore) {
   ASSERT_TRUE(session.xdotool("key --window %w space"));  // simulation mode
   ASSERT_TRUE(session.wait_for_title_part("simulation mode"))
       << session.failure();
-  ASSERT_TRUE(session.xdotool(test_support::pointer_to({5, 5}, SCALE) +
-                              "click 1 mousemove --window %w 639 479"))
-      << session.failure();
-  const std::string release = test_support::mouse_line({5, 5}, 0);
-  const std::string away = test_support::mouse_line({319, 199}, 0);
-  ASSERT_TRUE(session.wait_for_file(record, [&](const std::string& text) {
-    const std::size_t let_go = text.rfind(release);
-    return let_go != std::string::npos &&
-           text.find(away, let_go) != std::string::npos;
-  })) << test_support::read_file(record);
+  ASSERT_TRUE(click_and_park(session, record, {5, 5}))
+      << session.failure() << test_support::read_file(record);
   ASSERT_TRUE(session.wait_for_more_passes(30)) << session.failure();
 
   const auto pause = [&] {
