@@ -1,8 +1,11 @@
-// Detour probes, which stop early once their walker goes round in a circle.
+// Detour probes, which stop early once their walker goes round in a circle
+// and, for the agent whose reads are wanted, list what they read.
 #include "navigation/detour_probe.h"
 
 #include <cstdint>
+#include <cstring>
 
+#include "navigation/blocking_cell_memory.h"
 #include "navigation/cell_numbers.h"
 #include "navigation/line_of_sight.h"
 #include "navigation/wall_following.h"
@@ -11,22 +14,65 @@
 namespace handrail {
 namespace {
 
-ProbeTrail trails[2];  // FOLLOW_LEFT's, FOLLOW_RIGHT's
-std::int32_t recording_id = 0;
+ProbeReads reads{0, 0, false, nullptr};
+ProbeWalkEnd walk_ends[2];  // FOLLOW_LEFT's, FOLLOW_RIGHT's
 
-// The walk, in versions for each side and for whether it records its trail,
-// so that neither the side nor the recording adds to the loop. The walker's
+// Which cells the current list holds already: the list's number, counted
+// in a byte so that the table stays small beside the grids the walk reads.
+std::uint8_t listed_in[ARENA_WIDTH * ARENA_HEIGHT];
+std::uint8_t list_number = 0;
+
+// Lists each cell read, once, with its bit. Every cell is written at the
+// list's end and counted only if it is new, so a cell read again costs no
+// branch.
+struct Lister {
+  std::int32_t id;
+  std::int32_t* cells;
+  std::int32_t count;
+  std::uint8_t number;
+  bool whole;
+
+  void read(std::int32_t cell, std::int32_t mark) {
+    cells[count] = cell << 1 | (mark == id ? 1 : 0);
+    count += listed_in[cell] != number ? 1 : 0;
+    listed_in[cell] = number;
+  }
+
+  // Before each step: room for the step's reads. A list that runs over
+  // is no list; it goes on from its start so as to stay in its room.
+  void make_room() {
+    if (count > MOST_PROBE_READS) [[unlikely]] {
+      whole = false;
+      count = 0;
+    }
+  }
+
+  // After a line test from cell found the line blocked: the cell it met,
+  // which the line test's memory now holds for cell and the goal.
+  void read_blocking_cell(std::int32_t cell, std::int32_t goal_cell) {
+    const std::int32_t blocking = remembered_blocking_cell(
+        column_of(cell), row_of(cell), column_of(goal_cell), row_of(goal_cell));
+    if (blocking < 0) [[unlikely]] {
+      whole = false;
+      return;
+    }
+    read(blocking, mark_grid[column_of(blocking)][row_of(blocking)]);
+  }
+};
+
+// The walk, in versions for each side and for whether it lists its reads,
+// so that neither the side nor the listing adds to the loop. The walker's
 // cell is kept as its number x * 128 + y, which its step moves by adding.
-template <bool RECORD, std::int32_t TURN>
+template <bool LIST, std::int32_t TURN>
 std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
                   std::int32_t goal_x, std::int32_t goal_y, std::int32_t id,
-                  ProbeTrail& trail) {
+                  ProbeWalkEnd& end) {
   const std::int32_t goal_cell = cell_number(goal_x, goal_y);
   std::int32_t walker = cell_number(x, y);
   std::int32_t walker_heading = heading;
   std::int32_t count = 0;
   std::int32_t answer = NO_ROUTE;
-  std::int32_t last_blocked_cell = -1;
+  Lister lister{id, reads.cells, reads.count, list_number, reads.whole};
   // A probe writes no grid, so its next step and every test depend only on
   // its state, cell and heading: a state seen again means that the walk
   // goes round a cycle of blocked states until the limit, and the answer is
@@ -41,11 +87,14 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
   std::int32_t kept_state = -1;
   std::int32_t next_kept_step = 4;
   for (; count < PROBE_LIMIT; ++count) {
-    if constexpr (RECORD) {
-      trail.walker_states[count] = walker << 3 | walker_heading;
+    std::int32_t direction = 0;
+    if constexpr (LIST) {
+      lister.make_room();
+      direction =
+          wall_step_of_cell<TURN, true>(walker, walker_heading, id, lister);
+    } else {
+      direction = wall_step_of_cell<TURN, true>(walker, walker_heading, id);
     }
-    const std::int32_t direction =
-        wall_step_of_cell<TURN>(walker, walker_heading, id);
     if (direction == -1) break;
     const std::int32_t next =
         walker + wall_following_detail::CELL_STEP_TWICE[direction];
@@ -56,62 +105,62 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
       answer = count;
       break;
     }
+    if constexpr (LIST) lister.read_blocking_cell(walker, goal_cell);
     const std::int32_t state = walker << 3 | walker_heading;
-    if (state == second_state || state == kept_state) {
-      last_blocked_cell = walker;
-      break;
-    }
+    if (state == second_state || state == kept_state) break;
     if (count == 1) second_state = state;
     if (count + 1 == next_kept_step) {
       kept_state = state;
       next_kept_step *= 2;
     }
   }
-  if constexpr (RECORD) {
-    trail.id = id;
-    if (count == PROBE_LIMIT) {
-      trail.steps = PROBE_LIMIT;
-      trail.last_blocked_cell = walker;
-    } else {
-      trail.steps = count + 1;
-      trail.last_blocked_cell = last_blocked_cell;
-    }
-  } else {
-    trail.id = 0;
+  if constexpr (LIST) {
+    reads.count = lister.count;
+    reads.whole = lister.whole;
   }
+  end = ProbeWalkEnd{count == PROBE_LIMIT ? PROBE_LIMIT : count + 1, walker};
   return answer;
 }
 
-template <bool RECORD>
+template <bool LIST>
 std::int32_t walk_side(std::int32_t side, std::int32_t x, std::int32_t y,
                        std::int32_t heading, std::int32_t goal_x,
                        std::int32_t goal_y, std::int32_t id,
-                       ProbeTrail& trail) {
+                       ProbeWalkEnd& end) {
   using wall_following_detail::CLOCKWISE;
   using wall_following_detail::COUNTER_CLOCKWISE;
   if (side == FOLLOW_LEFT) {
-    return walk<RECORD, CLOCKWISE>(x, y, heading, goal_x, goal_y, id, trail);
+    return walk<LIST, CLOCKWISE>(x, y, heading, goal_x, goal_y, id, end);
   }
-  return walk<RECORD, COUNTER_CLOCKWISE>(x, y, heading, goal_x, goal_y, id,
-                                         trail);
+  return walk<LIST, COUNTER_CLOCKWISE>(x, y, heading, goal_x, goal_y, id, end);
 }
 
 }  // namespace
 
-const ProbeTrail& last_probe_trail(std::int32_t side) {
-  return trails[side == FOLLOW_LEFT ? 0 : 1];
+const ProbeReads& probe_reads() { return reads; }
+
+void list_probe_reads(std::int32_t id, std::int32_t* cells) {
+  reads = ProbeReads{id, 0, true, cells};
+  if (id == 0) return;
+  if (list_number == UINT8_MAX) {  // numbering starts over
+    std::memset(listed_in, 0, sizeof listed_in);
+    list_number = 0;
+  }
+  ++list_number;
 }
 
-void record_probe_trails_of(std::int32_t id) { recording_id = id; }
+ProbeWalkEnd last_probe_walk(std::int32_t side) {
+  return walk_ends[side == FOLLOW_LEFT ? 0 : 1];
+}
 
 std::int32_t probe_side(std::int32_t side, std::int32_t x, std::int32_t y,
                         std::int32_t heading, std::int32_t goal_x,
                         std::int32_t goal_y, std::int32_t id) {
-  ProbeTrail& trail = trails[side == FOLLOW_LEFT ? 0 : 1];
-  if (id == recording_id) {
-    return walk_side<true>(side, x, y, heading, goal_x, goal_y, id, trail);
+  ProbeWalkEnd& end = walk_ends[side == FOLLOW_LEFT ? 0 : 1];
+  if (id == reads.id) {
+    return walk_side<true>(side, x, y, heading, goal_x, goal_y, id, end);
   }
-  return walk_side<false>(side, x, y, heading, goal_x, goal_y, id, trail);
+  return walk_side<false>(side, x, y, heading, goal_x, goal_y, id, end);
 }
 
 }  // namespace handrail

@@ -4,29 +4,46 @@
 
 #include <cstdint>
 
+#include "navigation/cache_limits.h"
+
 namespace handrail {
 
 constexpr std::int32_t PROBE_LIMIT = 500;  // most wall steps of one probe
 constexpr std::int32_t NO_ROUTE = 32767;   // probe found no way round
 
-// What the last probe of a side read, when it was asked to record it,
-// enough to tell later whether it would answer the same: the cell and
-// heading it stood at before each step (a step reads only neighbours of
-// that cell, from the first it tries to the one it moves into). Every cell
-// it stood on after its first step, and the one it stopped on when that
-// cell's line test found the line blocked, had its line test blocked at
-// the cell that the line test remembers for it. Cells are numbers
-// x * 128 + y.
-struct ProbeTrail {
-  std::int32_t id;     // the prober's; 0 when the last probe recorded none
-  std::int32_t steps;  // entries of walker_states: cell * 8 + heading
-  std::int32_t walker_states[PROBE_LIMIT];
-  std::int32_t last_blocked_cell;  // -1 when the last step had no line test
+// What the probes of one agent read since list_probe_reads(id, ...), enough
+// to tell later whether they would answer the same: every neighbour a wall
+// step tried, from the first try to the move, and every cell that blocked
+// a line test, once each, as cell number (x * 128 + y) << 1 | whether it
+// held the id. That bit is all a probe reads there: its wall step tests a
+// move cell for being free only when the cell before it in the turn, with
+// which it shares an edge, holds the id, and the marked group is every
+// occupied cell joined by edges to the cell the marking started from; so
+// such a cell is free exactly when it does not hold the id.
+struct ProbeReads {
+  std::int32_t id;      // whose probes list; 0 when none do
+  std::int32_t count;   // entries of cells
+  bool whole;           // false once they read more than MOST_PROBE_READS
+  std::int32_t* cells;  // room for MOST_PROBE_READS + PROBE_READS_A_STEP
 };
-const ProbeTrail& last_probe_trail(std::int32_t side);
+// A step lists at most ten cells (eight tries, the move, the blocking
+// cell); the room for a whole step is checked before it.
+constexpr std::int32_t PROBE_READS_A_STEP = 10;
+constexpr std::int32_t MOST_PROBE_READS = MOST_CELLS_A_PROBE_PAIR_LISTS;
+const ProbeReads& probe_reads();
 
-// Probes of id record their trails from now on (0: no probe does).
-void record_probe_trails_of(std::int32_t id);
+// The probes of id list what they read from now on, into cells, a fresh
+// list (id 0: no probe lists).
+void list_probe_reads(std::int32_t id, std::int32_t* cells);
+
+// How the last probe of a side ended: the wall steps it tried, the last of
+// which may have failed, and the cell it stood on at the end. A probe that
+// came back to a state it had stops there, on that state's cell.
+struct ProbeWalkEnd {
+  std::int32_t steps;
+  std::int32_t cell;  // cell number
+};
+ProbeWalkEnd last_probe_walk(std::int32_t side);
 
 // Walks a probe from (x, y) with heading by the wall step of side
 // (FOLLOW_LEFT or FOLLOW_RIGHT) around the obstacle marked with id. Returns

@@ -31,14 +31,29 @@ inline constexpr std::int32_t CELL_STEP_TWICE[16] = {
     cell_step(DIRECTION_STEP[6]), cell_step(DIRECTION_STEP[7]),
 };
 
+// What a wall step tells of the cells it reads: nothing, unless a probe
+// lists them (detour_probe.cpp).
+struct ReadsUnlisted {
+  void read(std::int32_t /*cell*/, std::int32_t /*mark*/) {}
+};
+
 // The step from cell number `cell`, trying moves from first_probe + turn
 // on, `turn` at a time; returns the move's direction or -1. The loop is
 // unrolled with the turn known, so every try is two loads at fixed offsets
-// from the cell and one branch.
-template <std::int32_t TURN>
+// from the cell and one branch. reads.read(cell, mark) is told of each probe
+// cell tried and of the move cell, with its mark.
+//
+// With FREE_IS_UNMARKED a move cell counts as free when it does not hold
+// id, and the step reads no occupancy: the same step wherever the cells
+// holding id are a group joined by edges that takes in every occupied cell
+// beside it, as a probe's are (the marking started from an occupied cell).
+// A move cell is tested only beside a cell holding id, with which it shares
+// an edge; so it is occupied exactly when it belongs to the group.
+template <std::int32_t TURN, bool FREE_IS_UNMARKED = false,
+          typename Reads = ReadsUnlisted>
 inline std::int32_t wall_step_from_cell(std::int32_t cell,
                                         std::int32_t first_probe,
-                                        std::int32_t id) {
+                                        std::int32_t id, Reads&& reads = {}) {
   static_assert(TURN == CLOCKWISE || TURN == COUNTER_CLOCKWISE);
   COUNT_WORK(wall_steps, 1);
   constexpr std::int32_t sign = TURN == CLOCKWISE ? 1 : -1;
@@ -49,8 +64,17 @@ inline std::int32_t wall_step_from_cell(std::int32_t cell,
   for (std::int32_t tries = 0; tries < 8; ++tries) {
     const std::int32_t probe = cell + steps[sign * tries];
     const std::int32_t move = cell + steps[sign * (tries + 1)];
+    const std::int32_t probe_mark = marks[probe];
+    reads.read(probe, probe_mark);
     // The probe cell holds id and the move cell is free.
-    if (((marks[probe] ^ id) | occupied[move]) == 0) {
+    bool moves = false;
+    if constexpr (FREE_IS_UNMARKED) {
+      moves = (probe_mark == id) & (marks[move] != id);
+    } else {
+      moves = ((probe_mark ^ id) | occupied[move]) == 0;
+    }
+    if (moves) {
+      reads.read(move, marks[move]);
       return (first_probe + sign * (tries + 1)) & 7;
     }
   }
@@ -129,12 +153,15 @@ inline std::int32_t wall_step(std::int32_t side, std::int32_t x, std::int32_t y,
 
 // The step of wall_step_left (turn CLOCKWISE) or wall_step_right
 // (COUNTER_CLOCKWISE) from cell number x * 128 + y: the move's direction,
-// or -1. The move cell is cell + CELL_STEP_TWICE[direction].
-template <std::int32_t TURN>
+// or -1. The move cell is cell + CELL_STEP_TWICE[direction]. reads is told
+// of the cells read, as in wall_step_from_cell.
+template <std::int32_t TURN, bool FREE_IS_UNMARKED = false,
+          typename Reads = wall_following_detail::ReadsUnlisted>
 inline std::int32_t wall_step_of_cell(std::int32_t cell, std::int32_t heading,
-                                      std::int32_t id) {
-  return wall_following_detail::wall_step_from_cell<TURN>(
-      cell, wall_following_detail::first_probe<TURN>(heading), id);
+                                      std::int32_t id, Reads&& reads = {}) {
+  return wall_following_detail::wall_step_from_cell<TURN, FREE_IS_UNMARKED>(
+      cell, wall_following_detail::first_probe<TURN>(heading), id,
+      static_cast<Reads&&>(reads));
 }
 
 }  // namespace handrail

@@ -93,7 +93,7 @@ TEST_F(DetourProbe, NoRoute) {
 // back in a state it had, at most a step after the first repeat: when its
 // first step is on the circuit, and when it is off it (from a start
 // diagonal to a corner, the first step comes onto a side with a heading the
-// circuit never has there). Either way the answer is NO_ROUTE and the trail
+// circuit never has there). Either way the answer is NO_ROUTE and the walk
 // ends on the circuit.
 TEST_F(DetourProbe, GoingRoundInACircleEndsTheProbeEarly) {
   const struct {
@@ -108,28 +108,25 @@ TEST_F(DetourProbe, GoingRoundInACircleEndsTheProbeEarly) {
   arena::add_wall_rect(20, 20, 24, 22);  // 5 x 3: a circuit of 16 cells
   fill_obstacle(20, 20, 1);
   hide_the_goal();
-  record_probe_trails_of(1);
   for (const auto& c : cases) {
     for (std::int32_t side : {FOLLOW_LEFT, FOLLOW_RIGHT}) {
       SCOPED_TRACE(testing::Message() << c.what << ", side " << side);
       EXPECT_EQ(probe_side(side, c.start_x, c.start_y, c.heading, HIDDEN_GOAL_X,
                            HIDDEN_GOAL_Y, 1),
                 NO_ROUTE);
-      const ProbeTrail& trail = last_probe_trail(side);
-      ASSERT_EQ(trail.id, 1);
-      // The trail holds the start and the states up to the one that repeats.
+      const ProbeWalkEnd end = last_probe_walk(side);
+      // It steps onto the circuit, round it, and at most once more.
       const std::int32_t first_repeat = c.way_on + c.circuit + 1;
-      EXPECT_GE(trail.steps, first_repeat);
-      EXPECT_LE(trail.steps, first_repeat + 1);
+      EXPECT_GE(end.steps, first_repeat);
+      EXPECT_LE(end.steps, first_repeat + 1);
       // The last cell stood on is beside the obstacle, on the circuit.
-      const std::int32_t x = trail.last_blocked_cell >> 7;
-      const std::int32_t y = trail.last_blocked_cell & 127;
+      const std::int32_t x = end.cell >> 7;
+      const std::int32_t y = end.cell & 127;
       EXPECT_TRUE(x >= 19 && x <= 25 && y >= 19 && y <= 23 &&
                   occupancy_grid[x][y] == 0)
           << x << ", " << y;
     }
   }
-  record_probe_trails_of(0);
 }
 
 TEST_F(DetourProbe, WritesNothing) {

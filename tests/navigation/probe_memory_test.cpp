@@ -12,6 +12,7 @@
 #include "navigation/detour_probe.h"
 #include "navigation/line_of_sight.h"
 #include "navigation/obstacle_fill.h"
+#include "navigation/wall_following.h"
 #include "shell/world_state.h"
 
 namespace {
@@ -218,20 +219,30 @@ TEST(ProbeMemory, ALongProbesLastBlockingCellCounts) {
   ASSERT_EQ(right, NO_ROUTE);
   remember_probes(ID, question, left, right);
 
-  // The scene is what it says: a full walk, and its last blocking cell
-  // blocks no other line test of its trail.
-  const ProbeTrail& trail = last_probe_trail(FOLLOW_LEFT);
-  ASSERT_EQ(trail.id, ID);
-  ASSERT_EQ(trail.steps, PROBE_LIMIT);
-  ASSERT_GE(trail.last_blocked_cell, 0);
-  const auto blocking_cell = [&question](std::int32_t cell) {
-    return remembered_blocking_cell(cell >> 7, cell & 127, question.goal_x,
-                                    question.goal_y);
+  // The scene is what it says: the left probe walks all its steps, and the
+  // cell that blocked the line from where it ended blocks no line test from
+  // a cell it stood on before.
+  const auto blocking_cell = [&question](std::int32_t x, std::int32_t y) {
+    return remembered_blocking_cell(x, y, question.goal_x, question.goal_y);
   };
-  const std::int32_t last_blocking = blocking_cell(trail.last_blocked_cell);
+  std::int32_t x = question.x;
+  std::int32_t y = question.y;
+  std::int32_t heading = question.heading;
+  std::int32_t earlier_blocking[PROBE_LIMIT] = {};
+  for (std::int32_t i = 0; i < PROBE_LIMIT; ++i) {
+    if (i > 0) earlier_blocking[i] = blocking_cell(x, y);
+    std::int32_t wall_x = 0;
+    std::int32_t wall_y = 0;
+    heading = wall_step_left(x, y, heading, ID, x, y, wall_x, wall_y);
+    ASSERT_NE(heading, -1) << i;
+  }
+  const ProbeWalkEnd end = last_probe_walk(FOLLOW_LEFT);
+  ASSERT_EQ(end.steps, PROBE_LIMIT);
+  ASSERT_EQ(end.cell, x << 7 | y);
+  const std::int32_t last_blocking = blocking_cell(x, y);
   ASSERT_GE(last_blocking, 0);
-  for (std::int32_t i = 1; i < trail.steps; ++i) {
-    ASSERT_NE(blocking_cell(trail.walker_states[i] >> 3), last_blocking) << i;
+  for (std::int32_t i = 1; i < PROBE_LIMIT; ++i) {
+    ASSERT_NE(earlier_blocking[i], last_blocking) << i;
   }
 
   probe_memory_agent_moved(5, 5, 5, 6, 1);  // the answers' version is old

@@ -269,3 +269,70 @@ TEST_F(WallFollowing, NoQualifyingNeighbourLeavesTheOutputsAlone) {
 }
 
 }  // namespace
+
+// A probe's step reads marks only: where the cells holding the id are a
+// group joined by edges that takes in every occupied cell beside it, a
+// move cell beside a marked cell is free exactly when it is unmarked. Over
+// a scene of walls and agents, some unmarked ones among them, and a group
+// marked as the probes' marking marks it (from an occupied cell, over
+// occupied cells), the marks-only step chooses what the full one does from
+// every cell beside the group, every heading and on both hands.
+TEST_F(WallFollowing, AProbesMarksOnlyStepMatchesTheFullStep) {
+  arena::add_wall_rect(30, 30, 44, 30);
+  arena::add_wall_rect(30, 31, 30, 44);
+  arena::add_wall_rect(36, 36, 38, 38);  // apart: unmarked walls
+  arena::add_wall(33, 33);
+  std::int32_t id = 1;
+  for (const Cell& agent : std::vector<Cell>{{31, 31},
+                                             {32, 31},
+                                             {31, 34},
+                                             {35, 35},
+                                             {39, 37},
+                                             {45, 30},
+                                             {34, 33},
+                                             {33, 40},
+                                             {44, 31},
+                                             {40, 29}}) {
+    arena::add_agent(id++, agent.x, agent.y);
+  }
+  // The marking's rule: every occupied cell joined by edges to (30, 30).
+  std::vector<Cell> pending{{30, 30}};
+  mark_grid[30][30] = ID;
+  while (!pending.empty()) {
+    const Cell cell = pending.back();
+    pending.pop_back();
+    for (const Cell step : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+      const Cell next{cell.x + step.x, cell.y + step.y};
+      if (occupancy_grid[next.x][next.y] != 0 &&
+          mark_grid[next.x][next.y] != ID) {
+        mark_grid[next.x][next.y] = ID;
+        pending.push_back(next);
+      }
+    }
+  }
+  ASSERT_EQ(mark_grid[31][31], ID);  // agents beside the walls joined it
+  ASSERT_EQ(mark_grid[45][30], ID);
+  ASSERT_NE(mark_grid[36][36], ID);  // and the walls apart did not
+  ASSERT_NE(mark_grid[34][33], ID);
+  using wall_following_detail::CLOCKWISE;
+  using wall_following_detail::COUNTER_CLOCKWISE;
+  std::int32_t compared = 0;
+  for (std::int32_t x = 28; x <= 47; ++x) {
+    for (std::int32_t y = 27; y <= 47; ++y) {
+      if (occupancy_grid[x][y] != 0) continue;  // probes stand on free cells
+      const std::int32_t cell = x << 7 | y;
+      for (std::int32_t heading = 0; heading < 8; ++heading) {
+        SCOPED_TRACE(testing::Message()
+                     << "(" << x << ", " << y << ") heading " << heading);
+        EXPECT_EQ((wall_step_of_cell<CLOCKWISE, true>(cell, heading, ID)),
+                  wall_step_of_cell<CLOCKWISE>(cell, heading, ID));
+        EXPECT_EQ(
+            (wall_step_of_cell<COUNTER_CLOCKWISE, true>(cell, heading, ID)),
+            wall_step_of_cell<COUNTER_CLOCKWISE>(cell, heading, ID));
+        compared +=
+            wall_step_of_cell<CLOCKWISE>(cell, heading, ID) != -1 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(compared, 200);  // the scene has many steps that move
+}
