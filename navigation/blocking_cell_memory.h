@@ -40,15 +40,16 @@ inline std::int32_t remembered_blocking_cell(std::int32_t x, std::int32_t y,
   return remembered & ((1 << CELL_BITS) - 1);
 }
 
-// Whether the cell remembered for the walk from cell number `cell` to the
-// goal's cell number holds id: then the line is blocked.
-inline bool remembered_cell_blocks(std::int32_t cell, std::int32_t goal_cell,
-                                   std::int32_t id) {
+// The cell remembered for the walk from cell number `cell` to the goal's
+// cell number, when it holds id: then the line is blocked there. Else -1.
+inline std::int32_t remembered_cell_blocking(std::int32_t cell,
+                                             std::int32_t goal_cell,
+                                             std::int32_t id) {
   using namespace blocking_cell_detail;
   const std::int32_t remembered = (&last_blocking_cell[0][0])[cell];
-  if (remembered >> CELL_BITS != goal_cell) return false;
+  if (remembered >> CELL_BITS != goal_cell) return -1;
   const std::int32_t blocking = remembered & ((1 << CELL_BITS) - 1);
-  return (&mark_grid[0][0])[blocking] == id;
+  return (&mark_grid[0][0])[blocking] == id ? blocking : -1;
 }
 
 // The walk from (x, y) to the goal met a mark at the cell numbered blocking.

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "navigation/blocking_cell_memory.h"
 #include "navigation/cell_numbers.h"
 #include "navigation/line_of_sight.h"
 #include "navigation/wall_following.h"
@@ -45,18 +44,6 @@ struct Lister {
       whole = false;
       count = 0;
     }
-  }
-
-  // After a line test from cell found the line blocked: the cell it met,
-  // which the line test's memory now holds for cell and the goal.
-  void read_blocking_cell(std::int32_t cell, std::int32_t goal_cell) {
-    const std::int32_t blocking = remembered_blocking_cell(
-        column_of(cell), row_of(cell), column_of(goal_cell), row_of(goal_cell));
-    if (blocking < 0) [[unlikely]] {
-      whole = false;
-      return;
-    }
-    read(blocking, mark_grid[column_of(blocking)][row_of(blocking)]);
   }
 };
 
@@ -101,11 +88,13 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
     if (!is_interior(column_of(next), row_of(next))) break;
     walker = next;
     walker_heading = direction;
-    if (line_is_clear_from_cell(walker, goal_cell, id) == 1) {
+    const std::int32_t blocking =
+        line_blocking_cell_from_cell(walker, goal_cell, id);
+    if (blocking < 0) {
       answer = count;
       break;
     }
-    if constexpr (LIST) lister.read_blocking_cell(walker, goal_cell);
+    if constexpr (LIST) lister.read(blocking, id);
     const std::int32_t state = walker << 3 | walker_heading;
     if (state == second_state || state == kept_state) break;
     if (count == 1) second_state = state;

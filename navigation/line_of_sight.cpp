@@ -8,20 +8,21 @@
 
 namespace handrail::line_of_sight_detail {
 
-std::int32_t line_walk_is_clear(std::int32_t x, std::int32_t y,
-                                std::int32_t goal_x, std::int32_t goal_y,
-                                std::int32_t id) {
+std::int32_t line_walk_blocking_cell(std::int32_t x, std::int32_t y,
+                                     std::int32_t goal_x, std::int32_t goal_y,
+                                     std::int32_t id) {
   LineWalk walk = line_walk_begin(x, y, goal_x, goal_y);
   const std::int32_t steps = line_walk_length(walk);
   for (std::int32_t i = 0; i < steps; ++i) {
     line_walk_advance(walk);
     COUNT_WORK(line_cells, 1);
     if (mark_grid[walk.x][walk.y] == id) {
-      remember_blocking_cell(x, y, goal_x, goal_y, cell_number(walk.x, walk.y));
-      return 0;
+      const std::int32_t blocking = cell_number(walk.x, walk.y);
+      remember_blocking_cell(x, y, goal_x, goal_y, blocking);
+      return blocking;
     }
   }
-  return 1;
+  return -1;
 }
 
 }  // namespace handrail::line_of_sight_detail

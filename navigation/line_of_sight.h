@@ -12,25 +12,29 @@ namespace handrail {
 
 namespace line_of_sight_detail {
 
-// The walk itself, remembering where it was blocked.
-std::int32_t line_walk_is_clear(std::int32_t x, std::int32_t y,
-                                std::int32_t goal_x, std::int32_t goal_y,
-                                std::int32_t id);
+// The walk itself, remembering where it was blocked: the cell number of
+// the first cell holding id, or -1 when none does.
+std::int32_t line_walk_blocking_cell(std::int32_t x, std::int32_t y,
+                                     std::int32_t goal_x, std::int32_t goal_y,
+                                     std::int32_t id);
 
 }  // namespace line_of_sight_detail
 
-// line_is_clear from cell number x * 128 + y to the goal's cell number:
-// the probe's walker, which keeps its cell as a number, asks this way.
-inline std::int32_t line_is_clear_from_cell(std::int32_t cell,
-                                            std::int32_t goal_cell,
-                                            std::int32_t id) {
-  if (cell == goal_cell) return 1;  // no cell on the line
+// The cell that blocks the line from cell number x * 128 + y to the goal's
+// cell number, as a cell number, or -1 when the line is clear: the probe's
+// walker, which keeps its cell as a number, asks this way. A blocked line
+// is blocked at the cell the line test's memory holds for it afterwards.
+inline std::int32_t line_blocking_cell_from_cell(std::int32_t cell,
+                                                 std::int32_t goal_cell,
+                                                 std::int32_t id) {
+  if (cell == goal_cell) return -1;  // no cell on the line
   COUNT_WORK(line_tests, 1);
   COUNT_WORK(line_cells, 1);
-  if (remembered_cell_blocks(cell, goal_cell, id)) return 0;
-  return line_of_sight_detail::line_walk_is_clear(column_of(cell), row_of(cell),
-                                                  column_of(goal_cell),
-                                                  row_of(goal_cell), id);
+  const std::int32_t remembered = remembered_cell_blocking(cell, goal_cell, id);
+  if (remembered >= 0) return remembered;
+  return line_of_sight_detail::line_walk_blocking_cell(
+      column_of(cell), row_of(cell), column_of(goal_cell), row_of(goal_cell),
+      id);
 }
 
 // 1 when no cell of the straight line from (x, y), excluded, to the goal,
@@ -45,8 +49,10 @@ inline std::int32_t line_is_clear_from_cell(std::int32_t cell,
 inline std::int32_t line_is_clear(std::int32_t x, std::int32_t y,
                                   std::int32_t goal_x, std::int32_t goal_y,
                                   std::int32_t id) {
-  return line_is_clear_from_cell(cell_number(x, y), cell_number(goal_x, goal_y),
-                                 id);
+  return line_blocking_cell_from_cell(cell_number(x, y),
+                                      cell_number(goal_x, goal_y), id) < 0
+             ? 1
+             : 0;
 }
 
 }  // namespace handrail
