@@ -13,7 +13,7 @@
 namespace handrail {
 namespace {
 
-ProbeReads reads{0, 0, false, nullptr};
+ProbeReads reads{};
 ProbeWalkEnd walk_ends[2];  // FOLLOW_LEFT's, FOLLOW_RIGHT's
 
 // Which cells the current list holds already: the list's number, counted
@@ -21,9 +21,9 @@ ProbeWalkEnd walk_ends[2];  // FOLLOW_LEFT's, FOLLOW_RIGHT's
 std::uint8_t listed_in[ARENA_WIDTH * ARENA_HEIGHT];
 std::uint8_t list_number = 0;
 
-// Lists each cell read, once, with its bit. Every cell is written at the
-// list's end and counted only if it is new, so a cell read again costs no
-// branch.
+// Lists each cell a wall step reads, once, with its bit. Every cell is
+// written at the list's end and counted only if it is new, so a cell read
+// again costs no branch.
 struct Lister {
   std::int32_t id;
   std::int32_t* cells;
@@ -59,7 +59,15 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
   std::int32_t walker_heading = heading;
   std::int32_t count = 0;
   std::int32_t answer = NO_ROUTE;
-  Lister lister{id, reads.cells, reads.count, list_number, reads.whole};
+  Lister lister{id, reads.step_reads, reads.step_read_count, list_number,
+                reads.whole};
+  constexpr std::int32_t side =
+      TURN == wall_following_detail::CLOCKWISE ? 0 : 1;
+  std::int32_t* const walk_cells = reads.walks[side];
+  std::int32_t* const blocking_cells = reads.blocking_cells;
+  [[maybe_unused]] std::int32_t blocking_count = reads.blocking_count;
+  [[maybe_unused]] std::int32_t last_blocking = -1;
+  [[maybe_unused]] std::int32_t walked = 0;
   // A probe writes no grid, so its next step and every test depend only on
   // its state, cell and heading: a state seen again means that the walk
   // goes round a cycle of blocked states until the limit, and the answer is
@@ -88,13 +96,23 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
     if (!is_interior(column_of(next), row_of(next))) break;
     walker = next;
     walker_heading = direction;
+    if constexpr (LIST) {
+      walk_cells[count] = walker;
+      walked = count + 1;
+    }
     const std::int32_t blocking =
         line_blocking_cell_from_cell(walker, goal_cell, id);
     if (blocking < 0) {
       answer = count;
       break;
     }
-    if constexpr (LIST) lister.read(blocking, id);
+    if constexpr (LIST) {
+      // Lines from cells along a wall mostly meet it at the same cell.
+      if (blocking != last_blocking) {
+        blocking_cells[blocking_count++] = blocking << 1 | 1;
+        last_blocking = blocking;
+      }
+    }
     const std::int32_t state = walker << 3 | walker_heading;
     if (state == second_state || state == kept_state) break;
     if (count == 1) second_state = state;
@@ -104,8 +122,10 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
     }
   }
   if constexpr (LIST) {
-    reads.count = lister.count;
+    reads.step_read_count = lister.count;
     reads.whole = lister.whole;
+    reads.blocking_count = blocking_count;
+    reads.walk_length[side] = walked;
   }
   end = ProbeWalkEnd{count == PROBE_LIMIT ? PROBE_LIMIT : count + 1, walker};
   return answer;
@@ -128,8 +148,13 @@ std::int32_t walk_side(std::int32_t side, std::int32_t x, std::int32_t y,
 
 const ProbeReads& probe_reads() { return reads; }
 
-void list_probe_reads(std::int32_t id, std::int32_t* cells) {
-  reads = ProbeReads{id, 0, true, cells};
+void list_probe_reads(std::int32_t id, const ProbeReads& room) {
+  reads = room;
+  reads.id = id;
+  reads.whole = true;
+  reads.step_read_count = 0;
+  reads.blocking_count = 0;
+  reads.walk_length[0] = reads.walk_length[1] = 0;
   if (id == 0) return;
   if (list_number == UINT8_MAX) {  // numbering starts over
     std::memset(listed_in, 0, sizeof listed_in);

@@ -141,22 +141,74 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-// A question asked differently is never answered from memory, even by
-// answers that hold for the question they were found for.
-TEST(ProbeMemory, OtherQuestionsAreNotRecalled) {
+// A question from another cell, heading or marking, or of another agent,
+// is never answered from memory, even by answers that hold for the
+// question they were found for.
+TEST(ProbeMemory, OtherWalksAreNotRecalled) {
   constexpr std::int32_t ID = 21;
   ASSERT_NO_FATAL_FAILURE(keep_first_answers(ID));
   std::int32_t left = 0;
   std::int32_t right = 0;
   probe_memory_agent_moved(5, 5, 5, 6, 1);
-  ProbeQuestion other_goal = QUESTION;
-  other_goal.goal_x = 61;
   ProbeQuestion other_heading = QUESTION;
   other_heading.heading = 3;
+  ProbeQuestion other_marking = QUESTION;
+  other_marking.mark_x = 59;
+  ProbeQuestion other_cell = QUESTION;
+  other_cell.x = 59;
   EXPECT_TRUE(recall_probes(ID, QUESTION, left, right));
-  EXPECT_FALSE(recall_probes(ID, other_goal, left, right));
   EXPECT_FALSE(recall_probes(ID, other_heading, left, right));
+  EXPECT_FALSE(recall_probes(ID, other_marking, left, right));
+  EXPECT_FALSE(recall_probes(ID, other_cell, left, right));
   EXPECT_FALSE(recall_probes(ID + 1, QUESTION, left, right));
+}
+
+// The same walk towards another goal (the user clicked elsewhere) is
+// answered along the kept walks: as fresh probes would answer it while
+// their wall steps read the same, whether a line then clears or not, and
+// kept in turn when neither does; and probed afresh once a cell they read
+// has changed.
+TEST(ProbeMemory, AnotherGoalIsAnsweredAlongTheKeptWalks) {
+  const struct {
+    const char* what;
+    std::int32_t id;
+    std::int32_t goal_x, goal_y;
+    bool wall_beside_the_block;
+    bool answered;
+    bool route;  // fresh probes find one
+  } cases[] = {
+      {"beyond the row again", 51, 63, 112, false, true, false},
+      {"above the block", 52, 60, 20, false, true, true},
+      {"beyond the row, the path walled", 53, 63, 112, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(keep_first_answers(c.id));
+    probe_memory_agent_moved(5, 5, 5, 6, 1);
+    if (c.wall_beside_the_block) set_cell(60, 43, WALL_CELL, c.id);
+    ProbeQuestion question = QUESTION;
+    question.goal_x = c.goal_x;
+    question.goal_y = c.goal_y;
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    const bool answered = recall_probes(c.id, question, left, right);
+    const std::int32_t fresh_left = probe_side(
+        FOLLOW_LEFT, AGENT_X, AGENT_Y, HEADING_DOWN, c.goal_x, c.goal_y, c.id);
+    const std::int32_t fresh_right = probe_side(
+        FOLLOW_RIGHT, AGENT_X, AGENT_Y, HEADING_DOWN, c.goal_x, c.goal_y, c.id);
+    EXPECT_EQ(fresh_left != NO_ROUTE || fresh_right != NO_ROUTE, c.route);
+    ASSERT_EQ(answered, c.answered);
+    if (!answered) continue;
+    EXPECT_EQ(left, fresh_left);
+    EXPECT_EQ(right, fresh_right);
+    // Kept for the new goal when neither side found a way.
+    probe_memory_agent_moved(5, 6, 5, 5, 1);
+    std::int32_t again_left = 0;
+    std::int32_t again_right = 0;
+    EXPECT_EQ(recall_probes(c.id, question, again_left, again_right) &&
+                  again_left == NO_ROUTE && again_right == NO_ROUTE,
+              !c.route);
+  }
 }
 
 // An agent whose lists keep failing makes fewer of them, but its answers
