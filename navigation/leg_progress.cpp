@@ -6,21 +6,21 @@ namespace handrail {
 LegProgress leg_progress[AGENT_COUNT + 1];
 
 void restart_leg_progress(LegProgress& progress, const Agent& agent) {
-  line_step(agent.leg_x, agent.leg_y, agent.goal_x, agent.goal_y, agent.x,
-            agent.y, agent.leg_steps, progress.next_x, progress.next_y);
   const LineWalk walk =
       line_walk_begin(agent.leg_x, agent.leg_y, agent.goal_x, agent.goal_y);
+  const LinePosition next =
+      line_position_after(walk, agent.leg_steps < 0 ? 0 : agent.leg_steps + 1);
   const bool x_major = walk.abs_dx >= walk.abs_dy;
-  const std::int32_t steps = agent.leg_steps < 0 ? 0 : agent.leg_steps + 1;
   progress.leg_x = agent.leg_x;
   progress.leg_y = agent.leg_y;
   progress.goal_x = agent.goal_x;
   progress.goal_y = agent.goal_y;
   progress.leg_steps = agent.leg_steps < 0 ? -1 : agent.leg_steps;
+  progress.next_x = next.x;
+  progress.next_y = next.y;
+  progress.error = next.error;
   progress.major = x_major ? walk.abs_dx : walk.abs_dy;
   progress.minor = x_major ? walk.abs_dy : walk.abs_dx;
-  progress.error =
-      progress.major == 0 ? 0 : steps * progress.minor % progress.major;
   progress.major_step_x = x_major ? walk.step_x : 0;
   progress.major_step_y = x_major ? 0 : walk.step_y;
   progress.minor_step_x = x_major ? 0 : walk.step_x;

@@ -25,11 +25,44 @@ struct LineWalk {
 };
 
 // A walk standing on (x, y), aimed at (goal_x, goal_y), no step taken yet.
-LineWalk line_walk_begin(std::int32_t x, std::int32_t y, std::int32_t goal_x,
-                         std::int32_t goal_y);
+inline LineWalk line_walk_begin(std::int32_t x, std::int32_t y,
+                                std::int32_t goal_x, std::int32_t goal_y) {
+  const std::int32_t dx = goal_x - x;
+  const std::int32_t dy = goal_y - y;
+  return LineWalk{x,
+                  y,
+                  (dx > 0) - (dx < 0),
+                  (dy > 0) - (dy < 0),
+                  dx < 0 ? -dx : dx,
+                  dy < 0 ? -dy : dy,
+                  0};
+}
 
 // Steps the walk that reach the goal: max(|dx|, |dy|).
-std::int32_t line_walk_length(const LineWalk& walk);
+inline std::int32_t line_walk_length(const LineWalk& walk) {
+  return walk.abs_dx >= walk.abs_dy ? walk.abs_dx : walk.abs_dy;
+}
+
+// Where a walk that has taken no step stands after `steps` steps, in closed
+// form: the major axis has moved `steps` cells and the minor one
+// floor(steps * minor / major), exactly where the walk would be; error is
+// the rule's error term there, the remainder. steps * 125 must fit in 32
+// bits.
+struct LinePosition {
+  std::int32_t x;
+  std::int32_t y;
+  std::int32_t error;
+};
+inline LinePosition line_position_after(const LineWalk& walk,
+                                        std::int32_t steps) {
+  const bool x_major = walk.abs_dx >= walk.abs_dy;
+  const std::int32_t major = x_major ? walk.abs_dx : walk.abs_dy;
+  const std::int32_t moved = steps * (x_major ? walk.abs_dy : walk.abs_dx);
+  const std::int32_t minor_moved = major == 0 ? 0 : moved / major;
+  return LinePosition{walk.x + walk.step_x * (x_major ? steps : minor_moved),
+                      walk.y + walk.step_y * (x_major ? minor_moved : steps),
+                      moved - minor_moved * major};
+}
 
 // One step of the rule. Stepping on past the goal repeats the same pattern.
 // Defined here so that the line-of-sight walk, one call per cell, inlines it.
