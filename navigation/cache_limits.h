@@ -63,6 +63,11 @@ constexpr std::int32_t MOST_GROUP_CELLS_LISTED =
 // agents, searching costs more than filling however often a group is met)
 // until, so many ticks later, a tick tries the eighth again.
 constexpr std::int32_t FIRST_MARKING_BY_PIECES = 1;
+// Where the last tick's pieces are not kept, a group's first marking would
+// number them afresh, which pays only if the group is met again; one met
+// once a tick (a world coming to rest) is then filled, as a fill costs
+// four quarters a cell against the numbering's five and the write's one.
+constexpr std::int32_t FIRST_MARKING_BY_PIECES_NUMBERED_AFRESH = 2;
 constexpr std::int32_t LAST_MARKING_BY_PIECES = 8;
 constexpr std::int32_t NO_MARKING_BY_PIECES = AGENT_COUNT + 1;
 constexpr std::int32_t TICKS_OF_FILLS_BEFORE_PIECES_AGAIN = 16;

@@ -36,8 +36,12 @@ std::int32_t mark_beside_free_cell(std::int32_t x, std::int32_t y) {
 }  // namespace
 
 bool marking_account_begin_tick() {
+  const bool worth_keeping =
+      cells_written_by_pieces >= CELLS_WRITTEN_WORTH_KEEPING_PIECES;
+  cells_written_by_pieces = 0;
   if (savings > 0) {
-    marking_by_pieces = FIRST_MARKING_BY_PIECES;
+    marking_by_pieces = worth_keeping ? FIRST_MARKING_BY_PIECES
+                                      : FIRST_MARKING_BY_PIECES_NUMBERED_AFRESH;
   } else if (savings < 0) {
     marking_by_pieces = marking_by_pieces < LAST_MARKING_BY_PIECES
                             ? marking_by_pieces + 1
@@ -48,9 +52,6 @@ bool marking_account_begin_tick() {
     marking_by_pieces = LAST_MARKING_BY_PIECES;
   }
   savings = 0;
-  const bool worth_keeping =
-      cells_written_by_pieces >= CELLS_WRITTEN_WORTH_KEEPING_PIECES;
-  cells_written_by_pieces = 0;
   if (++tick_number == INT32_MAX) {  // numbering starts over
     for (GroupMarkings& markings : group_markings) markings.tick = 0;
     tick_number = 1;

@@ -34,8 +34,13 @@ std::int32_t first_marking_by_pieces() {
 // A marking by pieces that cost more than it saved: a search that looked
 // at three cells for each it wrote (its writes alone would have paid).
 void losing_marking() { account_marking_by_pieces(100, 0, 300); }
-// One that saved more: a crowd's big piece written again.
-void saving_marking() { account_marking_by_pieces(1000, 0, 10); }
+// One that saved more: a crowd's big piece written again, enough for the
+// tick's pieces to be kept for the next...
+void saving_marking() {
+  account_marking_by_pieces(CELLS_WRITTEN_WORTH_KEEPING_PIECES, 0, 10);
+}
+// ...and a small one, after which the next tick numbers its pieces afresh.
+void small_saving_marking() { account_marking_by_pieces(1000, 0, 10); }
 
 class MarkingAccount : public testing::Test {
  protected:
@@ -48,8 +53,15 @@ class MarkingAccount : public testing::Test {
   }
 };
 
+// After a saving tick whose pieces are kept, from the first marking; after
+// one whose pieces the next numbers afresh, from the second, so that a
+// group met once is filled.
 TEST_F(MarkingAccount, SavingTicksGoByPiecesFromTheFirstMarking) {
   EXPECT_EQ(first_marking_by_pieces(), FIRST_MARKING_BY_PIECES);
+  saving_marking();
+  EXPECT_EQ(first_marking_by_pieces(), FIRST_MARKING_BY_PIECES);
+  small_saving_marking();
+  EXPECT_EQ(first_marking_by_pieces(), FIRST_MARKING_BY_PIECES_NUMBERED_AFRESH);
   saving_marking();
   EXPECT_EQ(first_marking_by_pieces(), FIRST_MARKING_BY_PIECES);
 }
