@@ -26,6 +26,7 @@
 #include "tools/figures/png_file.h"
 #include "tools/figures/session_movie.h"
 #include "tools/figures/svg_chart.h"
+#include "tools/files/file_suffix.h"
 #include "tools/files/output_file.h"
 #include "tools/files/shown_text.h"
 #include "tools/replay/exit_status.h"
@@ -55,13 +56,15 @@ constexpr std::string_view USAGE =
     "                   set against the shortest one over the walls (agents\n"
     "                   not counted)\n"
     "  --chart FILE     the timeline as a stacked chart, reachable_missed a\n"
-    "                   line over it: a PNG, or SVG when FILE ends in .svg\n"
-    "                   (vector graphics, text as text)\n"
+    "                   line over it: a PNG, or SVG (vector graphics, text\n"
+    "                   as text), as FILE ends in .png or .svg (PNG when it\n"
+    "                   has no suffix)\n"
     "  --movie FILE     the session as a movie, one frame a movement tick:\n"
     "                   the arena as the screen shows it (or, with --layers,\n"
     "                   the inspector's copy with those layers), at the\n"
-    "                   monitor's 4:3 shape; an animated GIF, or MP4 or WebM\n"
-    "                   when FILE ends in .mp4 or .webm\n"
+    "                   monitor's 4:3 shape; an animated GIF, MP4 or WebM,\n"
+    "                   as FILE ends in .gif, .mp4 or .webm (GIF when it\n"
+    "                   has no suffix)\n"
     "  --every N        a movie frame every N ticks (default: 1, or as few\n"
     "                   as make a frame last 2/100 s, since browsers play\n"
     "                   shorter frames slower: 2 at 300 passes a second)\n"
@@ -271,6 +274,23 @@ std::optional<Options> parse_options(int argc, char** argv) {
                                "option"
                              : "--until needs --agent")
               << " (see --help)\n";
+    return std::nullopt;
+  }
+  // The suffix says the format: a name with another suffix would get one
+  // the user did not ask for. A name with none gets the first.
+  std::string problem;
+  if (!options.movie.empty()) {
+    problem = files::suffix_problem("--movie", options.movie,
+                                    {".gif", ".mp4", ".webm"});
+  }
+  if (problem.empty() && !options.chart.empty()) {
+    problem = files::suffix_problem("--chart", options.chart, {".png", ".svg"});
+  }
+  if (problem.empty() && files.size() == 2) {
+    problem = files::suffix_problem("", files[1], {".png"});
+  }
+  if (!problem.empty()) {
+    std::cerr << "handrail-inspect: " << problem << " (see --help)\n";
     return std::nullopt;
   }
   options.script = files[0];

@@ -17,6 +17,7 @@
 
 #include "app/version.h"
 #include "tools/figures/png_file.h"
+#include "tools/files/file_suffix.h"
 #include "tools/files/output_file.h"
 #include "tools/files/shown_text.h"
 #include "tools/lab/goal_session.h"
@@ -359,6 +360,8 @@ int heatmap(const Options& o) {
   if (o.files.size() < 2 || o.out.empty()) {
     return bad_use("heatmap takes MAP, one CSV or more and -o FILE.png");
   }
+  const std::string name_problem = files::suffix_problem("-o", o.out, {".png"});
+  if (!name_problem.empty()) return bad_use(name_problem);
   std::string error;
   const auto map = load_map(o.files[0], o.fit, error);
   if (!map) return bad_use(error);

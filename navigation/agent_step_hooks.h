@@ -20,8 +20,9 @@ inline std::int32_t last_step_id = 0;
 inline void caches_begin_step(std::int32_t id) {
   const bool new_tick = id <= last_step_id;
   last_step_id = id;
-  shared_marking_begin_step(new_tick);
-  probe_memory_begin_step(new_tick);
+  if (!new_tick) return;  // both have work only when a tick begins
+  shared_marking_begin_step(true);
+  probe_memory_begin_step(true);
 }
 
 // Just after occupancy_grid at (x, y) was set to 0.

@@ -327,3 +327,71 @@ TEST(BadInput, TouchesNoOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file named for a format the tool does not write is refused before
+// anything runs, whatever the case of its letters, and nothing is made
+// under its name; a name with no suffix gets the tool's first format.
+TEST(BadInput, AFileNamedForAnotherFormatIsRefused) {
+  test_support::ScratchDir dir("handrail_other_format");
+  const std::string script = dir / "script.txt";
+  std::ofstream(script) << SCRIPT;
+  const std::string map =
+      std::string(HANDRAIL_SOURCE_DIR) + "/examples/maps/perfect.map";
+  const std::string sweep = dir / "sweep.csv";
+  std::ofstream(sweep) << "";
+  const struct {
+    const char* what;
+    std::string binary;
+    std::vector<std::string> args;
+    std::string target;
+    std::string message;
+  } cases[] = {
+      {"a movie as AVI",
+       HANDRAIL_INSPECT_BINARY,
+       {"--movie", dir / "film.avi", script},
+       dir / "film.avi",
+       "--movie '" + (dir / "film.avi") +
+           "': the name must end in .gif, .mp4 or .webm"},
+      {"a chart as JPEG",
+       HANDRAIL_INSPECT_BINARY,
+       {"--chart", dir / "chart.JPG", script},
+       dir / "chart.JPG",
+       "--chart '" + (dir / "chart.JPG") +
+           "': the name must end in .png or .svg"},
+      {"the picture as GIF",
+       HANDRAIL_INSPECT_BINARY,
+       {script, dir / "picture.gif"},
+       dir / "picture.gif",
+       "'" + (dir / "picture.gif") + "': the name must end in .png"},
+      {"a heat map as SVG",
+       HANDRAIL_LAB_BINARY,
+       {"heatmap", map, sweep, "-o", dir / "heat.svg"},
+       dir / "heat.svg",
+       "-o '" + (dir / "heat.svg") + "': the name must end in .png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HandrailLaunch launch;
+    launch.binary = c.binary;
+    launch.args = c.args;
+    HandrailProcess process(launch);
+    EXPECT_EQ(process.wait_for_exit(), 2) << process.err();
+    EXPECT_NE(process.err().find(c.message), std::string::npos)
+        << process.err();
+    EXPECT_FALSE(fs::exists(c.target));
+  }
+  // Either case of a known suffix, and no suffix at all, are written.
+  for (const char* name : {"film.GIF", "film"}) {
+    SCOPED_TRACE(name);
+    HandrailLaunch launch;
+    launch.binary = HANDRAIL_INSPECT_BINARY;
+    launch.args = {"--movie", dir / name, script};
+    HandrailProcess process(launch);
+    EXPECT_EQ(process.wait_for_exit(), 0) << process.err();
+    EXPECT_EQ(read(dir / name).substr(0, 6), "GIF89a");
+  }
+}
+
+}  // namespace

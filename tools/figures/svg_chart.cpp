@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "frontends/inspector/timeline.h"
+#include "tools/files/file_suffix.h"
 
 namespace figures {
 
@@ -55,12 +56,7 @@ void text(std::ostringstream& svg, double x, double y, const std::string& words,
 }  // namespace
 
 bool names_svg(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string end = path.substr(path.size() - 4);
-  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) {
-    return static_cast<char>(std::tolower(c));
-  });
-  return end == ".svg";
+  return files::has_suffix(path, ".svg");
 }
 
 std::string session_chart_svg(std::span<const TimelineRow> rows, int width,

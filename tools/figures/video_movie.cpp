@@ -19,6 +19,8 @@ extern "C" {
 #include <span>
 #include <vector>
 
+#include "tools/files/file_suffix.h"
+
 namespace figures {
 namespace {
 
@@ -52,15 +54,6 @@ std::int64_t seek_descriptor(void* opaque, std::int64_t offset, int whence) {
   return at < 0 ? AVERROR(errno) : at;
 }
 
-std::string lower_end(const std::string& path, std::size_t n) {
-  if (path.size() < n) return {};
-  std::string end = path.substr(path.size() - n);
-  std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) {
-    return static_cast<char>(std::tolower(c));
-  });
-  return end;
-}
-
 std::string av_reason(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
@@ -70,7 +63,7 @@ std::string av_reason(int code) {
 }  // namespace
 
 bool names_video(const std::string& path) {
-  return lower_end(path, 4) == ".mp4" || lower_end(path, 5) == ".webm";
+  return files::has_suffix(path, ".mp4") || files::has_suffix(path, ".webm");
 }
 
 struct VideoMovie::Coder {
@@ -147,7 +140,7 @@ bool VideoMovie::open(int descriptor, const std::string& path, int width,
   av_log_set_level(AV_LOG_ERROR);  // the coders' chatter is not wanted
   auto coder = std::make_unique<Coder>();
   coder->fd = descriptor;
-  const bool webm = lower_end(path, 5) == ".webm";
+  const bool webm = files::has_suffix(path, ".webm");
   const char* format_name = webm ? "webm" : "mp4";
   if (avformat_alloc_output_context2(&coder->format, nullptr, format_name,
                                      path.c_str()) < 0) {
