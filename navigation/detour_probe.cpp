@@ -64,9 +64,8 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
   constexpr std::int32_t side =
       TURN == wall_following_detail::CLOCKWISE ? 0 : 1;
   std::int32_t* const walk_cells = reads.walks[side];
-  std::int32_t* const blocking_cells = reads.blocking_cells;
-  [[maybe_unused]] std::int32_t blocking_count = reads.blocking_count;
-  [[maybe_unused]] std::int32_t last_blocking = -1;
+  [[maybe_unused]] BlockingCellList blocking_cells{reads.blocking_cells,
+                                                   reads.blocking_count};
   [[maybe_unused]] std::int32_t walked = 0;
   // A probe writes no grid, so its next step and every test depend only on
   // its state, cell and heading: a state seen again means that the walk
@@ -106,13 +105,7 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
       answer = count;
       break;
     }
-    if constexpr (LIST) {
-      // Lines from cells along a wall mostly meet it at the same cell.
-      if (blocking != last_blocking) {
-        blocking_cells[blocking_count++] = blocking << 1 | 1;
-        last_blocking = blocking;
-      }
-    }
+    if constexpr (LIST) blocking_cells.add(blocking);
     const std::int32_t state = walker << 3 | walker_heading;
     if (state == second_state || state == kept_state) break;
     if (count == 1) second_state = state;
@@ -124,7 +117,7 @@ std::int32_t walk(std::int32_t x, std::int32_t y, std::int32_t heading,
   if constexpr (LIST) {
     reads.step_read_count = lister.count;
     reads.whole = lister.whole;
-    reads.blocking_count = blocking_count;
+    reads.blocking_count = blocking_cells.count;
     reads.walk_length[side] = walked;
   }
   end = ProbeWalkEnd{count == PROBE_LIMIT ? PROBE_LIMIT : count + 1, walker};

@@ -44,6 +44,20 @@ struct ProbeReads {
 // room for a whole step is checked before it.
 constexpr std::int32_t PROBE_READS_A_STEP = 9;
 constexpr std::int32_t MOST_PROBE_READS = MOST_CELLS_A_PROBE_PAIR_LISTS;
+// The cells that blocked a probe's line tests, as ProbeReads lists them:
+// each once for a run of tests it blocked in a row, since lines from cells
+// along a wall mostly meet it at the same cell.
+struct BlockingCellList {
+  std::int32_t* cells;
+  std::int32_t count;
+  std::int32_t last = -1;
+
+  void add(std::int32_t blocking) {
+    if (blocking == last) return;
+    cells[count++] = blocking << 1 | 1;
+    last = blocking;
+  }
+};
 const ProbeReads& probe_reads();
 
 // The probes of id list what they read from now on, into the room reads

@@ -174,16 +174,12 @@ bool answers_serve(std::int32_t id, const ProbeQuestion& question) {
 // cells that block them, as the probe would.
 std::int32_t answer_along_walk(const std::int32_t* walk, std::int32_t length,
                                std::int32_t goal_cell, std::int32_t id,
-                               KeptReads& reads) {
-  std::int32_t last_blocking = -1;
+                               BlockingCellList& blocking_cells) {
   for (std::int32_t i = 0; i < length; ++i) {
     const std::int32_t blocking =
         line_blocking_cell_from_cell(walk[i], goal_cell, id);
     if (blocking < 0) return i;
-    if (blocking != last_blocking) {
-      reads.blocking_cells[reads.blocking_count++] = blocking << 1 | 1;
-      last_blocking = blocking;
-    }
+    blocking_cells.add(blocking);
   }
   return NO_ROUTE;
 }
@@ -204,11 +200,13 @@ bool answers_along_kept_walks(std::int32_t id, const ProbeQuestion& question,
   }
   KeptReads& reads = kept_reads[id];
   const std::int32_t goal_cell = cell_number(question.goal_x, question.goal_y);
-  reads.blocking_count = 0;
+  BlockingCellList left_blocking{reads.blocking_cells, 0};
   left = answer_along_walk(reads.walks[0], reads.walk_length[0], goal_cell, id,
-                           reads);
+                           left_blocking);
+  BlockingCellList right_blocking{reads.blocking_cells, left_blocking.count};
   right = answer_along_walk(reads.walks[1], reads.walk_length[1], goal_cell, id,
-                            reads);
+                            right_blocking);
+  reads.blocking_count = right_blocking.count;
   failed_lists[id] = 0;
   if (left != NO_ROUTE || right != NO_ROUTE) {
     answers.version = 0;

@@ -116,6 +116,16 @@ void draw_stacked(RgbImage& image, int x, int y, int width, int height,
   draw_missed_line(image, x, y, width, height, rows);
 }
 
+std::vector<std::size_t> tick_axis_rows(std::size_t rows_shown) {
+  constexpr std::size_t MARKS = 5;
+  const std::size_t marks = std::min(MARKS, rows_shown);
+  std::vector<std::size_t> rows;
+  for (std::size_t m = 0; m < marks; ++m) {
+    rows.push_back(marks == 1 ? 0 : m * (rows_shown - 1) / (marks - 1));
+  }
+  return rows;
+}
+
 RgbImage session_chart(std::span<const TimelineRow> rows, int width,
                        int height) {
   RgbImage chart(width, height, PANEL_BACKGROUND);
@@ -159,19 +169,13 @@ RgbImage session_chart(std::span<const TimelineRow> rows, int width,
   }
   // The tick axis: the first and last tick and a few between.
   chart.fill_rect(left - 2, bottom, plot_w + 2, 2, AXIS_COLOUR);
-  if (!rows.empty()) {
-    constexpr std::size_t MARKS = 5;
-    const std::size_t marks = std::min(MARKS, rows.size());
-    for (std::size_t m = 0; m < marks; ++m) {
-      const std::size_t r =
-          marks == 1 ? 0 : m * (rows.size() - 1) / (marks - 1);
-      const int i = column_of(r, rows.size(), plot_w);
-      const std::string label = std::to_string(rows[r].tick);
-      chart.fill_rect(left + i, bottom + 2, 1, 4, AXIS_COLOUR);
-      const int label_x = std::clamp(left + i - text_pixels(label) / 2, 0,
-                                     width - text_pixels(label));
-      draw_text(chart, label_x, bottom + 10, label, AXIS_COLOUR, TEXT_SCALE);
-    }
+  for (const std::size_t r : tick_axis_rows(rows.size())) {
+    const int i = column_of(r, rows.size(), plot_w);
+    const std::string label = std::to_string(rows[r].tick);
+    chart.fill_rect(left + i, bottom + 2, 1, 4, AXIS_COLOUR);
+    const int label_x = std::clamp(left + i - text_pixels(label) / 2, 0,
+                                   width - text_pixels(label));
+    draw_text(chart, label_x, bottom + 10, label, AXIS_COLOUR, TEXT_SCALE);
   }
   const std::string axis = "movement tick";
   draw_text(chart, left + (plot_w - text_pixels(axis)) / 2,

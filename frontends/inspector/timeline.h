@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <span>
+#include <vector>
 
 #include "frontends/inspector/overlay.h"
 #include "frontends/inspector/session_tracker.h"
@@ -32,6 +33,10 @@ std::span<const ChartBand> chart_bands();
 // was reachable, drawn over the stack as a line at their count (left out
 // where there are none), in the same colour in every chart.
 const ChartBand& chart_missed_line();
+
+// The rows whose ticks a chart of rows_shown rows labels on its tick axis:
+// the first and the last and a few between, in order (none for no rows).
+std::vector<std::size_t> tick_axis_rows(std::size_t rows_shown);
 
 // The rows as stacked columns filling the rectangle, oldest on the left,
 // each column of pixels showing the row at its place (nearest); a white

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -269,16 +270,24 @@ std::vector<std::string> layout_files() {
   return paths;
 }
 
+// The layout file of that name loaded and built; none, and error says why,
+// when it does not load.
+std::optional<bench::Layout> build_layout_file(const std::string& name,
+                                               std::string& error) {
+  auto layout = bench::load_layout_file(
+      std::string(HANDRAIL_LAYOUT_DIR) + "/" + name, error);
+  if (layout) bench::build_layout(*layout);
+  return layout;
+}
+
 class LayoutFile : public ::testing::TestWithParam<std::string> {};
 
 // Most of these stand still while probing; 40 ticks also cover the ones
 // whose agents walk, detour and crowd one another.
 TEST_P(LayoutFile, EveryTickAlike) {
   std::string error;
-  const auto layout = bench::load_layout_file(
-      std::string(HANDRAIL_LAYOUT_DIR) + "/" + GetParam(), error);
+  const auto layout = build_layout_file(GetParam(), error);
   ASSERT_TRUE(layout) << error;
-  bench::build_layout(*layout);
   SideBySide both;
   for (std::int32_t i = 0; i < 40; ++i) {
     const std::string difference = both.tick();
@@ -302,10 +311,8 @@ INSTANTIATE_TEST_SUITE_P(Files, LayoutFile, ::testing::ValuesIn(layout_files()),
 // tick across the arena.
 TEST_P(LayoutFile, ClickAndDragAlike) {
   std::string error;
-  const auto layout = bench::load_layout_file(
-      std::string(HANDRAIL_LAYOUT_DIR) + "/" + GetParam(), error);
+  const auto layout = build_layout_file(GetParam(), error);
   ASSERT_TRUE(layout) << error;
-  bench::build_layout(*layout);
   SideBySide both;
   for (std::int32_t i = 0; i < 3; ++i) ASSERT_EQ(both.tick(), "");
   const arena::GoalCell home{layout->goal.x, layout->goal.y};
@@ -396,10 +403,8 @@ bool has_neighbour(std::int32_t x, std::int32_t y, bool occupied) {
 
 TEST_P(ProbeReadEdit, EveryTickAlike) {
   std::string error;
-  const auto layout = bench::load_layout_file(
-      std::string(HANDRAIL_LAYOUT_DIR) + "/" + GetParam().layout_file, error);
+  const auto layout = build_layout_file(GetParam().layout_file, error);
   ASSERT_TRUE(layout) << error;
-  bench::build_layout(*layout);
   std::mt19937 random(GetParam().seed);
   const auto pick = [&random](std::int32_t low, std::int32_t high) {
     return std::uniform_int_distribution<std::int32_t>(low, high)(random);

@@ -9,14 +9,12 @@
 #include "tools/files/file_suffix.h"
 
 namespace figures {
-
-using namespace inspector;  // the chart draws what the inspector charts
 namespace {
 
 constexpr int FONT_SIZE = 14;
 constexpr const char* AXIS = "#c8c8c8";
 
-std::string colour(Rgb c) {
+std::string colour(inspector::Rgb c) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
   return text;
@@ -75,13 +73,13 @@ std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
       << "\">\n"
       << "<title>Agents by what they do, per movement tick</title>\n"
       << "<rect width=\"100%\" height=\"100%\" fill=\""
-      << colour(PANEL_BACKGROUND) << "\"/>\n";
+      << colour(inspector::PANEL_BACKGROUND) << "\"/>\n";
 
   // The legend, which names the side axis too.
   svg << "<g fill=\"" << AXIS << "\">\n";
   text(svg, 12, 24, "agents:");
   double legend_x = 80;
-  for (const ChartBand& band : chart_bands()) {
+  for (const inspector::ChartBand& band : inspector::chart_bands()) {
     svg << "<rect x=\"" << number(legend_x) << "\" y=\"12\" width=\"14\" "
         << "height=\"14\" fill=\"" << colour(band.colour) << "\"/>\n";
     text(svg, legend_x + 20, 24, band.name);
@@ -89,7 +87,7 @@ std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
         20 + 9.0 * static_cast<double>(std::string(band.name).size()) + 16;
   }
   // The lines drawn over the bands, under the bands' names.
-  const ChartBand& missed = chart_missed_line();
+  const inspector::ChartBand& missed = inspector::chart_missed_line();
   legend_x = 80;
   svg << "<line x1=\"" << number(legend_x) << "\" y1=\"39\" x2=\""
       << number(legend_x + 14) << "\" y2=\"39\" stroke=\""
@@ -105,12 +103,12 @@ std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
   // One rectangle per band and tick, each tick plot_w / ticks wide.
   const double column =
       rows.empty() ? 0 : plot_w / static_cast<double>(rows.size());
-  for (const ChartBand& band : chart_bands()) {
+  for (const inspector::ChartBand& band : inspector::chart_bands()) {
     svg << "<g fill=\"" << colour(band.colour)
         << "\" shape-rendering=\"crispEdges\">\n";
     for (std::size_t r = 0; r < rows.size(); ++r) {
       std::int32_t below = 0;
-      for (const ChartBand& b : chart_bands()) {
+      for (const inspector::ChartBand& b : inspector::chart_bands()) {
         if (&b == &band) break;
         below += rows[r].*b.count;
       }
@@ -166,15 +164,9 @@ std::string session_chart_svg(std::span<const TimelineRow> rows, int width,
     const double at = bottom - agents * plot_h / harness::AGENT_COUNT;
     text(svg, left - 8, at + 5, std::to_string(agents), "end");
   }
-  if (!rows.empty()) {
-    constexpr std::size_t MARKS = 5;
-    const std::size_t marks = std::min(MARKS, rows.size());
-    for (std::size_t m = 0; m < marks; ++m) {
-      const std::size_t r =
-          marks == 1 ? 0 : m * (rows.size() - 1) / (marks - 1);
-      const double x = left + (static_cast<double>(r) + 0.5) * column;
-      text(svg, x, bottom + 20, std::to_string(rows[r].tick), "middle");
-    }
+  for (const std::size_t r : inspector::tick_axis_rows(rows.size())) {
+    const double x = left + (static_cast<double>(r) + 0.5) * column;
+    text(svg, x, bottom + 20, std::to_string(rows[r].tick), "middle");
   }
   text(svg, left + plot_w / 2, bottom + 42, "movement tick", "middle");
   svg << "</g>\n</svg>\n";
